@@ -1,0 +1,64 @@
+// The number syntax of answers and of number items in the input files.
+#include "input/number_syntax.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool ParseNumber(std::string_view text, float* value) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && IsBlank(text[i])) ++i;
+  std::string normal;  // the number in the form strtof reads
+  if (i < n && (text[i] == '+' || text[i] == '-')) normal += text[i++];
+  int digits = 0;
+  while (i < n && IsDigit(text[i])) {
+    normal += text[i++];
+    ++digits;
+  }
+  if (i < n && text[i] == '.') {
+    normal += text[i++];
+    while (i < n && IsDigit(text[i])) {
+      normal += text[i++];
+      ++digits;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    ++i;
+    std::string exponent = "e";
+    if (i < n && (text[i] == '+' || text[i] == '-')) exponent += text[i++];
+    int exponent_digits = 0;
+    while (i < n && IsDigit(text[i])) {
+      exponent += text[i++];
+      ++exponent_digits;
+    }
+    // "1E" has an exponent marker without digits: the exponent reads 0.
+    if (exponent_digits > 0) normal += exponent;
+  }
+  while (i < n && IsBlank(text[i])) ++i;
+  if (i != n) return false;
+  errno = 0;
+  char* end = nullptr;
+  const float parsed = std::strtof(normal.c_str(), &end);
+  if (std::isinf(parsed)) return false;
+  // strtof reports ERANGE for underflow too; a subnormal or zero result of
+  // a tiny number is still the nearest single-precision value.
+  *value = parsed;
+  return true;
+}
+
+bool ToWholeNumber(float value, int* whole) {
+  const double rounded = std::nearbyint(static_cast<double>(value));  // ties to even
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
+  *whole = static_cast<int>(rounded);
+  return true;
+}

@@ -1,0 +1,18 @@
+// The number syntax of answers and of number items in the input files.
+#ifndef INPUT_NUMBER_SYNTAX_H_
+#define INPUT_NUMBER_SYNTAX_H_
+
+#include <string_view>
+
+/// Parses |text|: optional blanks (spaces, tabs), an optional sign, digits
+/// with an optional decimal point (at least one digit), an optional exponent
+/// E, e, D or d with optional sign and digits, optional blanks. The value is
+/// the nearest single-precision number. Returns false when |text| is not a
+/// number or its value lies outside the single-precision range.
+bool ParseNumber(std::string_view text, float* value);
+
+/// Turns |value| into a whole number, a half going to the even one. Returns
+/// false when the result lies outside -32768..32767.
+bool ToWholeNumber(float value, int* whole);
+
+#endif  // INPUT_NUMBER_SYNTAX_H_

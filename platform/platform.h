@@ -1,0 +1,119 @@
+// The services the programs take from the machine: console, clock, files of
+// the current directory and the random generator, each behind a small
+// interface with a real implementation and a test fake.
+#ifndef PLATFORM_PLATFORM_H_
+#define PLATFORM_PLATFORM_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// What a wait for input ended with.
+enum class InputResult {
+  kLine,    ///< a line (or a key) was read
+  kEnd,     ///< standard input is at its end
+  kSignal,  ///< SIGINT, SIGTERM or SIGHUP arrived; see Console::PendingSignal
+};
+
+/// The text console: standard output and standard input, a terminal or a pipe.
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  /// Writes |bytes| to the console as they stand (line ends included).
+  virtual void Write(std::string_view bytes) = 0;
+
+  /// Clears the screen in a terminal; writes nothing to a pipe.
+  virtual void Clear() = 0;
+
+  /// Sounds the audible alarm (the byte 0x07).
+  virtual void Bell() = 0;
+
+  /// Reads one answer line into |*line| without its line end (LF, with a
+  /// CR before it dropped). When standard input is not a terminal the line
+  /// and a line end are echoed to the console, as the screen would show them.
+  virtual InputResult ReadLine(std::string* line) = 0;
+
+  /// Waits up to |seconds| seconds (0: no limit) for one key, in raw mode
+  /// and without echo; the key is consumed. Returns at once when standard
+  /// input is not a terminal. Returns kSignal when a signal ended the wait.
+  virtual InputResult Pause(int seconds) = 0;
+
+  /// Shows the picture of the graphics screen, |rows| being its 25 rendered
+  /// rows (UTF-8, trailing blanks dropped). In a terminal (both streams) the
+  /// picture is drawn on the alternate screen until a key is pressed, then
+  /// the normal screen is restored and cleared; otherwise the rows are
+  /// printed as lines and the call returns at once.
+  virtual InputResult ShowPicture(const std::vector<std::string>& rows) = 0;
+
+  /// The number of the signal that interrupted the program, or 0.
+  virtual int PendingSignal() const = 0;
+};
+
+/// A moment of the clock, in local time.
+struct ClockTime {
+  int year = 0;  ///< full year, such as 2001
+  int month = 0;   ///< 1..12
+  int day = 0;     ///< 1..31
+  int hour = 0;    ///< 0..23
+  int minute = 0;  ///< 0..59
+  int second = 0;  ///< 0..59
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual ClockTime Now() = 0;
+};
+
+/// A file being written, created or emptied by Files::Create.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  /// Writes |bytes|; on failure returns false and fills |*err| with the reason.
+  virtual bool Write(std::string_view bytes, std::string* err) = 0;
+  /// Flushes and closes the file; further writes fail. Returns false and
+  /// fills |*err| when the data could not be written.
+  virtual bool Close(std::string* err) = 0;
+};
+
+/// Files of the current directory.
+class Files {
+ public:
+  virtual ~Files() = default;
+  /// Reads the whole file |name| into |*content|. Returns false and fills
+  /// |*err| with the reason ("No such file or directory", "Is a directory")
+  /// when it cannot be read.
+  virtual bool Read(const std::string& name, std::string* content, std::string* err) = 0;
+  /// Creates the file |name| for writing, emptying an existing one. Returns
+  /// null and fills |*err| with the reason when it cannot be created.
+  virtual std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) = 0;
+};
+
+/// The uniform pseudo-random generator of the verification readings.
+class Random {
+ public:
+  virtual ~Random() = default;
+  virtual void Seed(std::uint32_t seed) = 0;
+  /// The next number, uniform in [0, 1).
+  virtual float NextUniform() = 0;
+};
+
+/// The seam through which every stage reaches the machine: main installs the
+/// real services, test fixtures install fakes.
+struct Platform {
+  Console* console = nullptr;
+  Clock* clock = nullptr;
+  Files* files = nullptr;
+  Random* random = nullptr;
+};
+
+/// The installed platform. Every pointer is set before a session runs.
+Platform& CurrentPlatform();
+
+/// Installs |platform| and returns the one it replaces.
+Platform InstallPlatform(const Platform& platform);
+
+#endif  // PLATFORM_PLATFORM_H_

@@ -1,0 +1,79 @@
+// The line builder shared by the console and the report files: items are
+// written one after another on the current line, optionally after an
+// advance to a column, and the line is ended with the line end of its sink.
+#ifndef REPORT_LINE_H_
+#define REPORT_LINE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// The stop of a session: set once, by the first fatal stop, error or
+/// signal; every later stop is ignored.
+struct StopState {
+  int status = -1;       ///< exit status once stopped, -1 while running
+  std::string message;   ///< the one-line report the driver writes, or empty
+
+  bool stopped() const { return status >= 0; }
+  void Stop(int exit_status, std::string report) {
+    if (stopped()) return;
+    status = exit_status;
+    message = std::move(report);
+  }
+};
+
+/// Where finished text goes: the console or a report file.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  /// Writes |bytes|; returns false and fills |*err| (naming the file and the
+  /// reason) when they cannot be written.
+  virtual bool Write(std::string_view bytes, std::string* err) = 0;
+};
+
+/// Number of characters (UTF-8 code points; a stray byte counts as one) in
+/// |text|.
+int CharacterCount(std::string_view text);
+
+/// Builds lines for one sink. The current column is the number of
+/// characters written on the line plus one. The text of an unfinished line
+/// is held until the line ends or Flush hands it on. Once |stop| is
+/// stopped nothing more is written; a sink that fails stops the session
+/// with exit status 2 and the sink's report.
+class LineWriter {
+ public:
+  LineWriter() = default;
+  void Attach(LineSink* sink, std::string_view line_end, StopState* stop);
+  bool attached() const { return sink_ != nullptr; }
+
+  /// Writes a text item unchanged.
+  LineWriter& Text(std::string_view text);
+  /// Writes a number item: PlainText(x) followed by one blank.
+  LineWriter& Number(float x);
+  /// Writes an integer item: PlainText(n) followed by one blank.
+  LineWriter& Integer(std::int16_t n);
+  /// AdvanceToColumn(n): below 1 counts as 1; past n ends the line first;
+  /// then blanks up to column n.
+  LineWriter& Column(int n);
+  /// Ends the line: the next item starts a new line at column 1.
+  void End();
+  /// Hands the unfinished line to the sink (before an answer is read); the
+  /// current column is kept.
+  void Flush();
+  /// The line was ended outside the writer (an answer typed and its line
+  /// end echoed): the next item starts at column 1.
+  void LineEndedByInput();
+
+  int column() const { return column_; }
+
+ private:
+  void Send(std::string_view bytes);
+
+  LineSink* sink_ = nullptr;
+  std::string line_end_;
+  StopState* stop_ = nullptr;
+  std::string pending_;  // text of the current line not yet handed on
+  int column_ = 1;
+};
+
+#endif  // REPORT_LINE_H_

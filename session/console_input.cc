@@ -1,0 +1,114 @@
+// The dialogue conventions on top of the platform console.
+#include "session/console_input.h"
+
+#include "input/number_syntax.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Writes the prompt and reads one answer line.
+bool PromptAndRead(AnalysisSession& s, std::string* line) {
+  if (s.stop.stopped()) return false;
+  s.console.Text("? ");
+  s.console.Flush();
+  const InputResult result = CurrentPlatform().console->ReadLine(line);
+  if (result == InputResult::kLine) s.console.LineEndedByInput();
+  return CheckInput(s, result);
+}
+
+void Refuse(AnalysisSession& s) { s.console.Text(kRedoNotice).End(); }
+
+}  // namespace
+
+bool CheckInput(AnalysisSession& s, InputResult result) {
+  if (result == InputResult::kLine) return true;
+  if (result == InputResult::kSignal) {
+    s.stop.Stop(128 + CurrentPlatform().console->PendingSignal(), "");
+  } else {
+    s.stop.Stop(2, "END OF INPUT: THE ANSWER TO THE LAST QUESTION IS MISSING");
+  }
+  return false;
+}
+
+bool ParseNumericAnswer(std::string_view line, int count, std::vector<int>* values) {
+  values->clear();
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', start);
+    const std::string_view field =
+        line.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                           : comma - start);
+    int whole = 0;
+    if (!TrimBlanks(field).empty()) {
+      float value = 0;
+      if (!ParseNumber(field, &value) || !ToWholeNumber(value, &whole)) return false;
+    }
+    values->push_back(whole);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return static_cast<int>(values->size()) == count;
+}
+
+bool ParseTextAnswer(std::string_view line, std::string* text) {
+  std::string_view rest = line;
+  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+  if (!rest.empty() && rest.front() == '"') {
+    rest.remove_prefix(1);
+    const std::size_t close = rest.find('"');
+    if (close == std::string_view::npos) {
+      *text = std::string(rest);
+      return true;
+    }
+    *text = std::string(rest.substr(0, close));
+    return TrimBlanks(rest.substr(close + 1)).empty();
+  }
+  if (rest.find(',') != std::string_view::npos) return false;
+  *text = std::string(TrimBlanks(rest));
+  return true;
+}
+
+bool NumericLineInput(AnalysisSession& s, int count, std::vector<int>* values) {
+  std::string line;
+  while (PromptAndRead(s, &line)) {
+    if (ParseNumericAnswer(line, count, values)) return true;
+    Refuse(s);
+  }
+  return false;
+}
+
+bool TextLineInput(AnalysisSession& s, std::string* text) {
+  std::string line;
+  while (PromptAndRead(s, &line)) {
+    if (ParseTextAnswer(line, text)) return true;
+    Refuse(s);
+  }
+  return false;
+}
+
+void Pause(AnalysisSession& s, int seconds) {
+  if (s.stop.stopped()) return;
+  s.console.Flush();
+  const InputResult result = CurrentPlatform().console->Pause(seconds);
+  if (result == InputResult::kSignal) CheckInput(s, result);
+}
+
+void Bell(AnalysisSession& s) {
+  if (s.stop.stopped()) return;
+  s.console.Flush();
+  CurrentPlatform().console->Bell();
+}
+
+void ClearConsole(AnalysisSession& s) {
+  if (s.stop.stopped()) return;
+  s.console.Flush();
+  CurrentPlatform().console->Clear();
+}
+

@@ -1,0 +1,144 @@
+// The session: its stages in their fixed order.
+#include "session/session_flow.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "analysis/analyse_variance.h"
+#include "analysis/optimum.h"
+#include "analysis/pool_errors.h"
+#include "analysis/reduce_runs.h"
+#include "confirm/settings_dialogue.h"
+#include "design/arrays.h"
+#include "graph/response_graph.h"
+#include "input/data_file.h"
+#include "input/parameter_file.h"
+#include "report/analysis_tables.h"
+#include "report/data_tables.h"
+#include "report/design_tables.h"
+#include "report/report_files.h"
+#include "session/console_input.h"
+
+namespace {
+
+const Stage kStages[] = {
+    {"start", StartSession},
+    {"parameter-file", ReadParameterFile},
+    {"data-file", OpenDataFile},
+    {"analysis-choice", AskAnalysisChoice},
+    {"design", FillDesign},
+    {"report-files", OpenReportFiles},
+    {"run-levels", DeriveRunLevels},
+    {"signal-levels", ReadSignalLevels},
+    {"table-heads", WriteTableHeads},
+    {"reduce-runs", ReduceRuns},
+    {"analyse-variance", AnalyseVariance},
+    {"pool-errors", PoolErrors},
+    {"optimum", ChooseOptimum},
+    {"response-graph", ShowResponseGraph},
+    {"show-reports", ShowReportFiles},
+    {"settings", RunSettingsDialogue},
+    {"end", EndSession},
+};
+
+std::string TwoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n % 100);
+  return text;
+}
+
+}  // namespace
+
+std::span<const Stage> SessionStages() { return kStages; }
+
+void StartSession(AnalysisSession& s) {
+  ClearConsole(s);
+  const ClockTime now = CurrentPlatform().clock->Now();
+  s.DATESTR = TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
+  s.console.Text("  THIS IS VERSION /")
+      .Text(s.variant->version_tag)
+      .Text("/ - RELEASE SEP 2000 -    TODAY ")
+      .Text(s.DATESTR)
+      .End();
+  s.console.Text(" ").End();
+  s.console.End();
+  while (true) {
+    s.console.Text(" only FOR DYNAMIC PROBLEMS").End();
+    s.console.Text(" =========================").End();
+    s.console.End();
+    s.console.Text(" WITH OR WITHOUT GRAPHICAL OUTPUT?").End();
+    s.console.Text("  1         0  (DEFAULT)").End();
+    std::vector<int> answer;
+    if (!NumericLineInput(s, 1, &answer)) return;
+    if (answer[0] == 0) {
+      s.NOGRAPH = true;
+      return;
+    }
+    if (answer[0] >= 1 && answer[0] <= 12) {
+      s.NOGRAPH = false;
+      return;
+    }
+  }
+}
+
+void AskAnalysisChoice(AnalysisSession& s) {
+  s.console.Text(" REQUEST FROM USER HIS CHOICE OF SNRATIO").End();
+  while (true) {
+    s.console.Text(" (3) DYNAMIC  C-C   S/N RATIO     (4)   BETA   SENSITIVITY  ").End();
+    s.console.Text("     TYPE  -->  3                       TYPE  -->  4       ").End();
+    s.console.End();
+    std::vector<int> answer;
+    if (!NumericLineInput(s, 1, &answer)) return;
+    if (answer[0] == 3 || answer[0] == 4) {
+      s.SNCHOICE = answer[0];
+      return;
+    }
+    Bell(s);
+  }
+}
+
+void OpenReportFiles(AnalysisSession& s) {
+  s.REPORTPREFIX = s.BASENAME + SNLETTER(s.SNCHOICE);
+  CreateReportFiles(s);
+}
+
+void WriteTableHeads(AnalysisSession& s) {
+  WriteTable41(s);
+  WriteTable42Head(s);
+  WriteTable43Head(s);
+  WriteTable44Head(s);
+  WriteTable45Head(s);
+  WriteTable46Head(s);
+  BuildFactorLabels(s);
+  WriteTable49Head(s);
+}
+
+void ShowResponseGraph(AnalysisSession& s) {
+  if (!s.NOGRAPH) DrawResponseGraph(s);
+}
+
+void EndSession(AnalysisSession& s) {
+  ListReportFiles(s);
+  s.console.Text(" TYPE <CR> OR <ENTER> TO END THE SESSION").End();
+  Pause(s, 0);
+}
+
+int RunSession(AnalysisSession& s, const char* last_stage) {
+  for (const Stage& stage : kStages) {
+    if (s.stop.stopped()) break;
+    stage.run(s);
+    const int signal = CurrentPlatform().console->PendingSignal();
+    if (signal != 0) s.stop.Stop(kExitSignal + signal, "");
+    if (last_stage != nullptr && std::strcmp(stage.name, last_stage) == 0) break;
+  }
+  s.console.Flush();
+  CloseReportFiles(s);
+  Console* console = CurrentPlatform().console;
+  if (!s.stop.message.empty()) {
+    if (s.console.column() > 1) console->Write("\n");
+    console->Write(s.stop.message);
+    console->Write("\n");
+  }
+  return s.stop.stopped() ? s.stop.status : kExitNormal;
+}

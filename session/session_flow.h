@@ -1,0 +1,49 @@
+// The session: its stages in their fixed order, run one after another on
+// the one AnalysisSession, and the way the session ends.
+#ifndef SESSION_SESSION_FLOW_H_
+#define SESSION_SESSION_FLOW_H_
+
+#include <span>
+
+#include "session/session_state.h"
+
+/// Exit statuses of the programs.
+enum ExitStatus {
+  kExitNormal = 0,  ///< the session ended normally
+  kExitFatal = 1,   ///< a fatal stop with its message lines (additivity included)
+  kExitError = 2,   ///< an unreadable file, degenerate data, end of input
+  kExitSignal = 128,  ///< plus the signal number
+};
+
+/// One stage of the session.
+struct Stage {
+  const char* name;
+  void (*run)(AnalysisSession& s);
+};
+
+/// The stages in session order.
+std::span<const Stage> SessionStages();
+
+/// Runs the stages on |s| (reset for its program) in order, up to and
+/// including the stage named |last_stage| (all when null), stopping at the
+/// first stop. Then ends the session: the stop's report is written, every
+/// report file is flushed and closed. Returns the exit status.
+int RunSession(AnalysisSession& s, const char* last_stage = nullptr);
+
+// The stages the driver owns, exposed for tests.
+
+/// Clears the console, takes DATESTR, writes the banner and asks the
+/// graphics question. Writes DATESTR, NOGRAPH.
+void StartSession(AnalysisSession& s);
+/// The analysis choice. Writes SNCHOICE.
+void AskAnalysisChoice(AnalysisSession& s);
+/// REPORTPREFIX, then the report files created and headed.
+void OpenReportFiles(AnalysisSession& s);
+/// Table 4.1 and the heads of Tables 4.2 to 4.6 and 4.9; FLABEL.
+void WriteTableHeads(AnalysisSession& s);
+/// The response graph, when one was asked for.
+void ShowResponseGraph(AnalysisSession& s);
+/// The list of report files, the closing line and the key wait.
+void EndSession(AnalysisSession& s);
+
+#endif  // SESSION_SESSION_FLOW_H_

@@ -1,0 +1,56 @@
+// AnalysisSession: construction, the readings table and the reset.
+#include "session/session_state.h"
+
+#include <cassert>
+#include <string_view>
+
+#include "input/items.h"
+
+namespace {
+
+// Hands console lines to the installed platform console.
+class PlatformConsoleSink : public LineSink {
+ public:
+  bool Write(std::string_view bytes, std::string* /*err*/) override {
+    CurrentPlatform().console->Write(bytes);
+    return true;
+  }
+};
+
+}  // namespace
+
+const char* SNNAME(int snchoice) { return snchoice == 4 ? " DYN. BETA" : " DYN. S / N RATIO "; }
+
+const char* SNLETTER(int snchoice) { return snchoice == 4 ? "B" : "L"; }
+
+AnalysisSession::AnalysisSession() = default;
+AnalysisSession::~AnalysisSession() = default;
+AnalysisSession::AnalysisSession(AnalysisSession&&) noexcept = default;
+AnalysisSession& AnalysisSession::operator=(AnalysisSession&&) noexcept = default;
+
+float& AnalysisSession::TCVALUE(int i, int j, int r) {
+  assert(i >= 0 && i <= kRuns + 1 && j >= 0 && j <= K && r >= 0 && r <= RMAX);
+  const auto index = (static_cast<std::size_t>(i) * static_cast<std::size_t>(K + 1) +
+                      static_cast<std::size_t>(j)) *
+                         static_cast<std::size_t>(RMAX + 1) +
+                     static_cast<std::size_t>(r);
+  assert(index < tcvalue_table.size());
+  return tcvalue_table[index];
+}
+
+float AnalysisSession::TCVALUE(int i, int j, int r) const {
+  return const_cast<AnalysisSession*>(this)->TCVALUE(i, j, r);
+}
+
+void AnalysisSession::SizeReadings() {
+  tcvalue_table.assign(static_cast<std::size_t>(kRuns + 2) * static_cast<std::size_t>(K + 1) *
+                           static_cast<std::size_t>(RMAX + 1),
+                       0.0f);
+}
+
+void ResetSession(AnalysisSession* session, const ProgramVariant& variant) {
+  *session = AnalysisSession();
+  session->variant = &variant;
+  session->console_sink = std::make_unique<PlatformConsoleSink>();
+  session->console.Attach(session->console_sink.get(), "\n", &session->stop);
+}

@@ -1,0 +1,90 @@
+// Whole sessions on the fake platform, compared byte for byte with golden
+// transcripts and report files. Each folder of tests/golden holds the input
+// files, answers.txt, session.txt (program and clock) and expected/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "session/session_flow.h"
+#include "tests/support/fake_platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWhole(const fs::path& path) {
+  return ReadSourceFile(fs::relative(path, KH_SOURCE_DIR).string());
+}
+
+// Describes the first difference between |expected| and |actual|, or "".
+std::string FirstDifference(const std::string& name, const std::string& expected,
+                            const std::string& actual) {
+  if (expected == actual) return "";
+  std::istringstream e(expected), a(actual);
+  std::string el, al;
+  for (int line = 1;; ++line) {
+    const bool has_e = static_cast<bool>(std::getline(e, el));
+    const bool has_a = static_cast<bool>(std::getline(a, al));
+    if (!has_e && !has_a) return name + ": differs in line ends or the last byte";
+    if (has_e != has_a || el != al) {
+      return name + ":" + std::to_string(line) + ":\n  expected: [" + (has_e ? el : "<none>") +
+             "]\n  actual:   [" + (has_a ? al : "<none>") + "]";
+    }
+  }
+}
+
+struct GoldenCase {
+  fs::path folder;
+  const ProgramVariant* variant = &kKestrel;
+  ClockTime time;
+};
+
+GoldenCase LoadCase(const fs::path& folder) {
+  GoldenCase c;
+  c.folder = folder;
+  std::istringstream info(ReadWhole(folder / "session.txt"));
+  std::string line;
+  while (std::getline(info, line)) {
+    if (line.rfind("program: harrier", 0) == 0) c.variant = &kHarrier;
+    int mo, d, y, h, mi, sec;
+    if (std::sscanf(line.c_str(), "clock: %d-%d-%d %d:%d:%d", &mo, &d, &y, &h, &mi, &sec) == 6) {
+      c.time = {2000 + y, mo, d, h, mi, sec};
+    }
+  }
+  return c;
+}
+
+TEST(GoldenSessionTest, EveryFolderMatchesItsExpectedFiles) {
+  const fs::path top = fs::path(KH_SOURCE_DIR) / "tests" / "golden";
+  int cases = 0;
+  for (const auto& entry : fs::directory_iterator(top)) {
+    if (!entry.is_directory()) continue;
+    ++cases;
+    const GoldenCase c = LoadCase(entry.path());
+    FakePlatform fake(SplitLines(ReadWhole(c.folder / "answers.txt")), c.time);
+    for (const auto& file : fs::directory_iterator(c.folder)) {
+      const std::string name = file.path().filename().string();
+      if (name.ends_with(".PAR") || name.ends_with(".DAT")) {
+        fake.files.Put(name, ReadWhole(file.path()));
+      }
+    }
+    auto s = std::make_unique<AnalysisSession>();
+    ResetSession(s.get(), *c.variant);
+    const int status = RunSession(*s);
+    const std::string folder = c.folder.filename().string();
+    EXPECT_EQ(std::stoi(ReadWhole(c.folder / "expected" / "status.txt")), status) << folder;
+    EXPECT_EQ("", FirstDifference(folder + "/console.txt",
+                                  ReadWhole(c.folder / "expected" / "console.txt"),
+                                  fake.console.transcript()));
+    for (const auto& file : fs::directory_iterator(c.folder / "expected")) {
+      const std::string name = file.path().filename().string();
+      if (!name.ends_with(".OUT")) continue;
+      EXPECT_EQ("", FirstDifference(folder + "/" + name, ReadWhole(file.path()),
+                                    fake.files.Get(name)));
+    }
+  }
+  EXPECT_GT(cases, 0);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Test-only fakes of the platform services.
+#include "tests/support/fake_platform.h"
+
+#include <fstream>
+#include <sstream>
+
+ScriptedConsole::ScriptedConsole(std::vector<std::string> answers)
+    : answers_(std::move(answers)) {}
+
+InputResult ScriptedConsole::ReadLine(std::string* line) {
+  if (signal_at_next_wait_ != 0) {
+    pending_signal_ = signal_at_next_wait_;
+    signal_at_next_wait_ = 0;
+    return InputResult::kSignal;
+  }
+  if (next_ >= answers_.size()) return InputResult::kEnd;
+  *line = answers_[next_++];
+  transcript_ += *line;
+  transcript_ += '\n';
+  return InputResult::kLine;
+}
+
+InputResult ScriptedConsole::Pause(int seconds) {
+  pauses_.push_back(seconds);
+  if (signal_at_next_wait_ != 0) {
+    pending_signal_ = signal_at_next_wait_;
+    signal_at_next_wait_ = 0;
+    return InputResult::kSignal;
+  }
+  return InputResult::kLine;
+}
+
+InputResult ScriptedConsole::ShowPicture(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows) {
+    transcript_ += row;
+    transcript_ += '\n';
+  }
+  if (signal_at_next_wait_ != 0) {
+    pending_signal_ = signal_at_next_wait_;
+    signal_at_next_wait_ = 0;
+    return InputResult::kSignal;
+  }
+  return InputResult::kLine;
+}
+
+class MemoryOutputFile : public OutputFile {
+ public:
+  MemoryOutputFile(MemoryFiles* files, std::string name)
+      : files_(files), name_(std::move(name)) {}
+  bool Write(std::string_view bytes, std::string* err) override {
+    if (closed_) {
+      *err = name_ + ": the file is closed";
+      return false;
+    }
+    std::string& content = files_->files_[name_];
+    const auto limit = files_->fail_after_.find(name_);
+    if (limit != files_->fail_after_.end() && content.size() + bytes.size() > limit->second) {
+      content.append(bytes.substr(0, limit->second - std::min(limit->second, content.size())));
+      *err = name_ + ": No space left on device";
+      return false;
+    }
+    content.append(bytes);
+    return true;
+  }
+  bool Close(std::string* /*err*/) override {
+    closed_ = true;
+    return true;
+  }
+
+ private:
+  MemoryFiles* files_;
+  std::string name_;
+  bool closed_ = false;
+};
+
+bool MemoryFiles::Read(const std::string& name, std::string* content, std::string* err) {
+  const auto found = files_.find(name);
+  if (found == files_.end()) {
+    *err = "No such file or directory";
+    return false;
+  }
+  *content = found->second;
+  return true;
+}
+
+std::unique_ptr<OutputFile> MemoryFiles::Create(const std::string& name, std::string* err) {
+  if (fail_create_.count(name) != 0) {
+    *err = "Permission denied";
+    return nullptr;
+  }
+  files_[name].clear();
+  return std::make_unique<MemoryOutputFile>(this, name);
+}
+
+std::string MemoryFiles::Get(const std::string& name) const {
+  const auto found = files_.find(name);
+  return found == files_.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> MemoryFiles::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : files_) names.push_back(entry.first);
+  return names;
+}
+
+FakePlatform::FakePlatform(std::vector<std::string> answers, ClockTime time)
+    : console(std::move(answers)), clock(time) {
+  previous_ = InstallPlatform({&console, &clock, &files, &random});
+}
+
+FakePlatform::~FakePlatform() { InstallPlatform(previous_); }
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadSourceFile(const std::string& relative_path) {
+  std::ifstream in(std::string(KH_SOURCE_DIR) + "/" + relative_path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}

@@ -1,0 +1,108 @@
+// Test-only fakes of the platform services: a scripted console that keeps a
+// transcript, a fixed clock and files held in memory.
+#ifndef TESTS_SUPPORT_FAKE_PLATFORM_H_
+#define TESTS_SUPPORT_FAKE_PLATFORM_H_
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "session/program_variant.h"
+#include "session/session_state.h"
+
+/// Plays answer lines as a pipe does: each line read is echoed with a line
+/// end into the transcript; when the script runs out it behaves like a
+/// closed standard input. Pauses return at once and are recorded.
+class ScriptedConsole : public Console {
+ public:
+  explicit ScriptedConsole(std::vector<std::string> answers = {});
+
+  void Write(std::string_view bytes) override { transcript_.append(bytes); }
+  void Clear() override { ++clears_; }
+  void Bell() override { transcript_.push_back('\a'); }
+  InputResult ReadLine(std::string* line) override;
+  InputResult Pause(int seconds) override;
+  InputResult ShowPicture(const std::vector<std::string>& rows) override;
+  int PendingSignal() const override { return pending_signal_; }
+
+  /// Makes the next wait (ReadLine, Pause or picture) end with signal |n|.
+  void RaiseSignalAtNextWait(int n) { signal_at_next_wait_ = n; }
+
+  const std::string& transcript() const { return transcript_; }
+  const std::vector<int>& pauses() const { return pauses_; }
+  int clears() const { return clears_; }
+  std::size_t answers_left() const { return answers_.size() - next_; }
+
+ private:
+  std::vector<std::string> answers_;
+  std::size_t next_ = 0;
+  std::string transcript_;
+  std::vector<int> pauses_;
+  int clears_ = 0;
+  int signal_at_next_wait_ = 0;
+  int pending_signal_ = 0;
+};
+
+/// A clock that always shows the same moment.
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(ClockTime time) : time_(time) {}
+  ClockTime Now() override { return time_; }
+  void Set(ClockTime time) { time_ = time; }
+
+ private:
+  ClockTime time_;
+};
+
+/// Files held in memory. A name can be made to fail on creation, or on
+/// writing once a number of bytes has been written to it.
+class MemoryFiles : public Files {
+ public:
+  bool Read(const std::string& name, std::string* content, std::string* err) override;
+  std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override;
+
+  void Put(const std::string& name, std::string content) { files_[name] = std::move(content); }
+  bool Has(const std::string& name) const { return files_.count(name) != 0; }
+  /// The content of |name| (empty when it does not exist).
+  std::string Get(const std::string& name) const;
+  std::vector<std::string> Names() const;
+
+  void FailCreate(const std::string& name) { fail_create_.insert(name); }
+  /// Writes to |name| fail once it holds |bytes| bytes ("No space left on device").
+  void FailWritesAfter(const std::string& name, std::size_t bytes) { fail_after_[name] = bytes; }
+
+ private:
+  friend class MemoryOutputFile;
+  std::map<std::string, std::string> files_;
+  std::set<std::string> fail_create_;
+  std::map<std::string, std::size_t> fail_after_;
+};
+
+/// Installs the fakes for the lifetime of the object and restores the
+/// platform before it afterwards.
+class FakePlatform {
+ public:
+  explicit FakePlatform(std::vector<std::string> answers = {},
+                        ClockTime time = {2001, 3, 15, 14, 5, 30});
+  ~FakePlatform();
+
+  ScriptedConsole console;
+  FixedClock clock;
+  MemoryFiles files;
+  MersenneRandom random;
+
+ private:
+  Platform previous_;
+};
+
+/// Splits |text| into lines at LF (the last line may lack its LF).
+std::vector<std::string> SplitLines(const std::string& text);
+
+/// Reads a file of the source tree, relative to its top folder.
+std::string ReadSourceFile(const std::string& relative_path);
+
+#endif  // TESTS_SUPPORT_FAKE_PLATFORM_H_
