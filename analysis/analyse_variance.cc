@@ -1,5 +1,267 @@
 // Analysis of variance over the seven L8 columns and the additivity verdict.
 #include "analysis/analyse_variance.h"
 
-// Not built yet: the stage is passed over.
-void AnalyseVariance(AnalysisSession& /*s*/) {}
+#include <cmath>
+#include <string>
+
+#include "report/number_format.h"
+#include "session/console_input.h"
+
+namespace {
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+// Levels 1..NLEV(k) of a factor, kept inside the level tables.
+int LevelCount(const AnalysisSession& s, int k) {
+  const int levels = s.NLEV[At(k)];
+  return levels < 0 ? 0 : (levels > 9 ? 9 : levels);
+}
+
+bool Finite(float x) { return std::isfinite(x); }
+
+// Stops the session with the stage and the cause.
+void Degenerate(AnalysisSession& s, const std::string& cause) {
+  s.stop.Stop(2, "ANALYSIS OF VARIANCE: " + cause);
+}
+
+// Step 1: the level means of all seven columns. Returns false when the
+// session stopped.
+bool ComputeLevelMeans(AnalysisSession& s) {
+  for (int k = 1; k <= kColumns; ++k) {
+    for (int l = 1; l <= 2; ++l) {
+      s.RUNLIST = {};
+      for (int q = 0; q < 4; ++q) s.RUNLIST[At(q + 1)] = ColumnRunSets[k][l][q];
+      const int n = static_cast<int>(RoundHalfEven(s.NPERLEV[At(k)]));
+      AverageOverRuns(s, s.SNTCVALUE, s.RUNLIST, n, &s.MEANFACT[At(k)][At(l)]);
+      if (s.stop.stopped()) return false;
+    }
+  }
+  return true;
+}
+
+// Steps 2 to 6: OVMEAN from the level means of the NF factors, its lines,
+// and level 0 of every column.
+bool ComputeOverallMean(AnalysisSession& s) {
+  s.report[7].Text(" ").End();
+  s.console.Text(" ").End();
+  float sum = 0;
+  int count = 0;
+  for (int k = 1; k <= s.NF; ++k) {
+    for (int l = 1; l <= LevelCount(s, k); ++l) {
+      const float mean = s.MEANFACT[At(k)][At(l)];
+      sum = static_cast<float>(static_cast<double>(sum) + mean);
+      ++count;
+      s.report[7]
+          .Text(" MEANFACT(")
+          .Number(static_cast<float>(k))
+          .Text(",")
+          .Number(static_cast<float>(l))
+          .Text(")=")
+          .Number(mean)
+          .End();
+    }
+  }
+  if (count == 0) {
+    Degenerate(s, "NO FACTOR LEVEL TO AVERAGE, SO OVMEAN CANNOT BE FORMED");
+    return false;
+  }
+  s.OVMEAN = static_cast<float>(static_cast<double>(sum) / count);
+  if (!Finite(s.OVMEAN)) {
+    Degenerate(s, "OVMEAN IS NOT FINITE");
+    return false;
+  }
+  s.console.Text(" ").End();
+  s.console.Text(" OVERALL AVERAGE = ").Number(s.OVMEAN).End();
+  s.report[7].Text(" ").End();
+  s.report[7].Text(" OVERALL AVERAGE = ").Number(s.OVMEAN).End();
+
+  for (int k = 1; k <= s.NF; ++k) s.MEANFACT[At(k)][0] = s.OVMEAN;
+  for (int k = s.NF + 1; k <= kColumns; ++k) {
+    s.NLEV[At(k)] = 2;
+    for (int l = 0; l <= 2; ++l) s.MEANFACT[At(k)][At(l)] = s.OVMEAN;
+  }
+  return !s.stop.stopped();
+}
+
+// Step 7: sums of squares, degrees of freedom and the error. Returns false
+// with the session stopped when the error ratio or the percent
+// contributions could not be formed.
+bool ComputeSumsOfSquares(AnalysisSession& s) {
+  const double ovmean = s.OVMEAN;
+  float squares = 0;
+  for (int i = 1; i <= kRuns; ++i) {
+    const double sn = s.SNTCVALUE[At(i)];
+    squares = static_cast<float>(squares + sn * sn);
+  }
+  s.TOTSUMSQ = static_cast<float>(squares - kRuns * ovmean * ovmean);
+
+  float totfactsq = 0;
+  int dofexpt = 1;
+  for (int k = 1; k <= s.NF; ++k) {
+    const double nperlev = s.NPERLEV[At(k)];
+    float factsq = 0;
+    for (int l = 1; l <= LevelCount(s, k); ++l) {
+      const double deviation = s.MEANFACT[At(k)][At(l)] - ovmean;
+      factsq = static_cast<float>(factsq + deviation * deviation * nperlev);
+    }
+    s.FACTSQ[At(k)] = factsq;
+    s.MSFACT[At(k)] = static_cast<float>(factsq / static_cast<double>(s.DOFFACT[At(k)]));
+    dofexpt += static_cast<int>(RoundHalfEven(s.DOFFACT[At(k)]));
+    totfactsq = static_cast<float>(static_cast<double>(totfactsq) + factsq);
+    if (!Finite(factsq) || !Finite(s.MSFACT[At(k)])) {
+      Degenerate(s, "FACTSQ OF FACTOR " + std::to_string(k) + " IS NOT FINITE");
+      return false;
+    }
+  }
+  s.TOTFACTSQ = totfactsq;
+  s.DOFEXPT = dofexpt;
+  s.DOFERR = kRuns - dofexpt;
+  s.ERRSQ = static_cast<float>(static_cast<double>(s.TOTSUMSQ) - s.TOTFACTSQ);
+  const double abs_errsq = std::fabs(static_cast<double>(s.ERRSQ));
+  s.MEANSQERR = static_cast<float>(s.DOFERR < 1 ? abs_errsq : abs_errsq / s.DOFERR);
+
+  if (!Finite(s.TOTSUMSQ) || !Finite(s.TOTFACTSQ) || !Finite(s.ERRSQ) || !Finite(s.MEANSQERR)) {
+    Degenerate(s, "THE SUMS OF SQUARES ARE NOT FINITE");
+    return false;
+  }
+  if (s.TOTFACTSQ == 0) {
+    Degenerate(s, "TOTFACTSQ IS 0 (NO FACTOR HAS AN EFFECT), SO THE ERROR RATIO CANNOT BE FORMED");
+    return false;
+  }
+  if (s.TOTSUMSQ == 0) {
+    Degenerate(s,
+               "TOTSUMSQ IS 0 (EVERY RUN HAS THE SAME VALUE), SO THE PERCENT CONTRIBUTIONS "
+               "CANNOT BE FORMED");
+    return false;
+  }
+  s.ERRRATIO = static_cast<float>(static_cast<double>(s.MEANSQERR) / s.TOTFACTSQ);
+  if (!Finite(s.ERRRATIO)) {
+    Degenerate(s, "ERRRATIO IS NOT FINITE");
+    return false;
+  }
+  return true;
+}
+
+// Step 8: the error and the degrees of freedom on the console.
+void WriteErrorLines(AnalysisSession& s) {
+  s.console.Text(" ERRSQ =")
+      .Number(std::fabs(s.ERRSQ))
+      .Text(" TOTSUMSQ =")
+      .Number(s.TOTSUMSQ)
+      .Text(" TOTFACTSQ =")
+      .Number(s.TOTFACTSQ)
+      .End();
+  s.console.Text(" DEGREES OF FREEDOM USED BY THE EXPT =")
+      .Integer(static_cast<std::int16_t>(s.DOFEXPT))
+      .Text(" DEGREES OF FREEDOM FOR ERROR =")
+      .Integer(static_cast<std::int16_t>(s.DOFERR))
+      .End();
+  if (s.DOFERR > 0) {
+    s.console.Text(" MEANSQERR (PER DEGREE OF FREEDOM) =").Number(s.MEANSQERR).End();
+  }
+}
+
+// Step 9: the verdict block. Returns false when the session ends there.
+bool WriteVerdict(AnalysisSession& s) {
+  const Additivity verdict = AdditivityVerdict(s.ERRRATIO);
+  const float p = ErrorPercent(s.ERRRATIO);
+  s.console.End();
+  s.console.Text(" +++++++").End();
+  s.console.End();
+  switch (verdict) {
+    case Additivity::kExcellent:
+      s.console.Text(" ANOVA ERROR IS very low ")
+          .Number(p)
+          .Text("% INDICATING excellent ADDITIVITY")
+          .End();
+      break;
+    case Additivity::kPoor:
+      s.console.Text(" ANOVA ERROR IS rather high ")
+          .Number(p)
+          .Text("% INDICATING poor ADDITIVITY")
+          .End();
+      break;
+    case Additivity::kFailure:
+      s.console.Text(" ANOVA ERROR IS very very high ")
+          .Number(p)
+          .Text("% INDICATING failure OF ADDITIVITY")
+          .End();
+      s.console
+          .Text(" SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not included")
+          .End();
+      break;
+  }
+  s.console.End();
+  s.console.Text(" +++++++").End();
+  s.console.End();
+  if (verdict != Additivity::kFailure) return true;
+  s.console.Text(" program is going to be aborted as error is TOO HIGH").End();
+  s.console.Text(" TYPE <CR> OR <ENTER> ").End();
+  Pause(s, 0);
+  s.stop.Stop(1, "");
+  return false;
+}
+
+// Step 11: the percent contributions.
+bool ComputePercentContributions(AnalysisSession& s) {
+  for (int k = 1; k <= s.NF; ++k) {
+    const double percent = static_cast<double>(s.FACTSQ[At(k)]) * 100 / s.TOTSUMSQ;
+    const long rounded = RoundHalfEven(percent);
+    if (!std::isfinite(percent) || rounded < -32768 || rounded > 32767) {
+      Degenerate(s, "THE PERCENT CONTRIBUTION OF FACTOR " + std::to_string(k) +
+                        " IS OUT OF RANGE (TOTSUMSQ TOO SMALL)");
+      return false;
+    }
+    s.PCTFACT[At(k)] = static_cast<std::int16_t>(rounded);
+  }
+  return true;
+}
+
+}  // namespace
+
+void AverageOverRuns(AnalysisSession& s, const std::array<float, 10>& values,
+                     const std::array<int, 10>& RUNLIST, int n, float* result) {
+  *result = 0;
+  if (n < 1) {
+    s.stop.Stop(2, "ANALYSIS OF VARIANCE: NO RUN TO AVERAGE (NPERLEV IS 0)");
+    return;
+  }
+  float sum = 0;
+  for (int jkl = 1; jkl <= n; ++jkl) {
+    // Entries past the table read as run number 0.
+    const int run = jkl < static_cast<int>(RUNLIST.size()) ? RUNLIST[At(jkl)] : 0;
+    if (run <= 0 || run >= static_cast<int>(values.size())) {
+      s.console.Text(" ERROR FOR S() ").End();
+      s.console.Text(" JKL =")
+          .Number(static_cast<float>(jkl))
+          .Text(" S(JKL) =")
+          .Number(static_cast<float>(run))
+          .End();
+      s.stop.Stop(1, "");
+      return;
+    }
+    sum = static_cast<float>(static_cast<double>(sum) + values[At(run)]);
+  }
+  *result = static_cast<float>(static_cast<double>(sum) / n);
+}
+
+Additivity AdditivityVerdict(float ERRRATIO) {
+  const double ratio = ERRRATIO;
+  if (ratio <= static_cast<double>(0.1f)) return Additivity::kExcellent;
+  if (ratio <= static_cast<double>(0.25f)) return Additivity::kPoor;
+  return Additivity::kFailure;
+}
+
+float ErrorPercent(float ERRRATIO) {
+  return static_cast<float>(std::floor(static_cast<double>(ERRRATIO) * 1000) / 10);
+}
+
+void AnalyseVariance(AnalysisSession& s) {
+  if (!ComputeLevelMeans(s) || !ComputeOverallMean(s) || !ComputeSumsOfSquares(s)) return;
+  WriteErrorLines(s);
+  if (!WriteVerdict(s) || s.stop.stopped()) return;
+  s.console.Text(" TYPE <SPACEBAR> TO PROCEED").End();
+  Pause(s, 0);
+  if (s.stop.stopped()) return;
+  ComputePercentContributions(s);
+}

@@ -1,5 +1,114 @@
 // Pooling of the factors with small contributions into the error.
 #include "analysis/pool_errors.h"
 
-// Not built yet: the stage is passed over.
-void PoolErrors(AnalysisSession& /*s*/) {}
+#include <cmath>
+
+#include "report/number_format.h"
+#include "session/console_input.h"
+
+namespace {
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+// Writes the same line to the console and then to file 8.
+void WritePoolingLine(AnalysisSession& s, int k) {
+  LineWriter* const writers[] = {&s.console, &s.report[8]};
+  for (LineWriter* w : writers) {
+    w->Text(" FACTOR ")
+        .Text(s.FCODE[At(k)])
+        .Text("-")
+        .Text(s.FNAME[At(k)])
+        .Column(30)
+        .Integer(s.PCTFACT[At(k)])
+        .Text("%  IS TAKEN AS POOLED ERROR")
+        .End();
+  }
+}
+
+void WriteSummary(AnalysisSession& s) {
+  const auto doferr = static_cast<std::int16_t>(s.DOFERR);
+  if (s.POOLED) {
+    LineWriter* const writers[] = {&s.console, &s.report[8]};
+    for (LineWriter* w : writers) {
+      w->Text(" DEG-FREE FOR ERROR =")
+          .Integer(doferr)
+          .Text(" POOLED ERRSQ =")
+          .Text(SixCharValue(s.POOLERRSQ))
+          .Column(50)
+          .Text("MEAN (POOLED) SQ ERR =")
+          .Text(SixCharValue(s.MEANSQERR))
+          .End();
+    }
+    return;
+  }
+  if (s.DOFERR <= 0) {
+    // The file line has one blank more before DEG-FREE than the console line.
+    s.console.Text(" NO POOLING OF ERRORS ??????   DEG-FREE FOR ERR = 0").End();
+    s.report[8].Text(" NO POOLING OF ERRORS ??????    DEG-FREE FOR ERR = 0").End();
+    return;
+  }
+  // The file line has six blanks before N O T, the console line five.
+  s.console.Text(" POOLING OF ERRORS IS     N O T     RECOMMENDED !!!!!!  ").End();
+  s.report[8].Text(" POOLING OF ERRORS IS      N O T     RECOMMENDED !!!!!!  ").End();
+  LineWriter* const writers[] = {&s.console, &s.report[8]};
+  for (LineWriter* w : writers) {
+    w->Text(" DEG-FREE FOR ERROR =")
+        .Integer(doferr)
+        .Text(" UNPOOLED ERRSQ =")
+        .Text(SixCharValue(s.POOLERRSQ))
+        .Text("   MEAN (UNPOOLED) SQ ERR =")
+        .Text(SixCharValue(s.MEANSQERR))
+        .End();
+  }
+}
+
+}  // namespace
+
+bool QualifiesForPooling(std::int16_t PCTFACT, int NF) {
+  const double percent = PCTFACT;
+  return percent < 5 || percent < 30.0 / NF;
+}
+
+void PoolErrors(AnalysisSession& s) {
+  for (int k = 1; k <= s.NF; ++k) s.POOLFLAG[At(k)] = QualifiesForPooling(s.PCTFACT[At(k)], s.NF);
+
+  s.POOLED = false;
+  s.NACTIVE = s.NF;
+  s.POOLERRSQ = std::fabs(s.ERRSQ);
+  for (int k = 1; k <= s.NF; ++k) {
+    if (!s.POOLFLAG[At(k)]) continue;
+    Pause(s, 2);
+    if (s.stop.stopped()) return;
+    s.POOLED = true;
+    --s.NACTIVE;
+    for (int l = 0; l <= 3; ++l) s.MEANFACT[At(k)][At(l)] = s.OVMEAN;
+    WritePoolingLine(s, k);
+    s.DOFERR += static_cast<int>(RoundHalfEven(s.DOFFACT[At(k)]));
+    s.POOLERRSQ = static_cast<float>(static_cast<double>(s.POOLERRSQ) + s.FACTSQ[At(k)]);
+    s.OPTLEV[At(k)] = 0;
+  }
+
+  if (s.DOFERR > 0) {
+    s.MEANSQERR = static_cast<float>(static_cast<double>(s.POOLERRSQ) / s.DOFERR);
+  } else {
+    // Only with NF = 7 and nothing pooled: the error is taken as if it had
+    // one degree of freedom.
+    s.MEANSQERR = std::fabs(s.ERRSQ);
+  }
+  if (!std::isfinite(s.POOLERRSQ) || !std::isfinite(s.MEANSQERR)) {
+    s.stop.Stop(2, "POOLING OF ERRORS: THE POOLED ERROR IS NOT FINITE");
+    return;
+  }
+  for (int k = 1; k <= s.NF; ++k) {
+    s.SEFACT[At(k)] = static_cast<float>(
+        std::sqrt(static_cast<double>(s.MEANSQERR) / static_cast<double>(s.NPERLEV[At(k)])));
+    if (!std::isfinite(s.SEFACT[At(k)])) {
+      s.stop.Stop(2, "POOLING OF ERRORS: SEFACT OF FACTOR " + std::to_string(k) +
+                         " IS NOT FINITE (NPERLEV IS 0)");
+      return;
+    }
+  }
+
+  WriteSummary(s);
+  s.report[8].End();
+}

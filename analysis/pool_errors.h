@@ -2,11 +2,21 @@
 #ifndef ANALYSIS_POOL_ERRORS_H_
 #define ANALYSIS_POOL_ERRORS_H_
 
+#include <cstdint>
+
 #include "session/session_state.h"
 
-/// Pools small factors automatically. Reads PCTFACT, FACTSQ, DOFFACT,
-/// ERRSQ, NPERLEV, OVMEAN; writes POOLFLAG, POOLED, NACTIVE, DOFERR,
-/// POOLERRSQ, MEANSQERR, SEFACT, MEANFACT of pooled factors, OPTLEV.
+/// The pooling rule: a factor with percent contribution |PCTFACT| among
+/// |NF| factors is pooled when PCTFACT < 5 or PCTFACT < 30 / NF (real
+/// quotient), both strict.
+bool QualifiesForPooling(std::int16_t PCTFACT, int NF);
+
+/// Pools small factors automatically, with a 2-second pause before each
+/// pooling line, and writes the pooling lines and the error summary to the
+/// console and report file 8. Reads NF, PCTFACT, FACTSQ, DOFFACT, ERRSQ,
+/// DOFERR, NPERLEV, OVMEAN, FCODE, FNAME; writes POOLFLAG, POOLED, NACTIVE,
+/// DOFERR, POOLERRSQ, MEANSQERR, SEFACT, MEANFACT of pooled factors (levels
+/// 0..3), OPTLEV of pooled factors.
 void PoolErrors(AnalysisSession& s);
 
 #endif  // ANALYSIS_POOL_ERRORS_H_

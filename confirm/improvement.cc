@@ -1,5 +1,161 @@
 // The predicted improvement of the settings entered over the nominal ones.
 #include "confirm/improvement.h"
 
-// Not built yet: the stage is passed over.
-void CompareSettings(AnalysisSession& /*s*/) {}
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "confirm/verification_readings.h"
+#include "report/number_format.h"
+
+namespace {
+
+float f(double x) { return static_cast<float>(x); }
+
+double PowerOf10Over20(double db) { return std::pow(10.0, db / 20.0); }
+
+// OVMEAN plus the deviation of the chosen level mean of every factor, the
+// sum rounded to float after each addition. Level 0 and every level of a
+// pooled factor stand for OVMEAN and add nothing.
+float PredictedValue(const AnalysisSession& s, const std::array<int, 8>& levels) {
+  const int nf = std::clamp(s.NF, 0, static_cast<int>(levels.size()) - 1);
+  float sum = s.OVMEAN;
+  for (int k = 1; k <= nf; ++k) {
+    const std::size_t factor = static_cast<std::size_t>(k);
+    const int level = levels[factor];
+    const bool at_mean =
+        level <= 0 || level >= static_cast<int>(s.MEANFACT[factor].size()) || s.POOLFLAG[factor];
+    const float mean = at_mean ? s.OVMEAN : s.MEANFACT[factor][static_cast<std::size_t>(level)];
+    sum = f(sum + (static_cast<double>(mean) - s.OVMEAN));
+  }
+  return sum;
+}
+
+// The values one comparison prints besides the verification readings, each
+// rounded to float once from its expression.
+struct Printed {
+  float nominal;  // SNNOM or BETANOM
+  float optinew;  // SNOPTINEW or BETAOPTINEW
+  float range_low;
+  float range_high;
+  float difference;  // OPTINEW - NOMINAL, dB or beta
+  float ratio;       // as a factor
+  float mean;        // OVMEAN in dB, or its beta
+};
+
+Printed SnValues(const AnalysisSession& s) {
+  const double gain = static_cast<double>(s.SNOPTINEW) - s.SNNOM;
+  return {s.SNNOM,
+          s.SNOPTINEW,
+          f(static_cast<double>(s.SNOPTINEW) - s.PREDERR),
+          f(static_cast<double>(s.SNOPTINEW) + s.PREDERR),
+          f(gain),
+          f(PowerOf10Over20(gain)),
+          s.OVMEAN};
+}
+
+Printed BetaValues(const AnalysisSession& s) {
+  const double nominal = s.BETANOM;
+  const double optinew = s.BETAOPTINEW;
+  return {s.BETANOM,
+          s.BETAOPTINEW,
+          f(optinew / s.PREDRATIO),
+          f(static_cast<double>(s.PREDRATIO) * optinew),
+          f(optinew - nominal),
+          f(optinew / nominal),
+          f(PowerOf10Over20(s.OVMEAN))};
+}
+
+// The names of the members of Printed in the messages, for each form.
+constexpr std::array<const char*, 7> kSnNames = {"SNNOM",
+                                                 "SNOPTINEW",
+                                                 "SNOPTINEW - PREDERR",
+                                                 "SNOPTINEW + PREDERR",
+                                                 "SNOPTINEW - SNNOM",
+                                                 "THE RATIO OPTINEW/NOMINAL",
+                                                 "OVMEAN"};
+constexpr std::array<const char*, 7> kBetaNames = {"BETANOM",
+                                                   "BETAOPTINEW",
+                                                   "BETAOPTINEW / PREDRATIO",
+                                                   "PREDRATIO * BETAOPTINEW",
+                                                   "BETAOPTINEW - BETANOM",
+                                                   "BETAOPTINEW / BETANOM",
+                                                   "THE MEAN BETA"};
+
+// Stops the session, naming the settings and the value, when a printed
+// value could not be formed: a beta of 0 divides, a power of 10 overflows.
+bool CheckPrinted(AnalysisSession& s, const Printed& p) {
+  const std::string stage = "PREDICTED IMPROVEMENT FOR NOMINAL = (" + s.NOMCODE +
+                            ") AND OPTINEW = (" + s.OPTINEWCODE + "): ";
+  if (s.SNCHOICE == 4 && s.BETANOM == 0) {
+    s.stop.Stop(2, stage + "BETANOM IS 0, SO BETAOPTINEW / BETANOM IS A DIVISION BY ZERO");
+    return false;
+  }
+  const std::array<float, 7> values = {p.nominal,    p.optinew, p.range_low, p.range_high,
+                                       p.difference, p.ratio,   p.mean};
+  const std::array<const char*, 7>& names = s.SNCHOICE == 4 ? kBetaNames : kSnNames;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!std::isfinite(values[i])) {
+      s.stop.Stop(2, stage + names[i] + " IS NOT A FINITE NUMBER");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Items 1 to 3: the two predictions and the range.
+void WriteHead(LineWriter& w, const AnalysisSession& s, const Printed& p) {
+  if (s.SNCHOICE == 4) {
+    w.Text(s.DATATITLE).Text(" BETA FOR NOMINAL = ").Text(EightCharValue(p.nominal)).End();
+    w.Text(s.DATATITLE).Text(" BETA FOR OPTINEW = ").Text(EightCharValue(p.optinew)).End();
+    w.Text("                  RANGE ==> ( ").Text(EightCharValue(p.range_low)).Text("  TO ");
+    w.Text(EightCharValue(p.range_high)).Text(" ) ").End();
+    return;
+  }
+  w.Text(s.DATATITLE).Text(" S/N RATIO (IN dB) FOR NOMINAL = ");
+  w.Text(EightCharValue(p.nominal)).Text(" dB ").End();
+  w.Text(s.DATATITLE).Text(" S/N RATIO (IN dB) FOR OPTINEW = ");
+  w.Text(EightCharValue(p.optinew)).Text(" dB ").End();
+  w.Text("                        RANGE ==> ( ").Text(EightCharValue(p.range_low)).Text("  TO  ");
+  w.Text(EightCharValue(p.range_high)).Text(" ) ").End();
+}
+
+// The items after the verification readings: the improvement and the mean.
+void WriteTail(LineWriter& w, const AnalysisSession& s, const Printed& p) {
+  if (s.SNCHOICE == 4) {
+    w.End();
+    w.Text(" IMPROVEMENT IN BETA = OPTINEW-NOMINAL = ").Text(EightCharValue(p.difference));
+    w.Text("  ").End();
+    w.Text(" IMPROVEMENT IN BETA = OPTINEW/NOMINAL = ").Text(EightCharValue(p.ratio)).End();
+    w.End();
+    w.Text(" MEAN BETA FOR  ").Text(s.DATATITLE).Text(" =").Text(EightCharValue(p.mean));
+    w.Text("  ").End();
+    return;
+  }
+  w.Text(" IMPROVEMENT IN LINEARITY OF OPTINEW  wrt NOMINAL (IN dB) = ");
+  w.Text(EightCharValue(p.difference)).Text(" dB ").End();
+  w.Text(" IMPROVEMENT IN LINEARITY OF OPTINEW  wrt NOMINAL (IN RATIO) = ");
+  w.Text(EightCharValue(p.ratio)).End();
+  w.End();
+  w.Text(" MEAN OF ").Text(s.DATATITLE).Text(" S/N RATIO (IN dB) = ");
+  w.Text(EightCharValue(p.mean)).Text(" dB ").End();
+}
+
+}  // namespace
+
+void CompareSettings(AnalysisSession& s) {
+  s.SNNOM = PredictedValue(s, s.NOM);
+  s.SNOPTINEW = PredictedValue(s, s.OPTINEW);
+  s.BETANOM = f(PowerOf10Over20(s.SNNOM));
+  s.BETAOPTINEW = f(PowerOf10Over20(s.SNOPTINEW));
+  const Printed p = s.SNCHOICE == 4 ? BetaValues(s) : SnValues(s);
+  // Every verification reading lies inside the range, so a finite range
+  // keeps the readings finite as well.
+  if (!CheckPrinted(s, p)) return;
+  WriteHead(s.console, s, p);
+  ShowVerificationReadings(s);
+  WriteTail(s.console, s, p);
+  WriteHead(s.report[7], s, p);
+  WriteTail(s.report[7], s, p);
+}

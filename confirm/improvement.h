@@ -2,11 +2,16 @@
 #ifndef CONFIRM_IMPROVEMENT_H_
 #define CONFIRM_IMPROVEMENT_H_
 
-
 #include "session/session_state.h"
 
 /// Predicts NOM and OPTINEW and writes the comparison to the console and
-/// report file 7. Writes SNNOM, SNOPTINEW, BETANOM, BETAOPTINEW.
+/// report file 7, in dB (SNCHOICE 3) or as beta values (SNCHOICE 4), with
+/// the verification readings in the middle of the console lines. A printed
+/// value that is not finite, or a beta for NOMINAL of 0 under SNCHOICE 4,
+/// stops the session (exit status 2) before any of its lines is written.
+/// Reads NF, NOM, OPTINEW, MEANFACT, OVMEAN, POOLFLAG, PREDERR, PREDRATIO,
+/// SNCHOICE, DATATITLE, NOMCODE, OPTINEWCODE; writes SNNOM, SNOPTINEW,
+/// BETANOM, BETAOPTINEW.
 void CompareSettings(AnalysisSession& s);
 
 #endif  // CONFIRM_IMPROVEMENT_H_

@@ -2,7 +2,6 @@
 #ifndef DESIGN_ARRAYS_H_
 #define DESIGN_ARRAYS_H_
 
-
 #include "session/session_state.h"
 
 /// L8(i, c), runs 1..8, columns 1..7: level 1 or 2.

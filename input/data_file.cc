@@ -1,7 +1,190 @@
 // The measured-data file, read front to back in three portions.
 #include "input/data_file.h"
 
-// Not built yet: the stage is passed over.
-void OpenDataFile(AnalysisSession& /*s*/) {}
-void ReadSignalLevels(AnalysisSession& /*s*/) {}
-bool NextReading(AnalysisSession& /*s*/, float* /*value*/) { return false; }
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "input/items.h"
+#include "report/line.h"
+#include "report/number_format.h"
+#include "session/console_input.h"
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// Stops the session with the reader's report when |ok| is false.
+bool Check(AnalysisSession& s, bool ok, const std::string& err) {
+  if (!ok) s.stop.Stop(2, err);
+  return ok;
+}
+
+// Reads text items until one is not empty.
+bool ReadNonEmptyText(AnalysisSession& s, std::string* text, const std::string& expected) {
+  std::string err;
+  do {
+    if (!Check(s, s.data_file->ReadText(text, expected, &err), err)) return false;
+  } while (text->empty());
+  return true;
+}
+
+// The name question, asked until a name in the current directory is given.
+// Returns false with the session stopped.
+bool AskDataFileName(AnalysisSession& s, std::string* name) {
+  while (true) {
+    s.console.Text("  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED ")
+        .Text(s.DATATITLE)
+        .Text(" DATA")
+        .End();
+    s.console.Text("  <CR> TO READ FROM THE DEFAULT FILE '").Text(s.BASENAME).Text(".DAT'").End();
+    std::string answer;
+    if (!TextLineInput(s, &answer)) return false;
+    if (answer.find_first_of("/\\") == std::string::npos) {
+      *name = DataFileName(answer, s.BASENAME);
+      return true;
+    }
+    s.console.Text(" ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ").End();
+  }
+}
+
+// Reads the signal-level count: numbers until one is nonzero, which must
+// be a whole number (a zero is whole, so refusing fractions first skips the
+// same items).
+bool ReadLevelCount(AnalysisSession& s, int* count) {
+  std::string err;
+  do {
+    if (!Check(s, s.data_file->ReadExactWhole(count, "the number of signal levels", &err), err)) {
+      return false;
+    }
+  } while (*count == 0);
+  return true;
+}
+
+// Writes the lines of a worded fatal stop and stops with status 1.
+void StopWithLines(AnalysisSession& s, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) s.console.Text(line).End();
+  s.stop.Stop(1, "");
+}
+
+// Steps 12 to 15: the signal levels, R and the summary line.
+void ReadLevelsAndCount(AnalysisSession& s, int kd) {
+  std::string err;
+  ItemReader& reader = *s.data_file;
+  for (int j = 1; j <= s.K; ++j) {
+    float& m = s.M[static_cast<std::size_t>(j)];
+    if (!Check(s, reader.ReadNumber(&m, "the value of signal level " + std::to_string(j), &err),
+               err)) {
+      return;
+    }
+    s.SIGLABEL[static_cast<std::size_t>(j)] = FirstCharacters(PlainText(m) + "        ", 8);
+    s.console.Text(" SIGNAL LEVEL(").Number(static_cast<float>(j)).Text(") =").Number(m).End();
+  }
+  const std::string expected = "the number of readings at each signal level";
+  if (!Check(s, reader.ReadExactWhole(&s.R, expected, &err), err)) return;
+  if (s.R < 1) {
+    s.stop.Stop(2, reader.Where() + "'" + std::to_string(s.R) +
+                       "' is not a whole number of at least 1; expected " + expected);
+    return;
+  }
+  if (s.R > s.RMAX) {
+    const auto rmax = static_cast<float>(s.RMAX);
+    s.console.Text(" NUMBER OF OBSERVATIONS AT EACH SIGNAL LEVEL ")
+        .Number(static_cast<float>(s.R))
+        .End();
+    s.console.Text(" HAVE EXCEEDED THE MAXIMUM ALLOWED .....").Number(rmax).End();
+    s.console.Text(" TRY LESS THAN ").Number(rmax).End();
+    s.stop.Stop(1, "");
+    return;
+  }
+  s.console.Text(" NUMBER OF SIGNAL LEVELS ")
+      .Number(static_cast<float>(kd))
+      .Text(" and  NUMBER OF OBSERVATIONS FOR EACH SIGNAL LEVEL =")
+      .Number(static_cast<float>(s.R))
+      .End();
+  reader.SetMark();
+}
+
+}  // namespace
+
+std::string DataFileName(std::string_view answer, std::string_view basename) {
+  if (answer.empty()) return std::string(basename) + ".DAT";
+  if (EndsWith(answer, ".DAT")) return std::string(answer);
+  return std::string(answer) + ".DAT";
+}
+
+std::string CentredTitle(std::string_view name) {
+  const std::string cut = FirstCharacters(name, 12);
+  const long lead = RoundHalfEven((12.0 - CharacterCount(cut)) / 2.0);
+  return FitToCharacters(std::string(static_cast<std::size_t>(lead), ' ') + cut, 12);
+}
+
+void OpenDataFile(AnalysisSession& s) {
+  std::string name;
+  if (!AskDataFileName(s, &name)) return;
+  std::string content;
+  std::string reason;
+  if (!CurrentPlatform().files->Read(name, &content, &reason)) {
+    s.stop.Stop(2, name + ": cannot read: " + reason);
+    return;
+  }
+  s.data_file = std::make_unique<ItemReader>(name, std::move(content));
+  std::string text;
+  if (!ReadNonEmptyText(s, &text, "the name of the measured characteristic")) return;
+  s.DATATITLE = CentredTitle(text);
+  if (!ReadNonEmptyText(s, &text, "the unit of beta")) return;
+  s.BETAUNIT = FirstCharacters(" " + text + std::string(12, ' '), 12);
+}
+
+void ReadSignalLevels(AnalysisSession& s) {
+  if (s.data_file == nullptr) {
+    s.stop.Stop(2, "the measured-data file is not open");
+    return;
+  }
+  int kd = 0;
+  if (!ReadLevelCount(s, &kd)) return;
+  if (kd > kMaxSignalLevels) {
+    StopWithLines(s, {" NUMBER OF SIGNAL LEVELS (ABSOLUTE MAX DIM 200)",
+                      " HAS BEEN EXCEEDED.....TRY 200 OR LESS "});
+    return;
+  }
+  if (kd != s.K) {
+    s.console.End();
+    s.console.End();
+    s.console.Text(" THE NUMBER SIGNAL LEVELS IN .PAR FILE AND .DAT FILE").End();
+    s.console.Text(" DO NOT MATCH ============>  WARNING <==============").End();
+    s.K = kd;
+    s.SIGNAME = s.DATATITLE;
+    Pause(s, 5);
+    if (s.stop.stopped()) return;
+  }
+  if (s.K < 1 || s.K > 199) {
+    StopWithLines(s, {"ERROR IN SIGNAL LEVELS !!! SIGNAL LEVELS MUST BE 2 TO 200"});
+    return;
+  }
+  s.RMAX = static_cast<int>(RoundHalfEven(600.0 / s.K));
+  s.SizeReadings();
+  ReadLevelsAndCount(s, kd);
+}
+
+bool NextReading(AnalysisSession& s, float* value) {
+  if (s.data_file == nullptr) {
+    s.stop.Stop(2, "the measured-data file is not open");
+    return false;
+  }
+  // The place of the reading, for the report of a fault: readings stand run
+  // by run, level by level, reading by reading.
+  std::string expected = "a reading";
+  const int index = s.data_file->ItemsSinceMark();
+  if (s.K > 0 && s.R > 0) {
+    const int r = index % s.R + 1;
+    const int j = index / s.R % s.K + 1;
+    const int i = index / (s.R * s.K) + 1;
+    expected = "reading " + std::to_string(r) + " at signal level " + std::to_string(j) +
+               " of run " + std::to_string(i);
+  }
+  std::string err;
+  return Check(s, s.data_file->ReadNumber(value, expected, &err), err);
+}

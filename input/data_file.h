@@ -2,20 +2,35 @@
 #ifndef INPUT_DATA_FILE_H_
 #define INPUT_DATA_FILE_H_
 
+#include <string>
+#include <string_view>
 
 #include "session/session_state.h"
 
 /// First portion: the name question, opening the file, DATATITLE and
-/// BETAUNIT. Writes: data_file, DATATITLE, BETAUNIT.
+/// BETAUNIT. Reads BASENAME; writes data_file, DATATITLE, BETAUNIT. A
+/// missing file or one that ends before the two texts stops with status 2.
 void OpenDataFile(AnalysisSession& s);
 
 /// Second portion: the signal levels and the readings count with their
 /// checks. Reads K, DATATITLE; writes K, M, SIGLABEL, SIGNAME (on a count
-/// mismatch), R, RMAX and sizes TCVALUE.
+/// mismatch), R, RMAX and sizes TCVALUE. The worded limits stop with
+/// status 1; a count that is not a whole number, R below 1, a malformed
+/// item and a file that ends early stop with status 2.
 void ReadSignalLevels(AnalysisSession& s);
 
 /// Third portion: the next reading. Returns false, with the session
 /// stopped, when the file ends or the item is not a number.
 bool NextReading(AnalysisSession& s, float* value);
+
+/// The file opened for the name answer |answer|: BASENAME + ".DAT" for an
+/// empty answer, the answer when it ends in ".DAT", else the answer with
+/// ".DAT" appended.
+std::string DataFileName(std::string_view answer, std::string_view basename);
+
+/// DATATITLE from the characteristic's name |name|: its first 12
+/// characters, centred in 12 with round((12 - n) / 2) blanks in front, a
+/// half going to the even number.
+std::string CentredTitle(std::string_view name);
 
 #endif  // INPUT_DATA_FILE_H_

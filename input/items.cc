@@ -1,10 +1,143 @@
 // The item reader shared by both input files.
 #include "input/items.h"
 
-// Not built yet: every file reads as empty.
+#include <cmath>
+#include <utility>
+
+#include "input/number_syntax.h"
+#include "report/line.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// An item as an error shows it: a very long item is cut, so that the report
+// stays one readable line.
+std::string Shown(const std::string& text) {
+  constexpr int kShownCharacters = 40;
+  if (CharacterCount(text) <= kShownCharacters) return text;
+  return FirstCharacters(text, kShownCharacters) + "...";
+}
+
+bool IsBlankOnly(const std::string& text) {
+  for (char c : text) {
+    if (!IsBlank(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 ItemReader::ItemReader(std::string file_name, std::string content)
     : file_name_(std::move(file_name)), content_(std::move(content)) {}
-bool ItemReader::Next(Item* /*item*/) { return false; }
-bool ItemReader::ReadText(std::string* /*text*/, std::string_view /*expected*/, std::string* /*err*/) { return false; }
-bool ItemReader::ReadNumber(float* /*value*/, std::string_view /*expected*/, std::string* /*err*/) { return false; }
-bool ItemReader::ReadWhole(int* /*value*/, std::string_view /*expected*/, std::string* /*err*/) { return false; }
+
+bool ItemReader::Next(Item* item) {
+  const std::size_t size = content_.size();
+  if (pos_ >= size && !after_comma_) return false;
+  after_comma_ = false;
+  item->line = line_;
+  item->text.clear();
+  while (pos_ < size && IsBlank(content_[pos_])) ++pos_;
+  if (pos_ < size && content_[pos_] == '"') {
+    const std::size_t start = ++pos_;
+    while (pos_ < size && content_[pos_] != '"' && !IsLineEnd(content_[pos_])) ++pos_;
+    item->text.assign(content_, start, pos_ - start);
+    if (pos_ < size && content_[pos_] == '"') {
+      ++pos_;
+      // What follows the closing quote, up to the next comma, is dropped.
+      while (pos_ < size && content_[pos_] != ',' && !IsLineEnd(content_[pos_])) ++pos_;
+    }
+  } else {
+    const std::size_t start = pos_;
+    while (pos_ < size && content_[pos_] != ',' && !IsLineEnd(content_[pos_])) ++pos_;
+    std::size_t end = pos_;
+    while (end > start && IsBlank(content_[end - 1])) --end;
+    item->text.assign(content_, start, end - start);
+  }
+  if (pos_ < size) {
+    const char delimiter = content_[pos_++];
+    if (delimiter == ',') {
+      after_comma_ = true;
+    } else {
+      if (delimiter == '\r' && pos_ < size && content_[pos_] == '\n') ++pos_;
+      ++line_;
+    }
+  }
+  last_line_ = item->line;
+  ++items_read_;
+  return true;
+}
+
+std::string ItemReader::Where() const {
+  return file_name_ + ":" + std::to_string(last_line_ == 0 ? 1 : last_line_) + ": ";
+}
+
+void ItemReader::EndOfFile(std::string_view expected, std::string* err) const {
+  if (last_line_ == 0) {
+    *err = file_name_ + ": the file is empty; expected " + std::string(expected);
+  } else {
+    *err = Where() + "the file ends; expected " + std::string(expected);
+  }
+}
+
+void ItemReader::Refuse(const Item& item, std::string_view what, std::string_view expected,
+                        std::string* err) const {
+  *err = file_name_ + ":" + std::to_string(item.line) + ": '" + Shown(item.text) + "' is not " +
+         std::string(what) + "; expected " + std::string(expected);
+}
+
+bool ItemReader::ReadText(std::string* text, std::string_view expected, std::string* err) {
+  Item item;
+  if (!Next(&item)) {
+    EndOfFile(expected, err);
+    return false;
+  }
+  *text = std::move(item.text);
+  return true;
+}
+
+bool ItemReader::ReadNumberItem(Item* item, float* value, std::string_view expected,
+                                std::string* err) {
+  if (!Next(item)) {
+    EndOfFile(expected, err);
+    return false;
+  }
+  // An empty item, quoted blanks included, reads 0.
+  if (IsBlankOnly(item->text)) {
+    *value = 0;
+    return true;
+  }
+  if (!ParseNumber(item->text, value)) {
+    Refuse(*item, "a number", expected, err);
+    return false;
+  }
+  return true;
+}
+
+bool ItemReader::ReadNumber(float* value, std::string_view expected, std::string* err) {
+  Item item;
+  return ReadNumberItem(&item, value, expected, err);
+}
+
+bool ItemReader::ReadWhole(int* value, std::string_view expected, std::string* err) {
+  Item item;
+  float number = 0;
+  if (!ReadNumberItem(&item, &number, expected, err)) return false;
+  if (!ToWholeNumber(number, value)) {
+    Refuse(item, "a whole number from -32768 to 32767", expected, err);
+    return false;
+  }
+  return true;
+}
+
+bool ItemReader::ReadExactWhole(int* value, std::string_view expected, std::string* err) {
+  Item item;
+  float number = 0;
+  if (!ReadNumberItem(&item, &number, expected, err)) return false;
+  if (std::trunc(number) != number || !ToWholeNumber(number, value)) {
+    Refuse(item, "a whole number from -32768 to 32767", expected, err);
+    return false;
+  }
+  return true;
+}

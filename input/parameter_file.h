@@ -2,6 +2,8 @@
 #ifndef INPUT_PARAMETER_FILE_H_
 #define INPUT_PARAMETER_FILE_H_
 
+#include <string>
+#include <string_view>
 
 #include "session/session_state.h"
 
@@ -9,6 +11,16 @@
 /// Reads and writes: BASENAME, PARTITLE, NF, FCODE, FNAME, NLEV, FLEVNAME,
 /// SIGCODE, SIGNAME, K, SIGLABEL, CHAR1, PROCESS, NNOISE, NZNAME, NZCOL,
 /// NZNLEV, NZLEVNAME, NZASK, NZCOMB, NZLAYOUT, LASTSLOT, LOGSTEP.
+/// A file without a signal factor or with an unknown noise keyword asks
+/// for the name again and keeps what it had read. The worded fatal checks
+/// stop with status 1; an unreadable file, a malformed item, a file that
+/// ends early and a control factor without 2 levels stop with status 2.
 void ReadParameterFile(AnalysisSession& s);
+
+/// The name answer |answer| (the default already put in for an empty one)
+/// turned into BASENAME. Returns false and fills |*refusal| with the
+/// console line that refuses it: a name holding "/" or "\", a name ending
+/// in ".PAR" longer than 11 characters, another name longer than 6.
+bool ParameterBaseName(std::string_view answer, std::string* base, std::string* refusal);
 
 #endif  // INPUT_PARAMETER_FILE_H_

@@ -1,56 +1,124 @@
-// The files of a directory.
+// The files of a directory, read whole and written through with write(2).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/real_platform.h"
 
 namespace {
 
-// Provisional: standard streams, without the checks of the finished layer.
-class StreamOutputFile : public OutputFile {
- public:
-  explicit StreamOutputFile(std::ofstream out) : out_(std::move(out)) {}
-  bool Write(std::string_view bytes, std::string* err) override {
-    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out_) *err = "cannot write";
-    return static_cast<bool>(out_);
+std::string Reason(int error) { return std::strerror(error); }
+
+// Opens |path| without waiting for a partner: a FIFO or device in the
+// folder must fail or open at once, never hang the session. Blocking mode is
+// put back for the reads and writes. Returns -1 with errno set on failure.
+int OpenAtOnce(const std::string& path, int flags, std::string* err) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *err = Reason(errno);
+    return -1;
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    *err = Reason(errno);
+    ::close(fd);
+    return -1;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    *err = Reason(EISDIR);
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+class DescriptorOutputFile : public OutputFile {
+ public:
+  explicit DescriptorOutputFile(int fd) : fd_(fd) {}
+  ~DescriptorOutputFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // Each write goes straight to the file: nothing waits in a buffer of
+  // ours, so a stop or a signal loses nothing that was written.
+  bool Write(std::string_view bytes, std::string* err) override {
+    if (fd_ < 0) {
+      *err = Reason(EBADF);
+      return false;
+    }
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        *err = Reason(n == 0 ? ENOSPC : errno);
+        return false;
+      }
+    }
+    return true;
+  }
+
   bool Close(std::string* err) override {
-    out_.close();
-    if (!out_) *err = "cannot close";
-    return static_cast<bool>(out_);
+    if (fd_ < 0) return true;
+    const int fd = fd_;
+    fd_ = -1;
+    // After close(2) fails the descriptor is gone either way; it is not
+    // retried on EINTR.
+    if (::close(fd) != 0 && errno != EINTR) {
+      *err = Reason(errno);
+      return false;
+    }
+    return true;
   }
 
  private:
-  std::ofstream out_;
+  int fd_;
 };
 
 class DirectoryFiles : public Files {
  public:
   explicit DirectoryFiles(std::string directory) : directory_(std::move(directory)) {}
+
   bool Read(const std::string& name, std::string* content, std::string* err) override {
-    std::ifstream in(directory_ + "/" + name, std::ios::binary);
-    if (!in) {
-      *err = std::strerror(errno);
-      return false;
+    content->clear();
+    const int fd = OpenAtOnce(PathOf(name), O_RDONLY, err);
+    if (fd < 0) return false;
+    char buffer[64 * 1024];
+    while (true) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        content->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        *err = Reason(errno);
+        ::close(fd);
+        content->clear();
+        return false;
+      }
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    *content = all.str();
+    ::close(fd);
     return true;
   }
+
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override {
-    std::ofstream out(directory_ + "/" + name, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      *err = std::strerror(errno);
-      return nullptr;
-    }
-    return std::make_unique<StreamOutputFile>(std::move(out));
+    const int fd = OpenAtOnce(PathOf(name), O_WRONLY | O_CREAT | O_TRUNC, err);
+    if (fd < 0) return nullptr;
+    return std::make_unique<DescriptorOutputFile>(fd);
   }
 
  private:
+  std::string PathOf(const std::string& name) const {
+    if (directory_.empty()) return name;
+    return directory_ + "/" + name;
+  }
+
   std::string directory_;
 };
 

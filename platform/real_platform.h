@@ -3,21 +3,52 @@
 #ifndef PLATFORM_REAL_PLATFORM_H_
 #define PLATFORM_REAL_PLATFORM_H_
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
-/// The console on the file descriptors |in_fd| and |out_fd|. Installs the
-/// handlers of SIGINT, SIGTERM and SIGHUP, which end a wait for input and
-/// are reported by PendingSignal; the terminal mode is restored by every
-/// wait before it returns and by the destructor.
+/// The console on the file descriptors |in_fd| and |out_fd|; each is treated
+/// as a terminal when isatty says so. While it lives:
+/// - SIGINT, SIGTERM and SIGHUP only record their number (the first one
+///   wins): a wait for input that is pending or under way returns kSignal and
+///   PendingSignal reports the number. One that was ignored when the console
+///   was made (nohup) stays ignored. SIGPIPE is ignored, and output to a
+///   closed or broken stream is dropped.
+/// - The terminal mode changed by Pause and ShowPicture is restored before
+///   they return, by the destructor, at exit, and before a crash signal
+///   (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGQUIT) ends the process;
+///   a suspend (SIGTSTP, Ctrl-Z) during a key wait restores it while the
+///   program is stopped and takes the wait up again when it is continued.
+/// The destructor puts the previous signal dispositions back. Only one
+/// console may live at a time.
 std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd);
 
 /// The system clock, in local time.
 std::unique_ptr<Clock> NewSystemClock();
 
-/// The files of |directory| ("." for the current directory).
+/// The files of |directory| ("." for the current directory). Error texts are
+/// reasons only ("Permission denied"); the caller names the file.
 std::unique_ptr<Files> NewDirectoryFiles(std::string directory);
+
+/// Writes all of |bytes| to the file descriptor |fd| (standard output or
+/// standard error outside a session). SIGPIPE is ignored from then on, so a
+/// closed or broken stream never ends the program. Returns false when the
+/// bytes could not all be written.
+bool WriteToStream(int fd, std::string_view bytes);
+
+/// Opens /dev/null on each of standard input, output and error that is
+/// closed, so that no file opened later takes its place: console text never
+/// lands in a report file, and a closed input reads as its end.
+void OpenMissingStandardStreams();
+
+/// The length in bytes of the first key in |bytes|, as a terminal sends it:
+/// an escape sequence (ESC [ ... final byte, ESC O x), a UTF-8 character, or
+/// one byte. When |bytes| holds only the start of a longer key, returns a
+/// length beyond bytes.size() (the bytes still missing may follow); 0 for
+/// no bytes. Exposed for tests.
+std::size_t KeyLength(std::string_view bytes);
 
 #endif  // PLATFORM_REAL_PLATFORM_H_

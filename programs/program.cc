@@ -3,9 +3,9 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/random.h"
 #include "platform/real_platform.h"
@@ -14,42 +14,58 @@
 
 namespace {
 
-constexpr const char* kVersion = "1.0";
+constexpr std::string_view kVersion = "1.0.0";
 
-void PrintHelp(const ProgramVariant& variant) {
-  std::printf(
-      "Usage: %s [--help | --version]\n"
-      "Analyses an L8 robust-design experiment with a dynamic characteristic\n"
-      "(%d or %d control factors). The program asks its questions on the\n"
-      "console, reads the parameter file (.PAR) and the measured-data file (.DAT)\n"
-      "of the current directory, and leaves nine report files there.\n",
-      variant.program_name, variant.nf_low, variant.nf_high);
+std::string HelpText(const ProgramVariant& variant) {
+  const std::string name = variant.program_name;
+  return "Usage: " + name +
+         " [--help | --version]\n"
+         "Analyses an L8 robust-design experiment with a dynamic characteristic\n"
+         "(" +
+         std::to_string(variant.nf_low) + " or " + std::to_string(variant.nf_high) +
+         " control factors). The program asks its questions on the\n"
+         "console, reads the parameter file (.PAR) and the measured-data file (.DAT)\n"
+         "of the current directory, and leaves nine report files there.\n";
+}
+
+// Runs one session on the real console, clock and files of the current
+// directory.
+int RunInteractiveSession(const ProgramVariant& variant) {
+  std::unique_ptr<Console> console = NewStreamConsole(STDIN_FILENO, STDOUT_FILENO);
+  std::unique_ptr<Clock> clock = NewSystemClock();
+  std::unique_ptr<Files> files = NewDirectoryFiles(".");
+  MersenneRandom random;
+  const Platform previous = InstallPlatform({console.get(), clock.get(), files.get(), &random});
+  auto session = std::make_unique<AnalysisSession>();
+  ResetSession(session.get(), variant);
+  // RunSession flushes and closes every report file on each way out, a
+  // signal included.
+  const int status = RunSession(*session);
+  session.reset();
+  InstallPlatform(previous);
+  // The console restores the terminal mode and the signal dispositions
+  // before the process exits.
+  console.reset();
+  return status;
 }
 
 }  // namespace
 
 int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
+  OpenMissingStandardStreams();
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      PrintHelp(variant);
-      return kExitNormal;
+    const std::string_view option = argv[1];
+    if (argc == 2 && option == "--help") {
+      return WriteToStream(STDOUT_FILENO, HelpText(variant)) ? kExitNormal : kExitError;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("%s %s (%s)\n", variant.program_name, kVersion, variant.version_tag);
-      return kExitNormal;
+    if (argc == 2 && option == "--version") {
+      const std::string text = std::string(variant.program_name) + " " + std::string(kVersion) +
+                               " (" + variant.version_tag + ")\n";
+      return WriteToStream(STDOUT_FILENO, text) ? kExitNormal : kExitError;
     }
-    std::fprintf(stderr, "usage: %s [--help | --version]\n", variant.program_name);
+    WriteToStream(STDERR_FILENO,
+                  std::string("usage: ") + variant.program_name + " [--help | --version]\n");
     return kExitError;
   }
-  std::unique_ptr<Console> console = NewStreamConsole(STDIN_FILENO, STDOUT_FILENO);
-  std::unique_ptr<Clock> clock = NewSystemClock();
-  std::unique_ptr<Files> files = NewDirectoryFiles(".");
-  MersenneRandom random;
-  InstallPlatform({console.get(), clock.get(), files.get(), &random});
-  auto session = std::make_unique<AnalysisSession>();
-  ResetSession(session.get(), variant);
-  const int status = RunSession(*session);
-  session.reset();
-  console.reset();  // restores the terminal
-  return status;
+  return RunInteractiveSession(variant);
 }

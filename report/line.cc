@@ -3,29 +3,70 @@
 
 #include "report/number_format.h"
 
+namespace {
+
+/// The length of the well-formed UTF-8 sequence at the start of |text|, or 0
+/// when its first byte does not start one (overlong forms, surrogate halves
+/// and code points above U+10FFFF are not well formed).
+std::size_t SequenceLength(std::string_view text) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // the range of the second byte
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
 int CharacterCount(std::string_view text) {
-  // Counts every byte that does not continue a well-formed UTF-8 sequence.
+  // A byte that does not start a well-formed sequence counts on its own.
   int count = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-    }
-    std::size_t k = 1;
-    while (k < length && i + k < text.size() &&
-           (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) {
-      ++k;
-    }
-    i += (k == length) ? length : 1;
+    const std::size_t length = SequenceLength(text.substr(i));
+    i += length == 0 ? 1 : length;
     ++count;
   }
   return count;
+}
+
+std::string FirstCharacters(std::string_view text, int n) {
+  std::size_t i = 0;
+  for (int count = 0; count < n && i < text.size(); ++count) {
+    const std::size_t length = SequenceLength(text.substr(i));
+    i += length == 0 ? 1 : length;
+  }
+  return std::string(text.substr(0, i));
+}
+
+std::string PadToCharacters(std::string_view text, int n) {
+  std::string padded(text);
+  const int count = CharacterCount(text);
+  if (count < n) padded.append(static_cast<std::size_t>(n - count), ' ');
+  return padded;
+}
+
+std::string FitToCharacters(std::string_view text, int n) {
+  return PadToCharacters(FirstCharacters(text, n), n);
 }
 
 void LineWriter::Attach(LineSink* sink, std::string_view line_end, StopState* stop) {

@@ -35,6 +35,16 @@ class LineSink {
 /// |text|.
 int CharacterCount(std::string_view text);
 
+/// The first |n| characters of |text| (all of it when shorter); a
+/// character is never split.
+std::string FirstCharacters(std::string_view text, int n);
+
+/// |text| followed by blanks up to |n| characters; a longer text is kept.
+std::string PadToCharacters(std::string_view text, int n);
+
+/// The first |n| characters of |text|, padded with blanks to |n|.
+std::string FitToCharacters(std::string_view text, int n);
+
 /// Builds lines for one sink. The current column is the number of
 /// characters written on the line plus one. The text of an unfinished line
 /// is held until the line ends or Flush hands it on. Once |stop| is

@@ -9,19 +9,31 @@
 /// The plain text of a single-precision number: a sign position ("-" or a
 /// blank), then at most 7 significant digits, in fixed notation (".5",
 /// "12.5", "1234567") or exponent notation ("1.234568E+07", "1E-08").
-/// Rounding adds one unit to the 7th digit when the 8th is 5 or more.
+/// Rounding works on the exact value and adds one unit to the 7th digit when
+/// the 8th is 5 or more (1234568.5 gives " 1234569"). Minus zero is " 0".
+/// Not-finite values give " NAN", " INF" or "-INF".
 std::string PlainText(float x);
 
 /// The plain text of a 16-bit integer: a sign position and the digits.
 std::string PlainText(std::int16_t n);
 
-/// The six-character value format of a table cell (8 characters above 10^6).
+/// The six-character value format of a table cell: above 10^6 the first 4
+/// characters of PlainText(x / 10^6) and "E+06" (8 characters); otherwise
+/// the nearest multiple of 10^-4 (above the float nearest to 0.1) or of
+/// 10^-6, halves to even, in fixed notation cut or padded to 6 characters.
 std::string SixCharValue(float x);
 
-/// The eight-character value format of a table cell (7 characters for 0).
+/// The eight-character value format of a table cell: "0" and six blanks for
+/// zero; above 10^6 the text of SixCharValue; above 1 the nearest multiple
+/// of 10^-4 (halves to even); above 10^-4 PlainText of x rounded down to a
+/// multiple of 10^-6; above 10^-6 the first digits of x·10^8 and "E-8";
+/// below that the first and last 4 characters of PlainText(x), or the whole
+/// of it when it has at most 8. Every other text has 8 characters.
 std::string EightCharValue(float x);
 
-/// Rounds |x| to the nearest whole number, a half going to the even one.
+/// Rounds |x| to the nearest whole number, a half going to the even one,
+/// whatever the floating-point rounding mode. NaN gives 0; a value beyond
+/// the range of long gives its nearest limit.
 long RoundHalfEven(double x);
 
 #endif  // REPORT_NUMBER_FORMAT_H_

@@ -1,8 +1,199 @@
 // The nine report files: created and headed, shown on the console, listed at the end.
 #include "report/report_files.h"
 
-// Not built yet: the stage is passed over.
-void CreateReportFiles(AnalysisSession& /*s*/) {}
-void ShowReportFiles(AnalysisSession& /*s*/) {}
-void ListReportFiles(AnalysisSession& /*s*/) {}
-void CloseReportFiles(AnalysisSession& /*s*/) {}
+#include <cstdio>
+#include <memory>
+
+#include "session/console_input.h"
+
+namespace {
+
+// The support-contact lines are build settings of each program.
+constexpr std::string_view kContactName = KH_CONTACT_NAME;
+constexpr std::string_view kContactEmail = KH_CONTACT_EMAIL;
+constexpr std::string_view kContactFax = KH_CONTACT_FAX;
+constexpr std::string_view kContactPhoneOffice = KH_CONTACT_PHONE_OFFICE;
+constexpr std::string_view kContactPhoneHome = KH_CONTACT_PHONE_HOME;
+
+// A shown file is read as at most this many items.
+constexpr int kMaxShownItems = 1000;
+
+// The files shown on the console, in their order; file 8 is never shown.
+constexpr int kShownFiles[] = {1, 2, 3, 4, 5, 6, 9};
+
+// The order in which the header block goes to the files; file 8 gets none.
+constexpr int kHeadedFiles[] = {1, 2, 3, 4, 5, 6, 9, 7};
+
+// Hands the lines of a report file to its open file. The file object is
+// owned by the session; CloseReportFiles replaces this sink before it lets
+// the file go.
+class ReportFileSink : public LineSink {
+ public:
+  ReportFileSink(std::string name, OutputFile* file) : name_(std::move(name)), file_(file) {}
+
+  bool Write(std::string_view bytes, std::string* err) override {
+    std::string reason;
+    if (file_->Write(bytes, &reason)) return true;
+    *err = name_ + ": cannot write: " + reason;
+    return false;
+  }
+
+ private:
+  std::string name_;
+  OutputFile* file_;
+};
+
+// Takes the place of a closed file's sink: whatever is still written to the
+// file would be lost, so it is an error rather than dropped silently.
+class ClosedFileSink : public LineSink {
+ public:
+  explicit ClosedFileSink(std::string name) : name_(std::move(name)) {}
+
+  bool Write(std::string_view /*bytes*/, std::string* err) override {
+    *err = name_ + ": cannot write: the file is already closed";
+    return false;
+  }
+
+ private:
+  std::string name_;
+};
+
+std::string TwoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n % 100);
+  return text;
+}
+
+// Closes report file |n| when it is open; a failure stops the session.
+void CloseReportFile(AnalysisSession& s, int n) {
+  if (s.report_file[n] == nullptr) return;
+  s.report[n].Flush();
+  const std::string name = ReportFileName(s, n);
+  s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
+  s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
+  std::string reason;
+  if (!s.report_file[n]->Close(&reason)) s.stop.Stop(2, name + ": cannot close: " + reason);
+  s.report_file[n].reset();
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Reads the item at |*pos| of |content| and moves |*pos| past the comma or
+// line end that ends it (a CR LF counts as one line end).
+std::string NextItem(std::string_view content, std::size_t* pos) {
+  std::size_t p = *pos;
+  while (p < content.size() && IsBlank(content[p])) ++p;
+  std::string item;
+  if (p < content.size() && content[p] == '"') {
+    ++p;
+    while (p < content.size() && content[p] != '"' && !IsLineEnd(content[p])) item += content[p++];
+    // What follows the closing quote, up to the comma or line end, is dropped.
+    while (p < content.size() && content[p] != ',' && !IsLineEnd(content[p])) ++p;
+  } else {
+    while (p < content.size() && content[p] != ',' && !IsLineEnd(content[p])) item += content[p++];
+  }
+  if (p < content.size()) {
+    const char end = content[p++];
+    if (end == '\r' && p < content.size() && content[p] == '\n') ++p;
+  }
+  *pos = p;
+  return item;
+}
+
+}  // namespace
+
+std::string ReportFileName(const AnalysisSession& s, int n) {
+  return s.REPORTPREFIX + std::to_string(n) + ".OUT";
+}
+
+std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
+  return std::string("TAGUCHI METHOD. L8 EXPT ..") + SNNAME(s.SNCHOICE) + "..QUIL.." + s.DATESTR +
+         " " + TwoDigits(hour) + ":" + TwoDigits(minute) + "  //" + s.REPORTPREFIX + "//";
+}
+
+void CreateReportFiles(AnalysisSession& s) {
+  for (int n = 1; n <= kReportFiles; ++n) {
+    const std::string name = ReportFileName(s, n);
+    std::string reason;
+    std::unique_ptr<OutputFile> file = CurrentPlatform().files->Create(name, &reason);
+    if (file == nullptr) {
+      s.stop.Stop(2, name + ": cannot create: " + reason);
+      return;
+    }
+    s.report_sink[n] = std::make_unique<ReportFileSink>(name, file.get());
+    s.report_file[n] = std::move(file);
+    s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
+  }
+  const ClockTime now = CurrentPlatform().clock->Now();
+  const std::string header = ReportHeader(s, now.hour, now.minute);
+  for (const int n : kHeadedFiles) {
+    s.report[n].Text(header).End();
+    s.report[n].End();
+    s.report[n].Text(s.PARTITLE).End();
+    s.report[n].End();
+    if (s.stop.stopped()) return;
+  }
+  s.console.Text(header).End();
+  s.console.End();
+  s.console.Text(s.PARTITLE).End();
+  s.console.End();
+}
+
+std::vector<std::string> ShownItems(std::string_view content) {
+  std::vector<std::string> shown;
+  std::size_t pos = 0;
+  for (int read = 0; read < kMaxShownItems; ++read) {
+    std::string item = NextItem(content, &pos);
+    if (pos >= content.size()) break;
+    shown.push_back(std::move(item));
+  }
+  return shown;
+}
+
+void ShowReportFiles(AnalysisSession& s) {
+  for (const int n : kShownFiles) CloseReportFile(s, n);
+  if (s.stop.stopped()) return;
+  Pause(s, 0);
+  for (const int n : kShownFiles) {
+    if (s.stop.stopped()) return;
+    const std::string name = ReportFileName(s, n);
+    std::string content;
+    std::string reason;
+    if (!CurrentPlatform().files->Read(name, &content, &reason)) {
+      s.stop.Stop(2, name + ": cannot read: " + reason);
+      return;
+    }
+    for (const std::string& item : ShownItems(content)) s.console.Text(item).End();
+    if (n != 9) Pause(s, 5);
+  }
+}
+
+void ListReportFiles(AnalysisSession& s) {
+  s.console.Text(" ").End();
+  s.console.Text(" YOUR OUTPUT FILES ARE :- ").End();
+  for (int n = 1; n <= kReportFiles; ++n) {
+    if (n == 8) continue;
+    s.console.Column(25).Text(ReportFileName(s, n)).End();
+  }
+  s.console.End();
+  // The caret stands under the last character of REPORTPREFIX, the letter
+  // of the analysis choice.
+  const int caret_column = 24 + CharacterCount(s.REPORTPREFIX);
+  s.console.Column(caret_column).Text("^").End();
+  s.console.Column(caret_column)
+      .Text(s.SNCHOICE == 4 ? "B FOR BETA THE SLOPE" : "L FOR LINEARITY ")
+      .End();
+  s.console.Text(" ").End();
+  s.console.Text("       Contact    ").Text(kContactName).Text("    in case of difficulty").End();
+  s.console.Text("       e-mail(OFF) ==> ").Text(kContactEmail).End();
+  s.console.Text("       FAX   (OFF) ==> ").Text(kContactFax).End();
+  s.console.Text("       Phone (OFF) ==> ").Text(kContactPhoneOffice).End();
+  s.console.Text("       Phone (RES) ==> ").Text(kContactPhoneHome).End();
+  s.console.End();
+}
+
+void CloseReportFiles(AnalysisSession& s) {
+  for (int n = 1; n <= kReportFiles; ++n) CloseReportFile(s, n);
+}

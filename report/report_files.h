@@ -2,20 +2,46 @@
 #ifndef REPORT_REPORT_FILES_H_
 #define REPORT_REPORT_FILES_H_
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "session/session_state.h"
 
+/// The name of report file |n|: REPORTPREFIX, the digit n and ".OUT".
+std::string ReportFileName(const AnalysisSession& s, int n);
+
+/// REPORTHEADER for SNCHOICE, DATESTR, REPORTPREFIX and the time of day
+/// |hour|:|minute|.
+std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
+
 /// Creates report files 1..9 named REPORTPREFIX + n + ".OUT" (emptied when
-/// they exist) and writes the header block to files 1-6, 9, 7 and the console.
+/// they exist), connects s.report[n] to them and writes the header block to
+/// files 1-6, 9, 7 and the console. A file that cannot be created stops the
+/// session (exit status 2) with a line naming it and the reason; the files
+/// created before it stay open for CloseReportFiles. A write that fails
+/// later stops the session with "NAME: cannot write: REASON".
+/// Reads REPORTPREFIX, SNCHOICE, DATESTR, PARTITLE; writes report_file,
+/// report_sink, report.
 void CreateReportFiles(AnalysisSession& s);
 
-/// Closes report files 1-6 and 9 and shows them on the console.
+/// The lines ShowReportFiles writes for a report file of |content|: its
+/// items (at most 1000 are read), each one line, the item that reaches the
+/// end of the file left out.
+std::vector<std::string> ShownItems(std::string_view content);
+
+/// Closes report files 1-6 and 9, waits for a key, and shows them on the
+/// console in the order 1-6, 9, with a 5-second pause after files 1 to 6.
 void ShowReportFiles(AnalysisSession& s);
 
-/// Writes the list of report files and the support-contact lines.
+/// Writes the list of report files (file 8 left out), the caret under the
+/// analysis letter with its meaning, and the support-contact lines.
+/// Reads REPORTPREFIX, SNCHOICE.
 void ListReportFiles(AnalysisSession& s);
 
 /// Closes every report file still open, so that what was written is on
-/// disk. A file that cannot be flushed stops the session (exit status 2).
+/// disk. A file that cannot be flushed stops the session (exit status 2);
+/// the others are closed all the same.
 void CloseReportFiles(AnalysisSession& s);
 
 #endif  // REPORT_REPORT_FILES_H_

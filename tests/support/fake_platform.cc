@@ -49,14 +49,14 @@ class MemoryOutputFile : public OutputFile {
       : files_(files), name_(std::move(name)) {}
   bool Write(std::string_view bytes, std::string* err) override {
     if (closed_) {
-      *err = name_ + ": the file is closed";
+      *err = "the file is closed";
       return false;
     }
     std::string& content = files_->files_[name_];
     const auto limit = files_->fail_after_.find(name_);
     if (limit != files_->fail_after_.end() && content.size() + bytes.size() > limit->second) {
       content.append(bytes.substr(0, limit->second - std::min(limit->second, content.size())));
-      *err = name_ + ": No space left on device";
+      *err = "No space left on device";
       return false;
     }
     content.append(bytes);

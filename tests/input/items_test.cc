@@ -1,0 +1,165 @@
+// Tests of the item reader (input/items): splitting at commas and line
+// ends, quotes, line numbers, and the one-line reports of bad items.
+#include "input/items.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every item of |content| as "text@line".
+std::vector<std::string> AllItems(const std::string& content) {
+  ItemReader reader("F.PAR", content);
+  std::vector<std::string> items;
+  Item item;
+  while (reader.Next(&item)) items.push_back(item.text + "@" + std::to_string(item.line));
+  return items;
+}
+
+TEST(ItemReaderTest, SplitsAtCommasAndLineEnds) {
+  struct Case {
+    const char* content;
+    std::vector<std::string> items;
+  };
+  const Case kCases[] = {
+      {"", {}},
+      {"A,B\nC", {"A@1", "B@1", "C@2"}},
+      {"A\n\nB\n", {"A@1", "@2", "B@3"}},  // an empty line is one empty item
+      {"\n", {"@1"}},
+      {"A,\n", {"A@1", "@1"}},
+      {"A,", {"A@1", "@1"}},
+      {",,", {"@1", "@1", "@1"}},
+      {"  A  ,\tB C\t\n", {"A@1", "B C@1"}},
+      {"A\r\nB\rC\r\n", {"A@1", "B@2", "C@3"}},  // CR LF and lone CR
+      {"A\r\rB", {"A@1", "@2", "B@3"}},
+      {"A\n\r\nB", {"A@1", "@2", "B@3"}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.items, AllItems(c.content)) << "content '" << c.content << "'";
+  }
+}
+
+TEST(ItemReaderTest, Quotes) {
+  struct Case {
+    const char* content;
+    std::vector<std::string> items;
+  };
+  const Case kCases[] = {
+      {"\"A, B\"", {"A, B@1"}},
+      {"  \"  A \"  ", {"  A @1"}},                  // blanks inside quotes are kept
+      {"\"A\" dropped, C", {"A@1", "C@1"}},          // the rest up to the comma is dropped
+      {"\"A\"x\"y,z\",B", {"A@1", "z\"@1", "B@1"}},  // dropped text ends at the next comma
+      {"A\"B\",C", {"A\"B\"@1", "C@1"}},             // a quote inside an item is ordinary
+      {"\"OPEN, END \nB", {"OPEN, END @1", "B@2"}},  // unmatched: runs to the line end
+      {"\"\",X", {"@1", "X@1"}},
+      {"\"A\r\nB\"", {"A@1", "B\"@2"}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.items, AllItems(c.content)) << "content '" << c.content << "'";
+  }
+}
+
+TEST(ItemReaderTest, NumbersAndWholeNumbers) {
+  struct Case {
+    const char* item;
+    bool number_ok;
+    float number;
+    bool whole_ok;  // ReadWhole: rounded half to even
+    int whole;
+    bool exact_ok;  // ReadExactWhole: no rounding
+  };
+  const Case kCases[] = {
+      {"", true, 0, true, 0, true},
+      {"\"  \"", true, 0, true, 0, true},
+      {"7", true, 7, true, 7, true},
+      {"  -3 ", true, -3, true, -3, true},
+      {"2.5", true, 2.5f, true, 2, false},
+      {"3.5", true, 3.5f, true, 4, false},
+      {"-0.5", true, -0.5f, true, 0, false},
+      {"1.5D2", true, 150, true, 150, true},
+      {"\"12\"", true, 12, true, 12, true},
+      {"32767", true, 32767, true, 32767, true},
+      {"32768", true, 32768, false, 0, false},
+      {"1E39", false, 0, false, 0, false},
+      {"ABC", false, 0, false, 0, false},
+      {"1 2", false, 0, false, 0, false},
+  };
+  for (const Case& c : kCases) {
+    std::string err;
+    float number = -1;
+    EXPECT_EQ(c.number_ok,
+              ItemReader("F", std::string(c.item) + "\n").ReadNumber(&number, "x", &err))
+        << c.item;
+    if (c.number_ok) {
+      EXPECT_EQ(c.number, number) << c.item;
+    }
+    int whole = -1;
+    EXPECT_EQ(c.whole_ok, ItemReader("F", std::string(c.item) + "\n").ReadWhole(&whole, "x", &err))
+        << c.item;
+    if (c.whole_ok) {
+      EXPECT_EQ(c.whole, whole) << c.item;
+    }
+    int exact = -1;
+    EXPECT_EQ(c.exact_ok,
+              ItemReader("F", std::string(c.item) + "\n").ReadExactWhole(&exact, "x", &err))
+        << c.item;
+    if (c.exact_ok) {
+      EXPECT_EQ(c.whole, exact) << c.item;
+    }
+  }
+}
+
+TEST(ItemReaderTest, ReportsNameTheFileTheLineAndTheItem) {
+  std::string err;
+  std::string text;
+  float value = 0;
+  int whole = 0;
+
+  ItemReader bad("SAMPLA.PAR", "T\r\n7\r\nA,TEMP, ABC ,LOW");
+  for (int n = 0; n < 4; ++n) ASSERT_TRUE(bad.ReadText(&text, "", &err));
+  EXPECT_FALSE(bad.ReadNumber(&value, "the number of levels of factor C", &err));
+  EXPECT_EQ("SAMPLA.PAR:3: 'ABC' is not a number; expected the number of levels of factor C", err);
+
+  ItemReader range("R.DAT", "1\n2\n40000");
+  ASSERT_TRUE(range.ReadWhole(&whole, "", &err));
+  ASSERT_TRUE(range.ReadWhole(&whole, "", &err));
+  EXPECT_FALSE(range.ReadWhole(&whole, "the count", &err));
+  EXPECT_EQ("R.DAT:3: '40000' is not a whole number from -32768 to 32767; expected the count", err);
+
+  // The end of the file names its last line, with or without a final line end.
+  for (const char* content : {"A\nB\n", "A\nB", "A\r\nB\r\n", "A\rB\r"}) {
+    ItemReader ends("SAMPLA.PAR", content);
+    ASSERT_TRUE(ends.ReadText(&text, "", &err));
+    ASSERT_TRUE(ends.ReadText(&text, "", &err));
+    EXPECT_FALSE(ends.ReadNumber(&value, "the noise-layout choice", &err));
+    EXPECT_EQ("SAMPLA.PAR:2: the file ends; expected the noise-layout choice", err) << content;
+  }
+
+  ItemReader empty("E.PAR", "");
+  EXPECT_FALSE(empty.ReadText(&text, "the title of the experiment", &err));
+  EXPECT_EQ("E.PAR: the file is empty; expected the title of the experiment", err);
+
+  // A very long item is cut in the report, never in the middle of a character.
+  std::string long_item;
+  for (int n = 0; n < 30; ++n) long_item += "\xC3\xA4X";  // "äX", 60 characters
+  ItemReader long_reader("L.DAT", long_item);
+  EXPECT_FALSE(long_reader.ReadNumber(&value, "a reading", &err));
+  EXPECT_EQ("L.DAT:1: '" + long_item.substr(0, 60) + "...' is not a number; expected a reading",
+            err);
+}
+
+TEST(ItemReaderTest, CountsItemsSinceTheMark) {
+  ItemReader reader("F", "1,2\n3,4,5");
+  Item item;
+  reader.Next(&item);
+  reader.Next(&item);
+  reader.SetMark();
+  reader.Next(&item);
+  reader.Next(&item);
+  EXPECT_EQ(2, reader.ItemsSinceMark());
+  EXPECT_EQ(4, reader.items_read());
+}
+
+}  // namespace

@@ -1,0 +1,614 @@
+// Tests of the real console (platform/console_posix.cc) on pipes, files and
+// a real pseudo-terminal, and of the real programs' command line and signal
+// handling (programs/program.cc) under a pseudo-terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/real_platform.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Everything a pipe holds once its writers are gone.
+std::string Drain(int fd) {
+  std::string all;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    all.append(buffer, static_cast<std::size_t>(n));
+  return all;
+}
+
+// A console whose input is |input| (through a pipe) and whose output goes to
+// a pipe read by output().
+class PipeConsole {
+ public:
+  explicit PipeConsole(const std::string& input) {
+    int in[2];
+    int out[2];
+    EXPECT_EQ(0, ::pipe(in));
+    EXPECT_EQ(0, ::pipe(out));
+    EXPECT_EQ(static_cast<ssize_t>(input.size()), ::write(in[1], input.data(), input.size()));
+    ::close(in[1]);
+    in_ = in[0];
+    out_read_ = out[0];
+    out_write_ = out[1];
+    console = NewStreamConsole(in_, out_write_);
+  }
+  ~PipeConsole() {
+    console.reset();
+    ::close(in_);
+    ::close(out_read_);
+    if (out_write_ >= 0) ::close(out_write_);
+  }
+  // Ends the console and returns all it wrote.
+  std::string output() {
+    console.reset();
+    ::close(out_write_);
+    out_write_ = -1;
+    return Drain(out_read_);
+  }
+
+  std::unique_ptr<Console> console;
+
+ private:
+  int in_ = -1;
+  int out_read_ = -1;
+  int out_write_ = -1;
+};
+
+std::string ReadResult(Console& console) {
+  std::string line;
+  switch (console.ReadLine(&line)) {
+    case InputResult::kLine:
+      return "[" + line + "]";
+    case InputResult::kEnd:
+      return "END";
+    case InputResult::kSignal:
+      return "SIGNAL";
+  }
+  return "?";
+}
+
+TEST(StreamConsoleTest, ReadLineOnPipeSplitsAtLfAndEchoes) {
+  PipeConsole pipe("one\r\ntwo\n\n  blanks \r\rx\nlast");
+  std::vector<std::string> got;
+  for (int i = 0; i < 7; ++i) got.push_back(ReadResult(*pipe.console));
+  const std::vector<std::string> expected = {"[one]",  "[two]", "[]", "[  blanks \r\rx]",
+                                             "[last]", "END",   "END"};
+  EXPECT_EQ(expected, got);
+  EXPECT_EQ("one\ntwo\n\n  blanks \r\rx\nlast\n", pipe.output());
+}
+
+TEST(StreamConsoleTest, PipeNeitherWaitsNorDrawsNorClears) {
+  PipeConsole pipe("answer\n");
+  const Clock::time_point start = Clock::now();
+  EXPECT_EQ(InputResult::kLine, pipe.console->Pause(5));
+  EXPECT_EQ(InputResult::kLine, pipe.console->Pause(0));
+  EXPECT_LT(MillisSince(start), 1000);
+  pipe.console->Clear();
+  pipe.console->Bell();
+  EXPECT_EQ(InputResult::kLine, pipe.console->ShowPicture({"  20.1  dB", "", "\u28ff A1"}));
+  // The pauses read nothing: the answer is still there.
+  EXPECT_EQ("[answer]", ReadResult(*pipe.console));
+  EXPECT_EQ("\a  20.1  dB\n\n\u28ff A1\nanswer\n", pipe.output());
+}
+
+TEST(StreamConsoleTest, HugeLineIsReadInOnePass) {
+  char pattern[] = "/tmp/kh_line_XXXXXX";
+  const int fd = ::mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  ::unlink(pattern);
+  const std::size_t kSize = 100u << 20;
+  const std::string block(1 << 20, 'A');
+  for (std::size_t written = 0; written < kSize; written += block.size()) {
+    ASSERT_EQ(static_cast<ssize_t>(block.size()), ::write(fd, block.data(), block.size()));
+  }
+  ASSERT_EQ(3, ::write(fd, "\r\nB", 3));
+  ASSERT_EQ(0, ::lseek(fd, 0, SEEK_SET));
+  const int null = ::open("/dev/null", O_WRONLY);
+  {
+    std::unique_ptr<Console> console = NewStreamConsole(fd, null);
+    const Clock::time_point start = Clock::now();
+    std::string line;
+    ASSERT_EQ(InputResult::kLine, console->ReadLine(&line));
+    // Rescanning the line for each chunk read would take minutes.
+    EXPECT_LT(MillisSince(start), 15000);
+    EXPECT_EQ(kSize, line.size());
+    EXPECT_EQ(std::string::npos, line.find_first_not_of('A'));
+    EXPECT_EQ("[B]", ReadResult(*console));
+  }
+  ::close(null);
+  ::close(fd);
+}
+
+TEST(StreamConsoleTest, BrokenOutputIsDroppedWithoutEndingTheProgram) {
+  int in[2];
+  int out[2];
+  ASSERT_EQ(0, ::pipe(in));
+  ASSERT_EQ(0, ::pipe(out));
+  ASSERT_EQ(4, ::write(in[1], "3\n4\n", 4));
+  ::close(in[1]);
+  ::close(out[0]);  // nobody reads the console
+  {
+    std::unique_ptr<Console> console = NewStreamConsole(in[0], out[1]);
+    console->Write(" REQUEST FROM USER HIS CHOICE OF SNRATIO\n");
+    EXPECT_EQ("[3]", ReadResult(*console));
+    EXPECT_EQ("[4]", ReadResult(*console));
+  }
+  struct sigaction pipe_action {};
+  ::sigaction(SIGPIPE, nullptr, &pipe_action);
+  EXPECT_EQ(SIG_DFL, pipe_action.sa_handler);  // put back with the console
+  ::close(in[0]);
+  ::close(out[1]);
+}
+
+TEST(StreamConsoleTest, RecordedSignalEndsEveryWait) {
+  int in[2];
+  ASSERT_EQ(0, ::pipe(in));  // stays open and empty: a wait would block
+  const int null = ::open("/dev/null", O_WRONLY);
+  {
+    std::unique_ptr<Console> console = NewStreamConsole(in[0], null);
+    EXPECT_EQ(0, console->PendingSignal());
+    ::raise(SIGHUP);
+    ::raise(SIGTERM);
+    EXPECT_EQ(SIGHUP, console->PendingSignal());  // the first one is kept
+    EXPECT_EQ("SIGNAL", ReadResult(*console));
+    EXPECT_EQ(InputResult::kSignal, console->Pause(0));
+    EXPECT_EQ(InputResult::kSignal, console->ShowPicture({"row"}));
+  }
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    ::sigaction(number, nullptr, &action);
+    EXPECT_EQ(SIG_DFL, action.sa_handler) << "signal " << number;
+  }
+  // Under nohup the hangup stays ignored.
+  ::signal(SIGHUP, SIG_IGN);
+  {
+    std::unique_ptr<Console> console = NewStreamConsole(in[0], null);
+    ::raise(SIGHUP);
+    EXPECT_EQ(0, console->PendingSignal());
+  }
+  EXPECT_EQ(SIG_IGN, ::signal(SIGHUP, SIG_DFL));
+  ::close(null);
+  ::close(in[0]);
+  ::close(in[1]);
+}
+
+TEST(StreamConsoleTest, KeyLengthCoversWholeKeys) {
+  struct Case {
+    std::string bytes;
+    std::size_t length;
+  };
+  const Case kCases[] = {
+      {"", 0},
+      {"x", 1},
+      {"\r", 1},
+      {"xy", 1},
+      {"\x1b", 2},       // a lone ESC may start a sequence
+      {"\x1b[A", 3},     // cursor up
+      {"\x1b[15~x", 5},  // F5, then another key
+      {"\x1b[1;5", 6},   // incomplete: more to come
+      {"\x1bOP", 3},     // F1
+      {"\x1bx", 1},      // ESC, then x
+      {"\x1b[\x01", 2},  // not a sequence byte: it ends there
+      {"\xc3\xa9!", 2},  // e acute
+      {"\xe2\x94", 3},   // incomplete three-byte character
+      {"\xe2x", 1},      // broken character: the lead byte alone
+      {"\xf0\x9f\x98\x80", 4},
+      {"\xff", 1},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(c.length, KeyLength(c.bytes)) << "bytes " << c.bytes;
+}
+
+TEST(StreamConsoleTest, ClosedStandardStreamsAreNotTakenByFiles) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(0);
+    ::close(1);
+    OpenMissingStandardStreams();
+    const int file = ::open("/dev/null", O_WRONLY);  // a report file would come here
+    char byte = 0;
+    const bool input_at_end = ::read(0, &byte, 1) == 0;
+    ::_exit(file > 2 && input_at_end ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A child process on the slave side of a new pseudo-terminal, which is its
+// controlling terminal and its standard streams.
+class PtyChild {
+ public:
+  // Runs |body| in the child, which then ends with _exit(body()). Standard
+  // error goes to |stderr_fd| when it is given.
+  PtyChild(const std::function<int()>& body, int stderr_fd = -1) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    const std::string slave_name = ::ptsname(master_);
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    ::setsid();
+    const int slave = ::open(slave_name.c_str(), O_RDWR);
+    if (slave < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(90);
+    ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    ::dup2(stderr_fd >= 0 ? stderr_fd : slave, 2);
+    if (slave > 2) ::close(slave);
+    if (stderr_fd > 2) ::close(stderr_fd);
+    ::close(master_);
+    ::_exit(body());
+  }
+  ~PtyChild() {
+    if (pid_ > 0 && status_ == kRunning) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  const std::string& output() const { return output_; }
+
+  // Reads the child's output until it holds |needle| after position |from|;
+  // false when it does not come within |millis|.
+  bool ReadUntil(const std::string& needle, int millis = 5000, std::size_t from = 0) {
+    const Clock::time_point start = Clock::now();
+    while (output_.find(needle, from) == std::string::npos) {
+      const long long left = millis - MillisSince(start);
+      if (left <= 0 || !ReadSome(static_cast<int>(left))) return false;
+    }
+    return true;
+  }
+
+  // Waits (spinning on the mode, which no output announces) until the
+  // terminal is in the given canonical or non-canonical mode.
+  bool WaitForCanonical(bool canonical, int millis = 5000) {
+    const Clock::time_point start = Clock::now();
+    do {
+      termios mode{};
+      if (::tcgetattr(master_, &mode) != 0) return false;
+      if (((mode.c_lflag & ICANON) != 0) == canonical) return true;
+      ::sched_yield();
+    } while (MillisSince(start) < millis);
+    return false;
+  }
+
+  void Type(const std::string& keys) {
+    EXPECT_EQ(static_cast<ssize_t>(keys.size()), ::write(master_, keys.data(), keys.size()));
+  }
+
+  // Reads the rest of the output and returns the exit status, 1000 + n
+  // after signal n, or -1 (the child is killed) when it has not ended
+  // within |millis|.
+  int Finish(int millis = 5000) {
+    const Clock::time_point start = Clock::now();
+    while (true) {
+      const long long left = millis - MillisSince(start);
+      if (left <= 0 || !ReadSome(static_cast<int>(left))) break;
+    }
+    while (MillisSince(start) < millis) {
+      int status = 0;
+      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        return status_;
+      }
+      ::sched_yield();
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr int kRunning = -2;
+
+  // False at the end of the output (the slave side closed) or on timeout.
+  bool ReadSome(int millis) {
+    pollfd fd = {master_, POLLIN, 0};
+    if (::poll(&fd, 1, millis) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = kRunning;
+  std::string output_;
+};
+
+// Child side: a short report line on the terminal.
+void Say(const std::string& text) {
+  const std::string line = text + "\n";
+  const ssize_t ignored = ::write(1, line.data(), line.size());
+  (void)ignored;
+}
+
+const char* Name(InputResult result) {
+  switch (result) {
+    case InputResult::kLine:
+      return "LINE";
+    case InputResult::kEnd:
+      return "END";
+    case InputResult::kSignal:
+      return "SIGNAL";
+  }
+  return "?";
+}
+
+bool SameMode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+// Child side: runs |wait| on a console of the terminal and reports what it
+// returned and whether the terminal mode came back; ends with 128 + n after
+// signal n.
+int ReportWait(const std::string& label, const std::function<InputResult(Console&)>& wait,
+               Console& console) {
+  termios before{};
+  ::tcgetattr(0, &before);
+  Say(label + " READY");
+  const InputResult result = wait(console);
+  termios after{};
+  ::tcgetattr(0, &after);
+  Say(label + " " + Name(result) + (SameMode(before, after) ? " MODE SAME" : " MODE CHANGED"));
+  return result == InputResult::kSignal ? 128 + console.PendingSignal() : 0;
+}
+
+TEST(StreamConsolePtyTest, PauseTakesOneKeyAndPassesNothingOn) {
+  PtyChild child([] {
+    std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+    const auto pause = [](Console& c) { return c.Pause(0); };
+    ReportWait("ARROW", pause, *console);
+    ReportWait("KEY", pause, *console);
+    std::string line;
+    const InputResult result = console->ReadLine(&line);
+    Say(std::string(Name(result)) + "[" + line + "]");
+    return 0;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("ARROW READY"));
+  ASSERT_TRUE(child.WaitForCanonical(false));
+  child.Type("\x1b[A");  // cursor up: three bytes, one key
+  ASSERT_TRUE(child.ReadUntil("ARROW LINE MODE SAME"));
+  ASSERT_TRUE(child.ReadUntil("KEY READY"));
+  ASSERT_TRUE(child.WaitForCanonical(false));
+  child.Type("Z");
+  ASSERT_TRUE(child.ReadUntil("KEY LINE MODE SAME"));
+  ASSERT_TRUE(child.WaitForCanonical(true));
+  child.Type("hello\r");
+  EXPECT_TRUE(child.ReadUntil("LINE[hello]"));
+  EXPECT_EQ(0, child.Finish());
+  // Neither key was echoed, and the terminal's own echo is the only one.
+  EXPECT_EQ(std::string::npos, child.output().find('Z'));
+  EXPECT_EQ(std::string::npos, child.output().find("[A"));
+  std::size_t hellos = 0;
+  for (std::size_t at = 0; (at = child.output().find("hello", at)) != std::string::npos; ++at) {
+    ++hellos;
+  }
+  EXPECT_EQ(2u, hellos) << child.output();
+}
+
+TEST(StreamConsolePtyTest, PauseEndsAtItsTimeLimit) {
+  PtyChild child([] {
+    std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+    const Clock::time_point start = Clock::now();
+    const int status = ReportWait(
+        "TIMED", [](Console& c) { return c.Pause(1); }, *console);
+    Say("AFTER " + std::to_string(MillisSince(start)) + " MS");
+    return status;
+  });
+  ASSERT_TRUE(child.started());
+  EXPECT_TRUE(child.ReadUntil("TIMED LINE MODE SAME"));
+  ASSERT_TRUE(child.ReadUntil(" MS"));
+  EXPECT_EQ(0, child.Finish());
+  const std::size_t at = child.output().find("AFTER ");
+  ASSERT_NE(std::string::npos, at);
+  const long long millis = std::atoll(child.output().c_str() + at + 6);
+  EXPECT_GE(millis, 990);
+  EXPECT_LT(millis, 3000);
+}
+
+TEST(StreamConsolePtyTest, InterruptDuringPauseRestoresTheTerminal) {
+  PtyChild child([] {
+    std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+    return ReportWait(
+        "PAUSE", [](Console& c) { return c.Pause(0); }, *console);
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("PAUSE READY"));
+  ASSERT_TRUE(child.WaitForCanonical(false));
+  child.Type("\x03");  // Ctrl-C: SIGINT from the terminal
+  EXPECT_TRUE(child.ReadUntil("PAUSE SIGNAL MODE SAME"));
+  EXPECT_EQ(128 + SIGINT, child.Finish());
+}
+
+TEST(StreamConsolePtyTest, CrashDuringPauseStillRestoresTheTerminal) {
+  PtyChild child([] {
+    ::prctl(PR_SET_DUMPABLE, 0);  // no core file
+    std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+    return ReportWait(
+        "PAUSE", [](Console& c) { return c.Pause(0); }, *console);
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("PAUSE READY"));
+  ASSERT_TRUE(child.WaitForCanonical(false));
+  ::kill(child.pid(), SIGABRT);
+  EXPECT_EQ(1000 + SIGABRT, child.Finish());
+  EXPECT_TRUE(child.WaitForCanonical(true, 0));
+}
+
+TEST(StreamConsolePtyTest, SuspendDuringPictureGivesTheTerminalBack) {
+  // Job control needs a process group that is not orphaned: the console
+  // runs in a grandchild, in the foreground, whose parent plays the shell.
+  PtyChild child([] {
+    termios shell_mode{};
+    ::tcgetattr(0, &shell_mode);
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      ::signal(SIGTTOU, SIG_IGN);
+      ::tcsetpgrp(0, ::getpgrp());
+      ::signal(SIGTTOU, SIG_DFL);
+      std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+      const auto show = [](Console& c) { return c.ShowPicture({"PICTURE ROW"}); };
+      ::_exit(ReportWait("PICTURE", show, *console));
+    }
+    int status = 0;
+    if (::waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status)) return 93;
+    termios stopped_mode{};
+    ::tcgetattr(0, &stopped_mode);
+    Say(SameMode(shell_mode, stopped_mode) ? "STOPPED MODE SAME" : "STOPPED MODE CHANGED");
+    ::kill(job, SIGCONT);
+    if (::waitpid(job, &status, 0) != job || !WIFEXITED(status)) return 94;
+    return WEXITSTATUS(status);
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("PICTURE ROW"));
+  ASSERT_TRUE(child.WaitForCanonical(false));
+  child.Type("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(child.ReadUntil("STOPPED MODE SAME"));
+  // Continued: the picture is drawn again and the wait goes on for its key.
+  const std::size_t resumed = child.output().find("STOPPED");
+  EXPECT_LT(child.output().find("\x1b[?1049l"), resumed);  // the picture's screen was left
+  ASSERT_TRUE(child.ReadUntil("PICTURE ROW", 5000, resumed));
+  ASSERT_TRUE(child.WaitForCanonical(false));
+  child.Type("k");
+  EXPECT_TRUE(child.ReadUntil("PICTURE LINE MODE SAME"));
+  EXPECT_EQ(0, child.Finish());
+}
+
+TEST(StreamConsolePtyTest, PictureIsShownOnTheAlternateScreenUntilAKey) {
+  PtyChild child([] {
+    std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+    const auto show = [](Console& c) { return c.ShowPicture({" 20.1  dB", "\u2801 A1 A2"}); };
+    return ReportWait("PICTURE", show, *console);
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("\x1b[?1049h"));
+  ASSERT_TRUE(child.ReadUntil("\u2801 A1 A2"));
+  ASSERT_TRUE(child.WaitForCanonical(false));
+  EXPECT_EQ(std::string::npos, child.output().find("\x1b[?1049l"));
+  child.Type(" ");
+  EXPECT_TRUE(child.ReadUntil("PICTURE LINE MODE SAME"));
+  EXPECT_EQ(0, child.Finish());
+  const std::string& out = child.output();
+  const std::size_t enter = out.find("\x1b[?1049h");
+  const std::size_t row = out.find(" 20.1  dB", enter);
+  const std::size_t leave = out.find("\x1b[?1049l", row);
+  ASSERT_NE(std::string::npos, row);
+  ASSERT_NE(std::string::npos, leave);
+  EXPECT_EQ(leave + 8, out.find("\x1b[H\x1b[2J", leave));  // then the screen is cleared
+}
+
+// A fresh folder the real program runs in, removed afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    char pattern[] = "/tmp/kh_program_XXXXXX";
+    if (::mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct ProgramRun {
+  int status;
+  std::string terminal;
+  std::string errors;
+};
+
+// Runs the real kestrel with |argument| on a pseudo-terminal in a scratch
+// folder, standard error on a pipe.
+ProgramRun RunKestrel(const char* argument) {
+  ScratchFolder folder;
+  int errors[2];
+  EXPECT_EQ(0, ::pipe(errors));
+  PtyChild child(
+      [&] {
+        ::close(errors[0]);
+        if (::chdir(folder.path().c_str()) != 0) return 91;
+        ::execl(KH_KESTREL_BINARY, "kestrel", argument, static_cast<char*>(nullptr));
+        return 92;
+      },
+      errors[1]);
+  ::close(errors[1]);
+  const int status = child.Finish();
+  const std::string stderr_text = Drain(errors[0]);
+  ::close(errors[0]);
+  return {status, child.output(), stderr_text};
+}
+
+TEST(ProgramTest, CommandLineOnTerminal) {
+  const ProgramRun help = RunKestrel("--help");
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version]\r\n")) << help.terminal;
+  EXPECT_EQ("", help.errors);
+
+  const ProgramRun bogus = RunKestrel("--bogus");
+  EXPECT_EQ(2, bogus.status);
+  EXPECT_EQ("usage: kestrel [--help | --version]\n", bogus.errors);
+  EXPECT_EQ("", bogus.terminal);
+}
+
+TEST(ProgramTest, InterruptAtAQuestionEndsWithStatus130) {
+  ScratchFolder folder;
+  PtyChild child([&] {
+    if (::chdir(folder.path().c_str()) != 0) return 91;
+    ::execl(KH_KESTREL_BINARY, "kestrel", static_cast<char*>(nullptr));
+    return 92;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("(DEFAULT)\r\n? "));
+  child.Type("\x03");
+  EXPECT_EQ(128 + SIGINT, child.Finish());
+}
+
+TEST(ProgramTest, ClosedInputIsTheEndOfInput) {
+  ScratchFolder folder;
+  PtyChild child([&] {
+    if (::chdir(folder.path().c_str()) != 0) return 91;
+    ::close(0);
+    ::execl(KH_KESTREL_BINARY, "kestrel", static_cast<char*>(nullptr));
+    return 92;
+  });
+  ASSERT_TRUE(child.started());
+  EXPECT_EQ(2, child.Finish());
+  EXPECT_NE(std::string::npos, child.output().find("(DEFAULT)\r\n? \r\nEND OF INPUT"))
+      << child.output();
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Tests of the files of a directory (platform/files_posix.cc) on real files
+// in a temporary folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/real_platform.h"
+
+namespace {
+
+class DirectoryFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kh_files_XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    dir_ = pattern;
+    files_ = NewDirectoryFiles(dir_);
+  }
+  void TearDown() override {
+    ::chmod(dir_.c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Put(const std::string& name, const std::string& content) const {
+    std::ofstream(Path(name), std::ios::binary) << content;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  std::string dir_;
+  std::unique_ptr<Files> files_;
+};
+
+TEST_F(DirectoryFilesTest, ReadsWholeFilesAndNamesTheReason) {
+  const std::string binary("A,1\r\n\0\xff\x1a end", 12);
+  Put("DATA.DAT", binary);
+  ASSERT_EQ(0, ::mkdir(Path("FOLDER").c_str(), 0755));
+  ASSERT_EQ(0, ::mkfifo(Path("PIPE").c_str(), 0644));
+
+  std::string content;
+  std::string err;
+  EXPECT_TRUE(files_->Read("DATA.DAT", &content, &err));
+  EXPECT_EQ(binary, content);
+
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case kFailures[] = {
+      {"MISSING.PAR", "No such file or directory"},
+      {"FOLDER", "Is a directory"},
+  };
+  for (const Case& c : kFailures) {
+    err.clear();
+    EXPECT_FALSE(files_->Read(c.name, &content, &err)) << c.name;
+    EXPECT_EQ(c.reason, err) << c.name;
+  }
+
+  // A FIFO nobody writes to reads as empty at once instead of waiting.
+  EXPECT_TRUE(files_->Read("PIPE", &content, &err));
+  EXPECT_EQ("", content);
+}
+
+TEST_F(DirectoryFilesTest, CreateEmptiesAndWritesThrough) {
+  Put("REPORT1.OUT", "an older and much longer report\r\n");
+  const mode_t old_mask = ::umask(027);
+  std::string err;
+  std::unique_ptr<OutputFile> out = files_->Create("REPORT1.OUT", &err);
+  std::unique_ptr<OutputFile> fresh = files_->Create("REPORT2.OUT", &err);
+  ::umask(old_mask);
+  ASSERT_NE(nullptr, out) << err;
+  ASSERT_NE(nullptr, fresh) << err;
+  EXPECT_EQ("", Get("REPORT1.OUT"));
+
+  // What was written is on disk before Close: a stop loses nothing.
+  EXPECT_TRUE(out->Write("HEADER\r\n", &err));
+  EXPECT_TRUE(out->Write("", &err));
+  EXPECT_EQ("HEADER\r\n", Get("REPORT1.OUT"));
+  EXPECT_TRUE(out->Close(&err));
+  EXPECT_FALSE(out->Write("late", &err));
+  EXPECT_EQ("HEADER\r\n", Get("REPORT1.OUT"));
+
+  struct stat info {};
+  ASSERT_EQ(0, ::stat(Path("REPORT2.OUT").c_str(), &info));
+  EXPECT_EQ(0640u, info.st_mode & 0777u);  // 0666 less the umask
+}
+
+TEST_F(DirectoryFilesTest, CreateFailuresNameTheReason) {
+  Put("PLAIN", "x");
+  ASSERT_EQ(0, ::mkdir(Path("FOLDER").c_str(), 0755));
+  ASSERT_EQ(0, ::mkfifo(Path("PIPE").c_str(), 0644));
+  std::unique_ptr<Files> under_file = NewDirectoryFiles(Path("PLAIN"));
+
+  struct Case {
+    Files* files;
+    const char* name;
+    const char* reason;
+  };
+  const Case kCases[] = {
+      {under_file.get(), "X1.OUT", "Not a directory"},
+      {files_.get(), "FOLDER", "Is a directory"},
+      // A FIFO without a reader fails at once rather than waiting for one.
+      {files_.get(), "PIPE", "No such device or address"},
+  };
+  for (const Case& c : kCases) {
+    std::string err;
+    EXPECT_EQ(nullptr, c.files->Create(c.name, &err)) << c.name;
+    EXPECT_EQ(c.reason, err) << c.name;
+  }
+}
+
+TEST_F(DirectoryFilesTest, ReadOnlyFolderRefusesCreate) {
+  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0555));
+  // CI runs as root, for whom the folder stays writable.
+  if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "the folder stays writable for this user";
+  std::string err;
+  EXPECT_EQ(nullptr, files_->Create("X1.OUT", &err));
+  EXPECT_EQ("Permission denied", err);
+}
+
+TEST_F(DirectoryFilesTest, FullDeviceFailsTheWrite) {
+  ASSERT_EQ(0, ::symlink("/dev/full", Path("FULL1.OUT").c_str()));
+  std::string err;
+  std::unique_ptr<OutputFile> out = files_->Create("FULL1.OUT", &err);
+  ASSERT_NE(nullptr, out) << err;
+  EXPECT_FALSE(out->Write("TAGUCHI METHOD\r\n", &err));
+  EXPECT_EQ("No space left on device", err);
+  out->Close(&err);
+}
+
+}  // namespace

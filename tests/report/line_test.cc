@@ -1,0 +1,202 @@
+// Tests of the line builder: items, column advances, character counts of
+// UTF-8 text, flushing an open line and a sink that fails.
+#include "report/line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+/// Test-only sink: keeps what it is given; fails every write once it holds
+/// |fail_after| bytes.
+class RecordingSink : public LineSink {
+ public:
+  bool Write(std::string_view bytes, std::string* err) override {
+    ++writes;
+    if (written.size() >= fail_after) {
+      *err = "SAMPLAL1.OUT: No space left on device";
+      return false;
+    }
+    written.append(bytes);
+    return true;
+  }
+
+  std::string written;
+  std::size_t fail_after = std::string::npos;
+  int writes = 0;
+};
+
+class LineWriterTest : public testing::Test {
+ protected:
+  void SetUp() override { line.Attach(&sink, "\r\n", &stop); }
+
+  RecordingSink sink;
+  StopState stop;
+  LineWriter line;
+};
+
+TEST_F(LineWriterTest, AdvanceToColumn) {
+  const struct {
+    int start;  // the column before the advance
+    int n;
+    const char* written;  // after the start text, up to and including "|"
+  } kCases[] = {
+      {8, 19, "           |"},              // 11 blanks
+      {19, 19, "|"},                        // nothing
+      {25, 19, "\r\n                  |"},  // the line ends, then 18 blanks
+      {1, 1, "|"},
+      {1, 0, "|"},  // below 1 counts as 1
+      {1, -5, "|"},
+      {4, 0, "\r\n|"},
+      {2, 3, " |"},
+  };
+  for (const auto& c : kCases) {
+    sink.written.clear();
+    const std::string start(static_cast<std::size_t>(c.start - 1), 'x');
+    line.Text(start).Column(c.n).Text("|").End();
+    EXPECT_EQ(start + c.written + "\r\n", sink.written) << "column " << c.start << " to " << c.n;
+    EXPECT_EQ(1, line.column());
+  }
+}
+
+TEST_F(LineWriterTest, NumberItemsEndWithOneBlank) {
+  // A level number between "    | " and an advance to 19 has its digit in
+  // column 8.
+  line.Text("    | ").Integer(1).Column(19).Text("X").End();
+  line.Number(12.5f).Text("|").Integer(-7).Text("|").Number(-0.05f).End();
+  EXPECT_EQ(
+      "    |  1          X\r\n"
+      " 12.5 |-7 |-.05 \r\n",
+      sink.written);
+  EXPECT_EQ('1', sink.written[7]);
+}
+
+TEST_F(LineWriterTest, EmptyLinesAndBlankLines) {
+  line.End();
+  line.Text(" ").End();
+  EXPECT_EQ("\r\n \r\n", sink.written);
+}
+
+TEST_F(LineWriterTest, ColumnsCountCharactersNotBytes) {
+  line.Text(
+          "\xC2\xB5"
+          "A\xE2\x82\xAC")
+      .Column(6)
+      .Text("|")
+      .End();  // "µA€": 3 characters
+  EXPECT_EQ(
+      "\xC2\xB5"
+      "A\xE2\x82\xAC"
+      "  |\r\n",
+      sink.written);
+}
+
+TEST(CharacterCountTest, CountsCodePointsAndEveryStrayByteAsOne) {
+  const struct {
+    const char* text;
+    int count;
+  } kCases[] = {
+      {"", 0},
+      {"ABC", 3},
+      {"\xC2\xB5", 1},          // µ
+      {"\xE2\x82\xAC", 1},      // €
+      {"\xF0\x9F\x98\x80", 1},  // a 4-byte code point
+      {"\xFF", 1},              // never valid
+      {"\x80"
+       "A",
+       2},  // a lone continuation byte
+      {"\xE2\x82"
+       "A",
+       3},              // a sequence cut short
+      {"\xC0\xAF", 2},  // overlong forms are not valid
+      {"\xE0\x80\xAF", 3},
+      {"\xF0\x80\x80\xAF", 4},
+      {"\xED\xA0\x80", 3},      // a surrogate half
+      {"\xF4\x90\x80\x80", 4},  // above U+10FFFF
+      {"\xE0\xA0\x80", 1},      // the first 3-byte code point
+      {"\xED\x9F\xBF", 1},      // the last before the surrogates
+      {"\xF4\x8F\xBF\xBF", 1},  // U+10FFFF
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.count, CharacterCount(c.text)) << "text " << c.text;
+}
+
+TEST(CharacterCountTest, CutsAndPadsCountCharacters) {
+  const struct {
+    const char* text;
+    int n;
+    const char* first;  // FirstCharacters
+    const char* fit;    // FitToCharacters
+  } kCases[] = {
+      {"ABCDEFGH", 6, "ABCDEF", "ABCDEF"},
+      {"AB", 4, "AB", "AB  "},
+      {"\xC2\xB5\xC2\xB5\xC2\xB5", 2, "\xC2\xB5\xC2\xB5", "\xC2\xB5\xC2\xB5"},  // never split
+      {"A\xE2\x82\xAC", 3, "A\xE2\x82\xAC", "A\xE2\x82\xAC "},
+      {"\xFF\xFE"
+       "A",
+       2, "\xFF\xFE", "\xFF\xFE"},  // stray bytes are one each
+      {"ABC", 0, "", ""},
+      {"ABC", -1, "", ""},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.first, FirstCharacters(c.text, c.n)) << "text " << c.text << " n " << c.n;
+    EXPECT_EQ(c.fit, FitToCharacters(c.text, c.n)) << "text " << c.text << " n " << c.n;
+  }
+  EXPECT_EQ("ABCDEF", PadToCharacters("ABCDEF", 4));  // a longer text is kept
+  EXPECT_EQ("\xC2\xB5  ", PadToCharacters("\xC2\xB5", 3));
+}
+
+TEST_F(LineWriterTest, FlushHandsOnTheOpenLineAndKeepsTheColumn) {
+  line.Text("? ");
+  line.Flush();
+  EXPECT_EQ("? ", sink.written);
+  EXPECT_EQ(3, line.column());
+  line.Column(6).Text("X").End();
+  EXPECT_EQ("?    X\r\n", sink.written);
+  // Flushing an empty line writes nothing.
+  const int writes = sink.writes;
+  line.Flush();
+  EXPECT_EQ(writes, sink.writes);
+}
+
+TEST_F(LineWriterTest, LineEndedByInputStartsANewLine) {
+  line.Text("? ");
+  line.Flush();
+  line.LineEndedByInput();
+  EXPECT_EQ(1, line.column());
+  line.Column(3).Text("X").End();
+  EXPECT_EQ("?   X\r\n", sink.written);
+}
+
+TEST_F(LineWriterTest, AFailingSinkStopsTheSessionWithStatus2) {
+  sink.fail_after = 4;
+  line.Text("ONE").End();
+  EXPECT_FALSE(stop.stopped());
+  line.Text("TWO").End();
+  EXPECT_EQ(2, stop.status);
+  EXPECT_EQ("SAMPLAL1.OUT: No space left on device", stop.message);
+  // Nothing more reaches the sink once stopped.
+  const int writes = sink.writes;
+  line.Text("THREE").End();
+  line.Text("FOUR");
+  line.Flush();
+  EXPECT_EQ(writes, sink.writes);
+  EXPECT_EQ("ONE\r\n", sink.written);
+}
+
+TEST_F(LineWriterTest, AStoppedSessionWritesNothing) {
+  stop.Stop(1, "");
+  line.Text("X").End();
+  EXPECT_EQ(0, sink.writes);
+  EXPECT_EQ(1, stop.status);  // the first stop stays
+}
+
+TEST(LineWriterDetachedTest, WritesWithoutASinkAreDropped) {
+  LineWriter line;
+  EXPECT_FALSE(line.attached());
+  line.Text("ABC").Column(10).Text("X").End();
+  line.Flush();
+  EXPECT_EQ(1, line.column());
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// Tests of the report files: creation and header, failures to create and
+// to write, showing files on the console, the closing list.
+#include "report/report_files.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/fake_platform.h"
+
+namespace {
+
+const char kHeader[] =
+    "TAGUCHI METHOD. L8 EXPT .. DYN. S / N RATIO ..QUIL..03-15-01 14:05  //SAMPLAL//";
+
+class ReportFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    s_ = std::make_unique<AnalysisSession>();
+    ResetSession(s_.get(), kKestrel);
+    s_->REPORTPREFIX = "SAMPLAL";
+    s_->SNCHOICE = 3;
+    s_->DATESTR = "03-15-01";
+    s_->PARTITLE = "PLATING TRIAL";
+  }
+
+  std::string File(int n) const { return fake_.files.Get("SAMPLAL" + std::to_string(n) + ".OUT"); }
+
+  FakePlatform fake_;  // 15 March 2001, 14:05:30
+  std::unique_ptr<AnalysisSession> s_;
+};
+
+TEST_F(ReportFilesTest, CreatesNineFilesAndHeadsAllButFile8) {
+  CreateReportFiles(*s_);
+  ASSERT_FALSE(s_->stop.stopped()) << s_->stop.message;
+  const std::string block = std::string(kHeader) + "\r\n\r\nPLATING TRIAL\r\n\r\n";
+  for (int n = 1; n <= 9; ++n) {
+    ASSERT_TRUE(fake_.files.Has("SAMPLAL" + std::to_string(n) + ".OUT")) << n;
+    EXPECT_EQ(n == 8 ? "" : block, File(n)) << "file " << n;
+  }
+  EXPECT_EQ(std::string(kHeader) + "\n\nPLATING TRIAL\n\n", fake_.console.transcript());
+
+  s_->report[8].Text(" POOLED").End();
+  EXPECT_EQ(" POOLED\r\n", File(8));
+}
+
+TEST_F(ReportFilesTest, HeaderNamesTheChoiceTheDateAndTheTime) {
+  s_->SNCHOICE = 4;
+  s_->REPORTPREFIX = "XB";
+  EXPECT_EQ("TAGUCHI METHOD. L8 EXPT .. DYN. BETA..QUIL..03-15-01 09:07  //XB//",
+            ReportHeader(*s_, 9, 7));
+}
+
+TEST_F(ReportFilesTest, AFileThatCannotBeCreatedStopsAndKeepsTheOthers) {
+  fake_.files.FailCreate("SAMPLAL4.OUT");
+  CreateReportFiles(*s_);
+  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ("SAMPLAL4.OUT: cannot create: Permission denied", s_->stop.message);
+  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(fake_.files.Has("SAMPLAL" + std::to_string(n) + ".OUT"));
+  for (int n = 5; n <= 9; ++n)
+    EXPECT_FALSE(fake_.files.Has("SAMPLAL" + std::to_string(n) + ".OUT"));
+  EXPECT_EQ("", fake_.console.transcript());
+  CloseReportFiles(*s_);
+  EXPECT_EQ(2, s_->stop.status);
+}
+
+TEST_F(ReportFilesTest, AWriteFailureStopsWithOneLineAndKeepsWhatWasWritten) {
+  // File 9 is headed before file 7, so file 7 stays empty.
+  fake_.files.FailWritesAfter("SAMPLAL9.OUT", 20);
+  CreateReportFiles(*s_);
+  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ("SAMPLAL9.OUT: cannot write: No space left on device", s_->stop.message);
+  EXPECT_EQ(std::string(kHeader).substr(0, 20), File(9));
+  EXPECT_EQ(std::string(kHeader) + "\r\n\r\nPLATING TRIAL\r\n\r\n", File(6));
+  EXPECT_EQ("", File(7));
+  // Nothing more is written once stopped.
+  s_->report[1].Text("MORE").End();
+  EXPECT_EQ(std::string::npos, File(1).find("MORE"));
+}
+
+TEST(ShownItemsTest, ItemsAreLinesWithoutLeadingBlanksAndTheLastIsLeftOut) {
+  struct Case {
+    const char* content;
+    std::vector<std::string> shown;
+  };
+  const Case kCases[] = {
+      {"", {}},
+      {"ONLY\r\n", {}},
+      {"A\r\nB\r\n \r\n", {"A", "B"}},
+      {"   |--|  \r\n\r\n", {"|--|  "}},
+      {"\r\n\r\nX\r\n\r\n", {"", "", "X"}},
+      {"A, B\r\n\r\n", {"A", "B"}},
+      {"\"Q, R\" S\r\nT\r\n\r\n", {"Q, R", "T"}},
+      {"A\r\nB", {"A"}},
+      {"A\nB\n\n", {"A", "B"}},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(c.shown, ShownItems(c.content)) << c.content;
+
+  std::string many;
+  for (int i = 1; i <= 1001; ++i) many += "L" + std::to_string(i) + "\r\n";
+  const std::vector<std::string> shown = ShownItems(many);
+  ASSERT_EQ(1000u, shown.size());
+  EXPECT_EQ("L1000", shown.back());
+}
+
+TEST_F(ReportFilesTest, ShowsFilesOneToSixAndNineAndLeavesSevenAndEightOpen) {
+  CreateReportFiles(*s_);
+  for (int n = 1; n <= 9; ++n) {
+    s_->report[n].Text("    | FILE " + std::to_string(n)).End();
+    s_->report[n].End();
+  }
+  const std::size_t before = fake_.console.transcript().size();
+  ShowReportFiles(*s_);
+  ASSERT_FALSE(s_->stop.stopped()) << s_->stop.message;
+
+  std::string expected;
+  for (const int n : {1, 2, 3, 4, 5, 6, 9}) {
+    expected += std::string(kHeader) + "\n\nPLATING TRIAL\n\n| FILE " + std::to_string(n) + "\n";
+  }
+  EXPECT_EQ(expected, fake_.console.transcript().substr(before));
+  EXPECT_EQ((std::vector<int>{0, 5, 5, 5, 5, 5, 5}), fake_.console.pauses());
+
+  s_->report[7].Text("STILL OPEN").End();
+  s_->report[8].Text("STILL OPEN").End();
+  EXPECT_FALSE(s_->stop.stopped());
+  EXPECT_NE(std::string::npos, File(7).find("STILL OPEN\r\n"));
+  // A closed file takes nothing more; writing to it is an error, not a loss.
+  s_->report[2].Text("TOO LATE").End();
+  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ("SAMPLAL2.OUT: cannot write: the file is already closed", s_->stop.message);
+}
+
+TEST_F(ReportFilesTest, ListNamesEveryFileButEightWithTheCaretUnderTheLetter) {
+  s_->REPORTPREFIX = "XB";
+  s_->SNCHOICE = 4;
+  ListReportFiles(*s_);
+  std::vector<std::string> lines = SplitLines(fake_.console.transcript());
+  ASSERT_EQ(20u, lines.size());
+  const std::string column25(24, ' ');
+  const std::vector<std::string> head = {" ",
+                                         " YOUR OUTPUT FILES ARE :- ",
+                                         column25 + "XB1.OUT",
+                                         column25 + "XB2.OUT",
+                                         column25 + "XB3.OUT",
+                                         column25 + "XB4.OUT",
+                                         column25 + "XB5.OUT",
+                                         column25 + "XB6.OUT",
+                                         column25 + "XB7.OUT",
+                                         column25 + "XB9.OUT",
+                                         "",
+                                         std::string(25, ' ') + "^",
+                                         std::string(25, ' ') + "B FOR BETA THE SLOPE",
+                                         " "};
+  EXPECT_EQ(head, std::vector<std::string>(lines.begin(), lines.begin() + 14));
+  EXPECT_EQ(0u, lines[14].find("       Contact    "));
+  EXPECT_TRUE(lines[14].ends_with("    in case of difficulty"));
+  EXPECT_EQ(0u, lines[15].find("       e-mail(OFF) ==> "));
+  EXPECT_EQ(0u, lines[16].find("       FAX   (OFF) ==> "));
+  EXPECT_EQ(0u, lines[17].find("       Phone (OFF) ==> "));
+  EXPECT_EQ(0u, lines[18].find("       Phone (RES) ==> "));
+  EXPECT_EQ("", lines[19]);
+
+  s_->REPORTPREFIX = "SAMPLAL";
+  s_->SNCHOICE = 3;
+  ListReportFiles(*s_);
+  lines = SplitLines(fake_.console.transcript());
+  EXPECT_EQ(std::string(30, ' ') + "^", lines[20 + 11]);
+  EXPECT_EQ(std::string(30, ' ') + "L FOR LINEARITY ", lines[20 + 12]);
+}
+
+// Files whose close fails, as a full disk makes the last flush fail.
+class FailingCloseFiles : public Files {
+ public:
+  bool Read(const std::string&, std::string*, std::string* err) override {
+    *err = "not readable";
+    return false;
+  }
+  std::unique_ptr<OutputFile> Create(const std::string&, std::string*) override {
+    class File : public OutputFile {
+     public:
+      bool Write(std::string_view, std::string*) override { return true; }
+      bool Close(std::string* err) override {
+        *err = "Input/output error";
+        return false;
+      }
+    };
+    return std::make_unique<File>();
+  }
+};
+
+TEST_F(ReportFilesTest, AFailingCloseStopsButEveryFileIsClosed) {
+  FailingCloseFiles files;
+  Platform platform = CurrentPlatform();
+  platform.files = &files;
+  const Platform previous = InstallPlatform(platform);
+  CreateReportFiles(*s_);
+  ASSERT_FALSE(s_->stop.stopped());
+  CloseReportFiles(*s_);
+  InstallPlatform(previous);
+  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ("SAMPLAL1.OUT: cannot close: Input/output error", s_->stop.message);
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(nullptr, s_->report_file[n]) << n;
+}
+
+}  // namespace
