@@ -219,7 +219,7 @@ StreamConsole::StreamConsole(int in_fd, int out_fd)
   struct sigaction crash {};
   crash.sa_handler = RestoreTerminalAndDie;
   sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+  crash.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
     struct sigaction current {};
     if (::sigaction(kCrashSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&

@@ -12,8 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,10 +24,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-long long MillisSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+long long MillisSince(SteadyClock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
 }
 
 // Everything a pipe holds once its writers are gone.
@@ -103,7 +103,7 @@ TEST(StreamConsoleTest, ReadLineOnPipeSplitsAtLfAndEchoes) {
 
 TEST(StreamConsoleTest, PipeNeitherWaitsNorDrawsNorClears) {
   PipeConsole pipe("answer\n");
-  const Clock::time_point start = Clock::now();
+  const SteadyClock::time_point start = SteadyClock::now();
   EXPECT_EQ(InputResult::kLine, pipe.console->Pause(5));
   EXPECT_EQ(InputResult::kLine, pipe.console->Pause(0));
   EXPECT_LT(MillisSince(start), 1000);
@@ -130,7 +130,7 @@ TEST(StreamConsoleTest, HugeLineIsReadInOnePass) {
   const int null = ::open("/dev/null", O_WRONLY);
   {
     std::unique_ptr<Console> console = NewStreamConsole(fd, null);
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     std::string line;
     ASSERT_EQ(InputResult::kLine, console->ReadLine(&line));
     // Rescanning the line for each chunk read would take minutes.
@@ -277,7 +277,7 @@ class PtyChild {
   // Reads the child's output until it holds |needle| after position |from|;
   // false when it does not come within |millis|.
   bool ReadUntil(const std::string& needle, int millis = 5000, std::size_t from = 0) {
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     while (output_.find(needle, from) == std::string::npos) {
       const long long left = millis - MillisSince(start);
       if (left <= 0 || !ReadSome(static_cast<int>(left))) return false;
@@ -288,7 +288,7 @@ class PtyChild {
   // Waits (spinning on the mode, which no output announces) until the
   // terminal is in the given canonical or non-canonical mode.
   bool WaitForCanonical(bool canonical, int millis = 5000) {
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     do {
       termios mode{};
       if (::tcgetattr(master_, &mode) != 0) return false;
@@ -306,7 +306,7 @@ class PtyChild {
   // after signal n, or -1 (the child is killed) when it has not ended
   // within |millis|.
   int Finish(int millis = 5000) {
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     while (true) {
       const long long left = millis - MillisSince(start);
       if (left <= 0 || !ReadSome(static_cast<int>(left))) break;
@@ -419,7 +419,7 @@ TEST(StreamConsolePtyTest, PauseTakesOneKeyAndPassesNothingOn) {
 TEST(StreamConsolePtyTest, PauseEndsAtItsTimeLimit) {
   PtyChild child([] {
     std::unique_ptr<Console> console = NewStreamConsole(0, 1);
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     const int status = ReportWait(
         "TIMED", [](Console& c) { return c.Pause(1); }, *console);
     Say("AFTER " + std::to_string(MillisSince(start)) + " MS");
