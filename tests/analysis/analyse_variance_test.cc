@@ -10,8 +10,6 @@
 
 namespace {
 
-using analysis_test::ExpectLines;
-
 class AnalyseVarianceTest : public analysis_test::StageTest {
  protected:
   void Analyse(int nf, const ProgramVariant& variant, const std::array<float, 8>& sn) {

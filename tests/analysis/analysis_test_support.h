@@ -17,16 +17,6 @@
 
 namespace analysis_test {
 
-/// Collects what a report writer hands on.
-class StringSink : public LineSink {
- public:
-  bool Write(std::string_view bytes, std::string* /*err*/) override {
-    text.append(bytes);
-    return true;
-  }
-  std::string text;
-};
-
 /// A session with |nf| control factors A.. of two levels, four runs per
 /// level and one degree of freedom each; FNAME "  FACTOR k  " (12
 /// characters). Report files are strings.
@@ -81,20 +71,6 @@ class StageTest : public testing::Test {
   std::unique_ptr<AnalysisSession> s_;
   std::array<StringSink, kReportFiles + 1> sinks_;
 };
-
-/// Compares line by line and names the first line that differs.
-inline void ExpectLines(const std::vector<std::string>& expected,
-                        const std::vector<std::string>& actual) {
-  const std::size_t n = std::max(expected.size(), actual.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string e = i < expected.size() ? expected[i] : "<none>";
-    const std::string a = i < actual.size() ? actual[i] : "<none>";
-    if (e != a) {
-      ADD_FAILURE() << "line " << i + 1 << "\n  expected: [" << e << "]\n  actual:   [" << a << "]";
-      return;
-    }
-  }
-}
 
 }  // namespace analysis_test
 

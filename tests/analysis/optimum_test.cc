@@ -11,8 +11,6 @@
 
 namespace {
 
-using analysis_test::ExpectLines;
-
 class ChooseOptimumTest : public analysis_test::StageTest {
  protected:
   // What pooling leaves: OVMEAN 10, the level means of every factor, the

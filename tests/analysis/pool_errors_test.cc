@@ -10,8 +10,6 @@
 
 namespace {
 
-using analysis_test::ExpectLines;
-
 TEST(PoolingRuleTest, LimitsForEveryFactorCount) {
   struct Case {
     int nf;

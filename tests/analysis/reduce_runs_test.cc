@@ -12,8 +12,6 @@
 
 namespace {
 
-using analysis_test::ExpectLines;
-
 RunReduction Reduce(std::vector<float> readings, std::vector<float> levels, int snchoice) {
   RunReduction run;
   std::string err;

@@ -14,15 +14,6 @@
 
 namespace {
 
-class StringSink : public LineSink {
- public:
-  bool Write(std::string_view bytes, std::string* /*err*/) override {
-    text.append(bytes);
-    return true;
-  }
-  std::string text;
-};
-
 const char kAsterisks[] =
     " *****************************************************************************";
 

@@ -13,15 +13,6 @@
 namespace {
 
 // Collects what is written to report file 7.
-class StringSink : public LineSink {
- public:
-  bool Write(std::string_view bytes, std::string* /*err*/) override {
-    text.append(bytes);
-    return true;
-  }
-  std::string text;
-};
-
 // |nf| copies of |level| separated by commas: one settings answer.
 std::string Levels(int level, int nf) {
   std::string text = std::to_string(level);

@@ -313,14 +313,14 @@ TEST(ParameterFileTest, NoiseSlots) {
 
   StageRun three = RunKestrel(ParFile(7,
                                       "NOISE\n3\nHUMIDITY,9,2,DRY,WET\nOPERATOR,8,2,DAY,NIGHT\n"
-                                      "BATCH NUMBER ONE,10,2,LOT A,LOT B\n0\n"));
+                                      "BATCH NÜMBER ONE,10,2,LOT A,LOT B\n0\n"));
   const AnalysisSession& s = *three.s;
   EXPECT_EQ("8", s.FCODE[8]);
   EXPECT_EQ("9", s.FCODE[9]);
   EXPECT_EQ("0", s.FCODE[10]);
   EXPECT_EQ("HUMIDITY    ", s.FNAME[8]);
-  EXPECT_EQ("BATCH NUMBER", s.NZNAME[3]);
-  EXPECT_EQ("BATCH NUMBER", s.FNAME[10]);
+  EXPECT_EQ("BATCH NÜMBER", s.NZNAME[3]);  // 12 characters, 13 bytes
+  EXPECT_EQ("BATCH NÜMBER", s.FNAME[10]);
   EXPECT_EQ("LOT A ", s.NZLEVNAME[10][1]);
   EXPECT_EQ("NIGHT ", s.NZLEVNAME[9][2]);
 

@@ -10,7 +10,6 @@ namespace {
 
 using table_test::At;
 using table_test::Bar;
-using table_test::ExpectLines;
 
 const std::string kRule46 = Bar(76, '-', "|");
 const std::string kRule49 = Bar(77, '-');

@@ -10,7 +10,6 @@ namespace {
 
 using table_test::At;
 using table_test::Bar;
-using table_test::ExpectLines;
 
 const std::string kRule44 = Bar(79, '-', "  |");
 

@@ -10,7 +10,7 @@ namespace {
 
 using table_test::At;
 using table_test::Bar;
-using table_test::ExpectLines;
+
 using table_test::kL8;
 
 class DesignTablesTest : public table_test::TableTest {

@@ -18,16 +18,6 @@
 
 namespace table_test {
 
-/// Collects what a report writer hands on.
-class StringSink : public LineSink {
- public:
-  bool Write(std::string_view bytes, std::string* /*err*/) override {
-    text.append(bytes);
-    return true;
-  }
-  std::string text;
-};
-
 /// A line of blanks with each text starting at its column (1-based); the
 /// columns must grow and the texts must not overlap.
 inline std::string At(const std::vector<std::pair<int, std::string>>& items) {
@@ -141,20 +131,6 @@ class TableTest : public testing::Test {
   std::array<StringSink, kReportFiles + 1> sinks_;
   FakePlatform fake_;
 };
-
-/// Compares line by line and names the first line that differs.
-inline void ExpectLines(const std::vector<std::string>& expected,
-                        const std::vector<std::string>& actual) {
-  const std::size_t n = std::max(expected.size(), actual.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string e = i < expected.size() ? expected[i] : "<none>";
-    const std::string a = i < actual.size() ? actual[i] : "<none>";
-    if (e != a) {
-      ADD_FAILURE() << "line " << i + 1 << "\n  expected: [" << e << "]\n  actual:   [" << a << "]";
-      return;
-    }
-  }
-}
 
 }  // namespace table_test
 

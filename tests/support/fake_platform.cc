@@ -1,11 +1,13 @@
 // Test-only fakes of the platform services.
 #include "tests/support/fake_platform.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
-ScriptedConsole::ScriptedConsole(std::vector<std::string> answers)
-    : answers_(std::move(answers)) {}
+ScriptedConsole::ScriptedConsole(std::vector<std::string> answers) : answers_(std::move(answers)) {}
 
 InputResult ScriptedConsole::ReadLine(std::string* line) {
   if (signal_at_next_wait_ != 0) {
@@ -45,8 +47,7 @@ InputResult ScriptedConsole::ShowPicture(const std::vector<std::string>& rows) {
 
 class MemoryOutputFile : public OutputFile {
  public:
-  MemoryOutputFile(MemoryFiles* files, std::string name)
-      : files_(files), name_(std::move(name)) {}
+  MemoryOutputFile(MemoryFiles* files, std::string name) : files_(files), name_(std::move(name)) {}
   bool Write(std::string_view bytes, std::string* err) override {
     if (closed_) {
       *err = "the file is closed";
@@ -123,4 +124,16 @@ std::string ReadSourceFile(const std::string& relative_path) {
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
+}
+
+void ExpectLines(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+  const std::size_t n = std::max(expected.size(), actual.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string e = i < expected.size() ? expected[i] : "<none>";
+    const std::string a = i < actual.size() ? actual[i] : "<none>";
+    if (e != a) {
+      ADD_FAILURE() << "line " << i + 1 << "\n  expected: [" << e << "]\n  actual:   [" << a << "]";
+      return;
+    }
+  }
 }

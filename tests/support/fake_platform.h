@@ -99,6 +99,20 @@ class FakePlatform {
   Platform previous_;
 };
 
+/// A line sink that keeps everything it is handed.
+class StringSink : public LineSink {
+ public:
+  bool Write(std::string_view bytes, std::string* /*err*/) override {
+    text.append(bytes);
+    return true;
+  }
+  std::string text;
+};
+
+/// Compares two texts line by line and adds a test failure naming the first
+/// line that differs.
+void ExpectLines(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+
 /// Splits |text| into lines at LF (the last line may lack its LF).
 std::vector<std::string> SplitLines(const std::string& text);
 
