@@ -50,18 +50,10 @@ class DescriptorOutputFile : public OutputFile {
       *err = Reason(EBADF);
       return false;
     }
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        *err = Reason(n == 0 ? ENOSPC : errno);
-        return false;
-      }
-    }
-    return true;
+    int error = 0;
+    if (WriteAll(fd_, bytes, &error)) return true;
+    *err = Reason(error);
+    return false;
   }
 
   bool Close(std::string* err) override {
@@ -123,6 +115,21 @@ class DirectoryFiles : public Files {
 };
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view bytes, int* error) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      *error = n == 0 ? ENOSPC : errno;
+      return false;
+    }
+  }
+  return true;
+}
 
 std::unique_ptr<Files> NewDirectoryFiles(std::string directory) {
   return std::make_unique<DirectoryFiles>(std::move(directory));

@@ -39,6 +39,11 @@ std::unique_ptr<Files> NewDirectoryFiles(std::string directory);
 /// bytes could not all be written.
 bool WriteToStream(int fd, std::string_view bytes);
 
+/// Writes all of |bytes| to |fd|, going on after EINTR and partial writes.
+/// Returns false and sets |*error| to the errno of the failure (ENOSPC for
+/// a write that made no progress).
+bool WriteAll(int fd, std::string_view bytes, int* error);
+
 /// Opens /dev/null on each of standard input, output and error that is
 /// closed, so that no file opened later takes its place: console text never
 /// lands in a report file, and a closed input reads as its end.
