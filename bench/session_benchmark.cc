@@ -58,23 +58,40 @@ std::string LargestDataFile() {
 void BM_LargestSession(benchmark::State& state) {
   const std::string par = LargestParameterFile();
   const std::string dat = LargestDataFile();
-  const std::vector<std::string> answers = {
-      "1", "LARGE", "YES", "", "3", "1,1,1,1,1,1,1", "1,2,1,2,1,2,1", "2,2,2,2,2,2,2",
-      "1,1,2,2,1,1,2", "2,1,2,1,2,1,2", "0,0,0,0,0,0,0"};
+  // Graph on, the parameter file, all factorial combinations, the default
+  // data file, the S/N ratio; then the nominal settings, four settings to
+  // compare (the optimum and three new ones) and the end answer.
+  const std::vector<std::string> answers = SplitLines(
+      "1\nLARGE\nYES\n\n3\n"
+      "1,1,1,1,1,1,1\n1,2,1,2,1,2,1\n2,2,2,2,2,2,2\n1,1,2,2,1,1,2\n2,1,2,1,2,1,2\n"
+      "0,0,0,0,0,0,0\n");
   for (auto _ : state) {
     FakePlatform fake(answers);
     fake.files.Put("LARGE.PAR", par);
     fake.files.Put("LARGE.DAT", dat);
     auto s = std::make_unique<AnalysisSession>();
     ResetSession(s.get(), kKestrel);
-    benchmark::DoNotOptimize(RunSession(*s));
+    const int status = RunSession(*s);
+    benchmark::DoNotOptimize(status);
+    // A session that stops early (an additivity failure, a refused answer
+    // that runs the script out) would time far less than the whole session.
+    if (status != kExitNormal || fake.console.answers_left() != 0) {
+      const std::string& transcript = fake.console.transcript();
+      state.SkipWithError(("session ended with status " + std::to_string(status) + ", " +
+                           std::to_string(fake.console.answers_left()) +
+                           " answers left; console ends: " +
+                           transcript.substr(transcript.size() > 300 ? transcript.size() - 300 : 0))
+                              .c_str());
+      break;
+    }
   }
 }
 BENCHMARK(BM_LargestSession)->Unit(benchmark::kMillisecond);
 
 void BM_NumberFormats(benchmark::State& state) {
   std::vector<float> values;
-  for (int i = 0; i < 1000; ++i) values.push_back(std::ldexp(1.2345678f + static_cast<float>(i), i % 40 - 20));
+  for (int i = 0; i < 1000; ++i)
+    values.push_back(std::ldexp(1.2345678f + static_cast<float>(i), i % 40 - 20));
   for (auto _ : state) {
     for (float x : values) {
       benchmark::DoNotOptimize(PlainText(x));

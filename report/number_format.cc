@@ -5,6 +5,7 @@
 // digits themselves and never the rounding of a wider binary type.
 #include "report/number_format.h"
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <charconv>
@@ -15,7 +16,6 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -33,24 +33,38 @@ struct Decimal {
 
 constexpr std::uint32_t kLimbBase = 1000000000;  // each limb holds 9 decimal digits
 
-/// Multiplies the little-endian base-10^9 number |limbs| by |factor|
-/// (at most 2^31).
-void MultiplyLimbs(std::vector<std::uint32_t>* limbs, std::uint32_t factor) {
+// The longest expansion, a 24-bit mantissa times 5^149, has 112 digits.
+constexpr std::size_t kMaxLimbs = 13;
+
+/// A little-endian base-10^9 number, held in place: every reading echoed
+/// goes through the expansion, so it allocates nothing but its digits.
+struct Limbs {
+  std::array<std::uint32_t, kMaxLimbs> limb{};
+  std::size_t size = 0;
+
+  void Push(std::uint32_t value) {
+    assert(size < limb.size());
+    limb[size++] = value;
+  }
+};
+
+/// Multiplies |limbs| by |factor| (at most 2^31).
+void MultiplyLimbs(Limbs* limbs, std::uint32_t factor) {
   std::uint64_t carry = 0;
-  for (std::uint32_t& limb : *limbs) {
-    const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-    limb = static_cast<std::uint32_t>(product % kLimbBase);
+  for (std::size_t i = 0; i < limbs->size; ++i) {
+    const std::uint64_t product = std::uint64_t{limbs->limb[i]} * factor + carry;
+    limbs->limb[i] = static_cast<std::uint32_t>(product % kLimbBase);
     carry = product / kLimbBase;
   }
   while (carry != 0) {
-    limbs->push_back(static_cast<std::uint32_t>(carry % kLimbBase));
+    limbs->Push(static_cast<std::uint32_t>(carry % kLimbBase));
     carry /= kLimbBase;
   }
 }
 
 /// |limbs| multiplied |count| times by |base|, in steps of |step| factors at
 /// once (base^step at most 2^31).
-void MultiplyByPower(std::vector<std::uint32_t>* limbs, std::uint32_t base, int step, int count) {
+void MultiplyByPower(Limbs* limbs, std::uint32_t base, int step, int count) {
   while (count > 0) {
     const int now = count < step ? count : step;
     std::uint32_t factor = 1;
@@ -60,15 +74,19 @@ void MultiplyByPower(std::vector<std::uint32_t>* limbs, std::uint32_t base, int 
   }
 }
 
-/// The decimal digits of |limbs|, without leading zeros.
-std::string LimbDigits(const std::vector<std::uint32_t>& limbs) {
-  std::string digits = std::to_string(limbs.back());
-  for (std::size_t i = limbs.size() - 1; i-- > 0;) {
-    const std::string part = std::to_string(limbs[i]);
-    digits.append(9 - part.size(), '0');
-    digits.append(part);
+/// The decimal digits of |limbs| (not zero), without leading zeros.
+std::string LimbDigits(const Limbs& limbs) {
+  char buffer[9 * kMaxLimbs];
+  char* end = std::to_chars(buffer, buffer + 9, limbs.limb[limbs.size - 1]).ptr;
+  for (std::size_t i = limbs.size - 1; i-- > 0;) {
+    std::uint32_t part = limbs.limb[i];
+    for (int place = 8; place >= 0; --place) {
+      end[place] = static_cast<char>('0' + part % 10);
+      part /= 10;
+    }
+    end += 9;
   }
-  return digits;
+  return std::string(buffer, end);
 }
 
 void DropTrailingZeros(Decimal* d) {
@@ -97,8 +115,9 @@ Decimal ExactDecimal(float x) {
     mantissa >>= 1;
     ++exponent;
   }
-  std::vector<std::uint32_t> limbs = {mantissa % kLimbBase};
-  if (mantissa >= kLimbBase) limbs.push_back(mantissa / kLimbBase);
+  Limbs limbs;
+  limbs.Push(mantissa % kLimbBase);
+  if (mantissa >= kLimbBase) limbs.Push(mantissa / kLimbBase);
   if (exponent >= 0) {
     MultiplyByPower(&limbs, 2, 30, exponent);
     d.digits = LimbDigits(limbs);
