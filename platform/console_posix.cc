@@ -137,6 +137,8 @@ long long MonotonicMillis() {
 
 enum class Ready { kInput, kSignal, kTimeout };
 
+constexpr std::size_t kOutputBufferSize = 1 << 16;
+
 class StreamConsole : public Console {
  public:
   StreamConsole(int in_fd, int out_fd);
@@ -160,14 +162,19 @@ class StreamConsole : public Console {
   InputResult Fill();
   // In Pause's mode: waits for one key and consumes all of its bytes.
   InputResult WaitForKey(int seconds);
+  // Hands the buffered output to the stream.
+  void FlushOutput();
 
   int in_fd_;
   int out_fd_;
   bool in_tty_;
   bool out_tty_;
   bool output_dropped_ = false;  // the output stream failed or stalled
-  bool at_end_ = false;          // standard input has ended
-  std::vector<char> chunk_;      // answer text read but not yet consumed
+  // Output waits here until the program waits for the user, or the buffer
+  // fills, or the console ends: a large session writes thousands of lines.
+  std::string output_;
+  bool at_end_ = false;      // standard input has ended
+  std::vector<char> chunk_;  // answer text read but not yet consumed
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   int wake_read_fd_ = -1;
@@ -248,6 +255,7 @@ StreamConsole::StreamConsole(int in_fd, int out_fd)
 }
 
 StreamConsole::~StreamConsole() {
+  FlushOutput();
   RestoreTerminalNow();
   for (std::size_t i = 0; i < std::size(kRecordedSignals); ++i) {
     ::sigaction(kRecordedSignals[i], &old_recorded_[i], nullptr);
@@ -265,6 +273,13 @@ StreamConsole::~StreamConsole() {
 }
 
 void StreamConsole::Write(std::string_view bytes) {
+  if (output_dropped_) return;
+  output_.append(bytes);
+  if (output_.size() >= kOutputBufferSize) FlushOutput();
+}
+
+void StreamConsole::FlushOutput() {
+  std::string_view bytes = output_;
   while (!bytes.empty() && !output_dropped_) {
     const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -281,6 +296,7 @@ void StreamConsole::Write(std::string_view bytes) {
       output_dropped_ = true;
     }
   }
+  output_.clear();
 }
 
 Ready StreamConsole::Wait(int fd, short events, long long deadline) {
@@ -317,6 +333,7 @@ InputResult StreamConsole::Fill() {
 }
 
 InputResult StreamConsole::ReadLine(std::string* line) {
+  FlushOutput();
   line->clear();
   if (g_signal != 0) return InputResult::kSignal;
   bool any = false;
@@ -351,6 +368,7 @@ InputResult StreamConsole::ReadLine(std::string* line) {
 }
 
 InputResult StreamConsole::Pause(int seconds) {
+  FlushOutput();
   if (g_signal != 0) return InputResult::kSignal;
   if (!in_tty_) return InputResult::kLine;
   if (begin_ < end_) {  // a key typed ahead with an answer
@@ -431,6 +449,7 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
     g_screen_size = screen.size();
     g_alt_screen = 1;
     Write(screen);
+    FlushOutput();
   }
   const InputResult result = Pause(0);
   {
@@ -438,10 +457,12 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
     if (g_alt_screen != 0) {
       g_alt_screen = 0;
       Write(kLeaveAltScreen);
+      FlushOutput();
     }
     g_screen_bytes = nullptr;
   }
   Clear();
+  FlushOutput();
   return result;
 }
 

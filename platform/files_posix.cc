@@ -40,37 +40,58 @@ class DescriptorOutputFile : public OutputFile {
  public:
   explicit DescriptorOutputFile(int fd) : fd_(fd) {}
   ~DescriptorOutputFile() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      std::string ignored;
+      Flush(&ignored);
+      ::close(fd_);
+    }
   }
 
-  // Each write goes straight to the file: nothing waits in a buffer of
-  // ours, so a stop or a signal loses nothing that was written.
+  // Lines gather in a buffer and go to the file when it fills, at Flush
+  // (the session flushes its report files after every stage and before
+  // every wait for the user) and at Close: one write(2) per line would be
+  // most of the time of a large session.
   bool Write(std::string_view bytes, std::string* err) override {
     if (fd_ < 0) {
       *err = Reason(EBADF);
       return false;
     }
+    buffer_.append(bytes);
+    return buffer_.size() < kBufferSize || Flush(err);
+  }
+
+  bool Flush(std::string* err) override {
+    if (fd_ < 0) {
+      if (buffer_.empty()) return true;
+      *err = Reason(EBADF);
+      return false;
+    }
     int error = 0;
-    if (WriteAll(fd_, bytes, &error)) return true;
-    *err = Reason(error);
-    return false;
+    const bool written = WriteAll(fd_, buffer_, &error);
+    buffer_.clear();
+    if (!written) *err = Reason(error);
+    return written;
   }
 
   bool Close(std::string* err) override {
     if (fd_ < 0) return true;
+    const bool flushed = Flush(err);
     const int fd = fd_;
     fd_ = -1;
     // After close(2) fails the descriptor is gone either way; it is not
     // retried on EINTR.
     if (::close(fd) != 0 && errno != EINTR) {
-      *err = Reason(errno);
+      if (flushed) *err = Reason(errno);
       return false;
     }
-    return true;
+    return flushed;
   }
 
  private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
   int fd_;
+  std::string buffer_;
 };
 
 class DirectoryFiles : public Files {

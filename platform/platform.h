@@ -72,8 +72,12 @@ class Clock {
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
-  /// Writes |bytes|; on failure returns false and fills |*err| with the reason.
+  /// Writes |bytes|, which may wait in a buffer until Flush or Close; on
+  /// failure returns false and fills |*err| with the reason.
   virtual bool Write(std::string_view bytes, std::string* err) = 0;
+  /// Hands every buffered byte to the file. Returns false and fills |*err|
+  /// when they could not be written.
+  virtual bool Flush(std::string* err) = 0;
   /// Flushes and closes the file; further writes fail. Returns false and
   /// fills |*err| when the data could not be written.
   virtual bool Close(std::string* err) = 0;

@@ -42,8 +42,13 @@ int CharacterCount(std::string_view text) {
   int count = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::size_t length = SequenceLength(text.substr(i));
-    i += length == 0 ? 1 : length;
+    // Nearly every text is ASCII: one byte, one character.
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+    } else {
+      const std::size_t length = SequenceLength(text.substr(i));
+      i += length == 0 ? 1 : length;
+    }
     ++count;
   }
   return count;

@@ -337,6 +337,12 @@ std::string FormatValue(float x, const ValueFormat& format) {
 
 std::string PlainText(float x) {
   if (!std::isfinite(x)) return NonFiniteText(x);
+  // Whole numbers below 10^7 are written in full, exactly: the common case
+  // of run, level and reading numbers, taken without the digit expansion.
+  if (std::fabs(x) < 1e7f && std::trunc(x) == x) {
+    const long whole = static_cast<long>(x);
+    return (x < 0 ? "-" : " ") + std::to_string(whole < 0 ? -whole : whole);
+  }
   const Decimal d = KeepDigits(ExactDecimal(x), 7, Rounding::kHalfUp);
   if (d.zero()) return " 0";
   if (d.point <= 7 && d.count() - d.point <= 7) return FixedText(d);

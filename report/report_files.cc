@@ -72,7 +72,7 @@ void CloseReportFile(AnalysisSession& s, int n) {
   s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
   s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   std::string reason;
-  if (!s.report_file[n]->Close(&reason)) s.stop.Stop(2, name + ": cannot close: " + reason);
+  if (!s.report_file[n]->Close(&reason)) s.stop.Stop(2, name + ": cannot write: " + reason);
   s.report_file[n].reset();
 }
 
@@ -192,6 +192,17 @@ void ListReportFiles(AnalysisSession& s) {
   s.console.Text("       Phone (OFF) ==> ").Text(kContactPhoneOffice).End();
   s.console.Text("       Phone (RES) ==> ").Text(kContactPhoneHome).End();
   s.console.End();
+}
+
+void FlushReportFiles(AnalysisSession& s) {
+  for (int n = 1; n <= kReportFiles; ++n) {
+    if (s.report_file[n] == nullptr) continue;
+    s.report[n].Flush();
+    std::string reason;
+    if (!s.report_file[n]->Flush(&reason)) {
+      s.stop.Stop(2, ReportFileName(s, n) + ": cannot write: " + reason);
+    }
+  }
 }
 
 void CloseReportFiles(AnalysisSession& s) {

@@ -39,6 +39,11 @@ void ShowReportFiles(AnalysisSession& s);
 /// Reads REPORTPREFIX, SNCHOICE.
 void ListReportFiles(AnalysisSession& s);
 
+/// Hands what was written to the open report files on to disk, so that the
+/// files are complete whenever the program waits for the user. A file that
+/// cannot be written stops the session (exit status 2).
+void FlushReportFiles(AnalysisSession& s);
+
 /// Closes every report file still open, so that what was written is on
 /// disk. A file that cannot be flushed stops the session (exit status 2);
 /// the others are closed all the same.

@@ -2,6 +2,7 @@
 #include "session/console_input.h"
 
 #include "input/number_syntax.h"
+#include "report/report_files.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ bool PromptAndRead(AnalysisSession& s, std::string* line) {
   if (s.stop.stopped()) return false;
   s.console.Text("? ");
   s.console.Flush();
+  FlushReportFiles(s);
+  if (s.stop.stopped()) return false;
   const InputResult result = CurrentPlatform().console->ReadLine(line);
   if (result == InputResult::kLine) s.console.LineEndedByInput();
   return CheckInput(s, result);
@@ -42,9 +45,8 @@ bool ParseNumericAnswer(std::string_view line, int count, std::vector<int>* valu
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = line.find(',', start);
-    const std::string_view field =
-        line.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                           : comma - start);
+    const std::string_view field = line.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     int whole = 0;
     if (!TrimBlanks(field).empty()) {
       float value = 0;
@@ -96,6 +98,8 @@ bool TextLineInput(AnalysisSession& s, std::string* text) {
 void Pause(AnalysisSession& s, int seconds) {
   if (s.stop.stopped()) return;
   s.console.Flush();
+  FlushReportFiles(s);
+  if (s.stop.stopped()) return;
   const InputResult result = CurrentPlatform().console->Pause(seconds);
   if (result == InputResult::kSignal) CheckInput(s, result);
 }
@@ -111,4 +115,3 @@ void ClearConsole(AnalysisSession& s) {
   s.console.Flush();
   CurrentPlatform().console->Clear();
 }
-

@@ -128,6 +128,7 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   for (const Stage& stage : kStages) {
     if (s.stop.stopped()) break;
     stage.run(s);
+    FlushReportFiles(s);
     const int signal = CurrentPlatform().console->PendingSignal();
     if (signal != 0) s.stop.Stop(kExitSignal + signal, "");
     if (last_stage != nullptr && std::strcmp(stage.name, last_stage) == 0) break;

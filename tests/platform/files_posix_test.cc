@@ -74,7 +74,7 @@ TEST_F(DirectoryFilesTest, ReadsWholeFilesAndNamesTheReason) {
   EXPECT_EQ("", content);
 }
 
-TEST_F(DirectoryFilesTest, CreateEmptiesAndWritesThrough) {
+TEST_F(DirectoryFilesTest, CreateEmptiesAndFlushesWhatWasWritten) {
   Put("REPORT1.OUT", "an older and much longer report\r\n");
   const mode_t old_mask = ::umask(027);
   std::string err;
@@ -85,13 +85,16 @@ TEST_F(DirectoryFilesTest, CreateEmptiesAndWritesThrough) {
   ASSERT_NE(nullptr, fresh) << err;
   EXPECT_EQ("", Get("REPORT1.OUT"));
 
-  // What was written is on disk before Close: a stop loses nothing.
+  // What was written is on disk after Flush, before Close.
   EXPECT_TRUE(out->Write("HEADER\r\n", &err));
   EXPECT_TRUE(out->Write("", &err));
+  EXPECT_TRUE(out->Flush(&err));
   EXPECT_EQ("HEADER\r\n", Get("REPORT1.OUT"));
+  EXPECT_TRUE(out->Write("LINE\r\n", &err));
   EXPECT_TRUE(out->Close(&err));
+  EXPECT_EQ("HEADER\r\nLINE\r\n", Get("REPORT1.OUT"));
   EXPECT_FALSE(out->Write("late", &err));
-  EXPECT_EQ("HEADER\r\n", Get("REPORT1.OUT"));
+  EXPECT_EQ("HEADER\r\nLINE\r\n", Get("REPORT1.OUT"));
 
   struct stat info {};
   ASSERT_EQ(0, ::stat(Path("REPORT2.OUT").c_str(), &info));
@@ -136,7 +139,11 @@ TEST_F(DirectoryFilesTest, FullDeviceFailsTheWrite) {
   std::string err;
   std::unique_ptr<OutputFile> out = files_->Create("FULL1.OUT", &err);
   ASSERT_NE(nullptr, out) << err;
-  EXPECT_FALSE(out->Write("TAGUCHI METHOD\r\n", &err));
+  // The line waits in the buffer; handing it on fails.
+  EXPECT_TRUE(out->Write("TAGUCHI METHOD\r\n", &err));
+  EXPECT_FALSE(out->Flush(&err));
+  EXPECT_EQ("No space left on device", err);
+  EXPECT_TRUE(out->Write(std::string(1 << 17, 'x'), &err) == false);
   EXPECT_EQ("No space left on device", err);
   out->Close(&err);
 }

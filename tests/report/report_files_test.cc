@@ -179,6 +179,7 @@ class FailingCloseFiles : public Files {
     class File : public OutputFile {
      public:
       bool Write(std::string_view, std::string*) override { return true; }
+      bool Flush(std::string*) override { return true; }
       bool Close(std::string* err) override {
         *err = "Input/output error";
         return false;
@@ -198,7 +199,7 @@ TEST_F(ReportFilesTest, AFailingCloseStopsButEveryFileIsClosed) {
   CloseReportFiles(*s_);
   InstallPlatform(previous);
   EXPECT_EQ(2, s_->stop.status);
-  EXPECT_EQ("SAMPLAL1.OUT: cannot close: Input/output error", s_->stop.message);
+  EXPECT_EQ("SAMPLAL1.OUT: cannot write: Input/output error", s_->stop.message);
   for (int n = 1; n <= 9; ++n) EXPECT_EQ(nullptr, s_->report_file[n]) << n;
 }
 

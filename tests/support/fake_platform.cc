@@ -63,6 +63,7 @@ class MemoryOutputFile : public OutputFile {
     content.append(bytes);
     return true;
   }
+  bool Flush(std::string* /*err*/) override { return true; }
   bool Close(std::string* /*err*/) override {
     closed_ = true;
     return true;
