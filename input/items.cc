@@ -12,14 +12,6 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-// An item as an error shows it: a very long item is cut, so that the report
-// stays one readable line.
-std::string Shown(const std::string& text) {
-  constexpr int kShownCharacters = 40;
-  if (CharacterCount(text) <= kShownCharacters) return text;
-  return FirstCharacters(text, kShownCharacters) + "...";
-}
-
 bool IsBlankOnly(const std::string& text) {
   for (char c : text) {
     if (!IsBlank(c)) return false;
@@ -28,6 +20,27 @@ bool IsBlankOnly(const std::string& text) {
 }
 
 }  // namespace
+
+std::string ShownItem(std::string_view text) {
+  // Only the characters shown are looked at: a 100 MB item costs no more
+  // than a short one.
+  constexpr int kShownCharacters = 40;
+  const std::string head = FirstCharacters(text, kShownCharacters);
+  std::string shown;
+  for (const char c : head) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xf];
+    } else {
+      shown += c;
+    }
+  }
+  if (head.size() < text.size()) shown += "...";
+  return shown;
+}
 
 ItemReader::ItemReader(std::string file_name, std::string content)
     : file_name_(std::move(file_name)), content_(std::move(content)) {}
@@ -83,7 +96,7 @@ void ItemReader::EndOfFile(std::string_view expected, std::string* err) const {
 
 void ItemReader::Refuse(const Item& item, std::string_view what, std::string_view expected,
                         std::string* err) const {
-  *err = file_name_ + ":" + std::to_string(item.line) + ": '" + Shown(item.text) + "' is not " +
+  *err = file_name_ + ":" + std::to_string(item.line) + ": '" + ShownItem(item.text) + "' is not " +
          std::string(what) + "; expected " + std::string(expected);
 }
 

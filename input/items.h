@@ -78,4 +78,10 @@ class ItemReader {
   int mark_ = 0;
 };
 
+/// |text| as an error report shows an item: its first 40 characters, then
+/// "..." when it is longer, with each control character (a byte below 0x20,
+/// or 0x7F) written as \xNN, so that the report stays one readable line and
+/// nothing from a binary file reaches the terminal as a control.
+std::string ShownItem(std::string_view text);
+
 #endif  // INPUT_ITEMS_H_

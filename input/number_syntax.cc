@@ -17,32 +17,29 @@ bool ParseNumber(std::string_view text, float* value) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
-  std::string normal;  // the number in the form strtof reads
-  if (i < n && (text[i] == '+' || text[i] == '-')) normal += text[i++];
-  int digits = 0;
-  while (i < n && IsDigit(text[i])) {
-    normal += text[i++];
-    ++digits;
-  }
+  // The sign and the digits with their point stand together in |text|;
+  // they are copied in one piece, so that a number of a hundred million
+  // digits costs one copy rather than one append per digit.
+  const std::size_t mantissa = i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  for (; i < n && IsDigit(text[i]); ++i) ++digits;
   if (i < n && text[i] == '.') {
-    normal += text[i++];
-    while (i < n && IsDigit(text[i])) {
-      normal += text[i++];
-      ++digits;
-    }
+    for (++i; i < n && IsDigit(text[i]); ++i) ++digits;
   }
   if (digits == 0) return false;
+  std::string normal(text.substr(mantissa, i - mantissa));  // the form strtof reads
   if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     ++i;
-    std::string exponent = "e";
-    if (i < n && (text[i] == '+' || text[i] == '-')) exponent += text[i++];
-    int exponent_digits = 0;
-    while (i < n && IsDigit(text[i])) {
-      exponent += text[i++];
-      ++exponent_digits;
-    }
+    const std::size_t exponent = i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponent_digits = i;
+    while (i < n && IsDigit(text[i])) ++i;
     // "1E" has an exponent marker without digits: the exponent reads 0.
-    if (exponent_digits > 0) normal += exponent;
+    if (i > exponent_digits) {
+      normal += 'e';
+      normal.append(text.substr(exponent, i - exponent));
+    }
   }
   while (i < n && IsBlank(text[i])) ++i;
   if (i != n) return false;

@@ -72,7 +72,7 @@ class ParameterItems {
 std::string FactorLabel(const AnalysisSession& s, int k) {
   const std::string& code = s.FCODE[static_cast<std::size_t>(k)];
   if (code.empty() || code == " ") return "control factor " + std::to_string(k);
-  return "factor " + code;
+  return "factor " + ShownItem(code);
 }
 
 // Items 3a to 3d for control factor |k|.
@@ -91,7 +91,7 @@ bool ReadControlFactor(AnalysisSession& s, ParameterItems& items, int k) {
   // The L8 array has two-level columns only: any other count would leave
   // level means that do not exist.
   if (levels != 2) {
-    s.stop.Stop(2, items.reader().Where() + factor + " (" + name + ") has " +
+    s.stop.Stop(2, items.reader().Where() + factor + " (" + ShownItem(name) + ") has " +
                        std::to_string(levels) + " levels; a control factor must have 2 levels");
     return false;
   }

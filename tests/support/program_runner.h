@@ -1,0 +1,34 @@
+// Test-only: runs a real program, or a piece of the test itself, in a child
+// process with a time limit, so that a hang shows as a failure instead of
+// stopping the test binary.
+#ifndef TESTS_SUPPORT_PROGRAM_RUNNER_H_
+#define TESTS_SUPPORT_PROGRAM_RUNNER_H_
+
+#include <functional>
+#include <string>
+
+/// How a child process ended.
+struct ChildRun {
+  /// The exit status; 1000 + n when signal n ended the process (a crash, not
+  /// the program's own 128 + n); -1 when it was killed at the time limit.
+  int status = -1;
+  bool timed_out = false;
+  std::string out;       ///< everything written to standard output
+  std::string err;       ///< everything written to standard error
+  long long millis = 0;  ///< time from start to end
+};
+
+/// Runs |binary| without arguments in |folder|, standard input reading
+/// |input| and then its end (a file, not a terminal), standard output and
+/// error captured. After |timeout_millis| the child is killed.
+ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
+                        const std::string& input, int timeout_millis = 10000);
+
+/// Runs |body| in a forked child of the test process; what it returns is
+/// handed back in |out|. After |timeout_millis| the child is killed (status
+/// -1, timed_out). The child shares nothing with the test afterwards: a
+/// failing check inside |body| is not seen, so |body| reports through its
+/// result.
+ChildRun RunInChild(const std::function<std::string()>& body, int timeout_millis = 10000);
+
+#endif  // TESTS_SUPPORT_PROGRAM_RUNNER_H_

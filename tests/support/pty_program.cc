@@ -1,0 +1,106 @@
+// Test-only: a real program on a pseudo-terminal.
+#include "tests/support/pty_program.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+long long MillisSince(SteadyClock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
+}
+
+}  // namespace
+
+PtyProgram::PtyProgram(const std::string& binary, const std::string& folder) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(91);
+    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    ::_exit(92);
+  }
+}
+
+PtyProgram::~PtyProgram() {
+  if (pid_ > 0 && !reaped_) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+}
+
+bool PtyProgram::ReadSome(int millis) {
+  pollfd fd = {master_, POLLIN, 0};
+  if (::poll(&fd, 1, millis) <= 0) return false;
+  char buffer[4096];
+  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;  // EIO once the slave side has closed
+  output_.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool PtyProgram::ReadUntil(const std::string& needle, int millis, std::size_t from) {
+  const SteadyClock::time_point start = SteadyClock::now();
+  while (output_.find(needle, from) == std::string::npos) {
+    const long long left = millis - MillisSince(start);
+    if (left <= 0 || !ReadSome(static_cast<int>(left))) return false;
+  }
+  return true;
+}
+
+bool PtyProgram::WaitForCanonical(bool canonical, int millis) {
+  const SteadyClock::time_point start = SteadyClock::now();
+  do {
+    termios mode{};
+    if (!Mode(&mode)) return false;
+    if (((mode.c_lflag & ICANON) != 0) == canonical) return true;
+    ::sched_yield();
+  } while (MillisSince(start) < millis);
+  return false;
+}
+
+bool PtyProgram::Mode(termios* mode) const { return ::tcgetattr(master_, mode) == 0; }
+
+void PtyProgram::Type(const std::string& keys) {
+  std::size_t done = 0;
+  while (done < keys.size()) {
+    const ssize_t n = ::write(master_, keys.data() + done, keys.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+int PtyProgram::Finish(int millis) {
+  const SteadyClock::time_point start = SteadyClock::now();
+  while (true) {
+    const long long left = millis - MillisSince(start);
+    if (left <= 0 || !ReadSome(static_cast<int>(left))) break;
+  }
+  while (MillisSince(start) < millis) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      reaped_ = true;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+    ::sched_yield();
+  }
+  return -1;
+}
+
+bool SameTerminalMode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
