@@ -8,6 +8,7 @@
 
 #include "session/session_flow.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/golden_files.h"
 
 namespace {
 
@@ -15,23 +16,6 @@ namespace fs = std::filesystem;
 
 std::string ReadWhole(const fs::path& path) {
   return ReadSourceFile(fs::relative(path, KH_SOURCE_DIR).string());
-}
-
-// Describes the first difference between |expected| and |actual|, or "".
-std::string FirstDifference(const std::string& name, const std::string& expected,
-                            const std::string& actual) {
-  if (expected == actual) return "";
-  std::istringstream e(expected), a(actual);
-  std::string el, al;
-  for (int line = 1;; ++line) {
-    const bool has_e = static_cast<bool>(std::getline(e, el));
-    const bool has_a = static_cast<bool>(std::getline(a, al));
-    if (!has_e && !has_a) return name + ": differs in line ends or the last byte";
-    if (has_e != has_a || el != al) {
-      return name + ":" + std::to_string(line) + ":\n  expected: [" + (has_e ? el : "<none>") +
-             "]\n  actual:   [" + (has_a ? al : "<none>") + "]";
-    }
-  }
 }
 
 struct GoldenCase {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/real_platform.h"
+#include "tests/support/pty_program.h"
 
 namespace {
 
@@ -362,11 +363,6 @@ const char* Name(InputResult result) {
   return "?";
 }
 
-bool SameMode(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
-}
-
 // Child side: runs |wait| on a console of the terminal and reports what it
 // returned and whether the terminal mode came back; ends with 128 + n after
 // signal n.
@@ -378,7 +374,7 @@ int ReportWait(const std::string& label, const std::function<InputResult(Console
   const InputResult result = wait(console);
   termios after{};
   ::tcgetattr(0, &after);
-  Say(label + " " + Name(result) + (SameMode(before, after) ? " MODE SAME" : " MODE CHANGED"));
+  Say(label + " " + Name(result) + (SameTerminalMode(before, after) ? " MODE SAME" : " MODE CHANGED"));
   return result == InputResult::kSignal ? 128 + console.PendingSignal() : 0;
 }
 
@@ -485,7 +481,7 @@ TEST(StreamConsolePtyTest, SuspendDuringPictureGivesTheTerminalBack) {
     if (::waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status)) return 93;
     termios stopped_mode{};
     ::tcgetattr(0, &stopped_mode);
-    Say(SameMode(shell_mode, stopped_mode) ? "STOPPED MODE SAME" : "STOPPED MODE CHANGED");
+    Say(SameTerminalMode(shell_mode, stopped_mode) ? "STOPPED MODE SAME" : "STOPPED MODE CHANGED");
     ::kill(job, SIGCONT);
     if (::waitpid(job, &status, 0) != job || !WIFEXITED(status)) return 94;
     return WEXITSTATUS(status);
