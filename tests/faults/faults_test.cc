@@ -88,12 +88,15 @@ ChildRun RunKestrel(const ScratchFolder& folder,
 TEST(ReportFileFaultTest, ReadOnlyFolderStopsAtTheFirstReportFile) {
   SampleFolder folder;
   ASSERT_EQ(0, ::chmod(folder.path().c_str(), 0555));
-  // As root (CI) a read-only folder stays writable: the check cannot be made
-  // there; ReportNameThatIsAFolder covers the same path.
-  if (::access(folder.path().c_str(), W_OK) == 0) {
+  // Root may write in a read-only folder: as root (CI) the program runs as
+  // the user nobody, for whom the folder's mode holds.
+  const bool as_nobody = ::geteuid() == 0;
+  if (!as_nobody && ::access(folder.path().c_str(), W_OK) == 0) {
     GTEST_SKIP() << "the folder stays writable for this user";
   }
-  const ChildRun run = RunKestrel(folder);
+  const ChildRun run =
+      RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 10000, as_nobody);
+  if (run.status == 93) GTEST_SKIP() << "the program cannot be run as the user nobody";
   EXPECT_EQ(kExitError, run.status);
   EXPECT_EQ("SAMPLAL1.OUT: cannot create: Permission denied", LastLine(run.out));
   EXPECT_EQ("", run.err);

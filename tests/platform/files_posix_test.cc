@@ -1,6 +1,7 @@
 // Tests of the files of a directory (platform/files_posix.cc) on real files
 // in a temporary folder.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/real_platform.h"
+#include "tests/support/program_runner.h"
 
 namespace {
 
@@ -127,11 +129,19 @@ TEST_F(DirectoryFilesTest, CreateFailuresNameTheReason) {
 
 TEST_F(DirectoryFilesTest, ReadOnlyFolderRefusesCreate) {
   ASSERT_EQ(0, ::chmod(dir_.c_str(), 0555));
-  // CI runs as root, for whom the folder stays writable.
-  if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "the folder stays writable for this user";
-  std::string err;
-  EXPECT_EQ(nullptr, files_->Create("X1.OUT", &err));
-  EXPECT_EQ("Permission denied", err);
+  // Root may write in a read-only folder: as root (CI) the files are made
+  // in a child that has become the user nobody, for whom the mode holds.
+  const ChildRun run = RunInChild([this]() -> std::string {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      return "cannot become nobody";
+    }
+    if (::access(dir_.c_str(), W_OK) == 0) return "writable";
+    std::string err;
+    return files_->Create("X1.OUT", &err) == nullptr ? err : "created";
+  });
+  if (run.out == "cannot become nobody" || run.out == "writable") GTEST_SKIP() << run.out;
+  EXPECT_EQ("Permission denied", run.out);
 }
 
 TEST_F(DirectoryFilesTest, FullDeviceFailsTheWrite) {

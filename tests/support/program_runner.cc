@@ -2,6 +2,7 @@
 #include "tests/support/program_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -72,7 +73,7 @@ void Collect(pid_t pid, int out_fd, int err_fd, int timeout_millis, SteadyClock:
 }  // namespace
 
 ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
-                        const std::string& input, int timeout_millis) {
+                        const std::string& input, int timeout_millis, bool as_nobody) {
   ChildRun run;
   // The answers stand in an unlinked file: the program sees a plain file
   // that ends, never a terminal.
@@ -96,6 +97,10 @@ ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
     ::close(out[1]);
     ::close(err[0]);
     ::close(err[1]);
+    if (as_nobody && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(93);
+    }
     if (::chdir(folder.c_str()) != 0) ::_exit(91);
     ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(92);

@@ -20,9 +20,12 @@ struct ChildRun {
 
 /// Runs |binary| without arguments in |folder|, standard input reading
 /// |input| and then its end (a file, not a terminal), standard output and
-/// error captured. After |timeout_millis| the child is killed.
+/// error captured. After |timeout_millis| the child is killed. With
+/// |as_nobody|, a child of root first becomes the user and group 65534, for
+/// whom file permissions hold (status 93 when that fails).
 ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
-                        const std::string& input, int timeout_millis = 10000);
+                        const std::string& input, int timeout_millis = 10000,
+                        bool as_nobody = false);
 
 /// Runs |body| in a forked child of the test process; what it returns is
 /// handed back in |out|. After |timeout_millis| the child is killed (status
