@@ -240,110 +240,6 @@ TEST(StreamConsoleTest, ClosedStandardStreamsAreNotTakenByFiles) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-// A child process on the slave side of a new pseudo-terminal, which is its
-// controlling terminal and its standard streams.
-class PtyChild {
- public:
-  // Runs |body| in the child, which then ends with _exit(body()). Standard
-  // error goes to |stderr_fd| when it is given.
-  PtyChild(const std::function<int()>& body, int stderr_fd = -1) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    const std::string slave_name = ::ptsname(master_);
-    pid_ = ::fork();
-    if (pid_ != 0) return;
-    ::setsid();
-    const int slave = ::open(slave_name.c_str(), O_RDWR);
-    if (slave < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(90);
-    ::dup2(slave, 0);
-    ::dup2(slave, 1);
-    ::dup2(stderr_fd >= 0 ? stderr_fd : slave, 2);
-    if (slave > 2) ::close(slave);
-    if (stderr_fd > 2) ::close(stderr_fd);
-    ::close(master_);
-    ::_exit(body());
-  }
-  ~PtyChild() {
-    if (pid_ > 0 && status_ == kRunning) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-  }
-
-  bool started() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
-  const std::string& output() const { return output_; }
-
-  // Reads the child's output until it holds |needle| after position |from|;
-  // false when it does not come within |millis|.
-  bool ReadUntil(const std::string& needle, int millis = 5000, std::size_t from = 0) {
-    const SteadyClock::time_point start = SteadyClock::now();
-    while (output_.find(needle, from) == std::string::npos) {
-      const long long left = millis - MillisSince(start);
-      if (left <= 0 || !ReadSome(static_cast<int>(left))) return false;
-    }
-    return true;
-  }
-
-  // Waits (spinning on the mode, which no output announces) until the
-  // terminal is in the given canonical or non-canonical mode.
-  bool WaitForCanonical(bool canonical, int millis = 5000) {
-    const SteadyClock::time_point start = SteadyClock::now();
-    do {
-      termios mode{};
-      if (::tcgetattr(master_, &mode) != 0) return false;
-      if (((mode.c_lflag & ICANON) != 0) == canonical) return true;
-      ::sched_yield();
-    } while (MillisSince(start) < millis);
-    return false;
-  }
-
-  void Type(const std::string& keys) {
-    EXPECT_EQ(static_cast<ssize_t>(keys.size()), ::write(master_, keys.data(), keys.size()));
-  }
-
-  // Reads the rest of the output and returns the exit status, 1000 + n
-  // after signal n, or -1 (the child is killed) when it has not ended
-  // within |millis|.
-  int Finish(int millis = 5000) {
-    const SteadyClock::time_point start = SteadyClock::now();
-    while (true) {
-      const long long left = millis - MillisSince(start);
-      if (left <= 0 || !ReadSome(static_cast<int>(left))) break;
-    }
-    while (MillisSince(start) < millis) {
-      int status = 0;
-      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-      if (done == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        return status_;
-      }
-      ::sched_yield();
-    }
-    return -1;
-  }
-
- private:
-  static constexpr int kRunning = -2;
-
-  // False at the end of the output (the slave side closed) or on timeout.
-  bool ReadSome(int millis) {
-    pollfd fd = {master_, POLLIN, 0};
-    if (::poll(&fd, 1, millis) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output_.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  int master_ = -1;
-  pid_t pid_ = -1;
-  int status_ = kRunning;
-  std::string output_;
-};
-
 // Child side: a short report line on the terminal.
 void Say(const std::string& text) {
   const std::string line = text + "\n";
@@ -374,12 +270,13 @@ int ReportWait(const std::string& label, const std::function<InputResult(Console
   const InputResult result = wait(console);
   termios after{};
   ::tcgetattr(0, &after);
-  Say(label + " " + Name(result) + (SameTerminalMode(before, after) ? " MODE SAME" : " MODE CHANGED"));
+  Say(label + " " + Name(result) +
+      (SameTerminalMode(before, after) ? " MODE SAME" : " MODE CHANGED"));
   return result == InputResult::kSignal ? 128 + console.PendingSignal() : 0;
 }
 
 TEST(StreamConsolePtyTest, PauseTakesOneKeyAndPassesNothingOn) {
-  PtyChild child([] {
+  PtyProgram child([] {
     std::unique_ptr<Console> console = NewStreamConsole(0, 1);
     const auto pause = [](Console& c) { return c.Pause(0); };
     ReportWait("ARROW", pause, *console);
@@ -413,7 +310,7 @@ TEST(StreamConsolePtyTest, PauseTakesOneKeyAndPassesNothingOn) {
 }
 
 TEST(StreamConsolePtyTest, PauseEndsAtItsTimeLimit) {
-  PtyChild child([] {
+  PtyProgram child([] {
     std::unique_ptr<Console> console = NewStreamConsole(0, 1);
     const SteadyClock::time_point start = SteadyClock::now();
     const int status = ReportWait(
@@ -433,7 +330,7 @@ TEST(StreamConsolePtyTest, PauseEndsAtItsTimeLimit) {
 }
 
 TEST(StreamConsolePtyTest, InterruptDuringPauseRestoresTheTerminal) {
-  PtyChild child([] {
+  PtyProgram child([] {
     std::unique_ptr<Console> console = NewStreamConsole(0, 1);
     return ReportWait(
         "PAUSE", [](Console& c) { return c.Pause(0); }, *console);
@@ -447,7 +344,7 @@ TEST(StreamConsolePtyTest, InterruptDuringPauseRestoresTheTerminal) {
 }
 
 TEST(StreamConsolePtyTest, CrashDuringPauseStillRestoresTheTerminal) {
-  PtyChild child([] {
+  PtyProgram child([] {
     ::prctl(PR_SET_DUMPABLE, 0);  // no core file
     std::unique_ptr<Console> console = NewStreamConsole(0, 1);
     return ReportWait(
@@ -464,7 +361,7 @@ TEST(StreamConsolePtyTest, CrashDuringPauseStillRestoresTheTerminal) {
 TEST(StreamConsolePtyTest, SuspendDuringPictureGivesTheTerminalBack) {
   // Job control needs a process group that is not orphaned: the console
   // runs in a grandchild, in the foreground, whose parent plays the shell.
-  PtyChild child([] {
+  PtyProgram child([] {
     termios shell_mode{};
     ::tcgetattr(0, &shell_mode);
     const pid_t job = ::fork();
@@ -502,7 +399,7 @@ TEST(StreamConsolePtyTest, SuspendDuringPictureGivesTheTerminalBack) {
 }
 
 TEST(StreamConsolePtyTest, PictureIsShownOnTheAlternateScreenUntilAKey) {
-  PtyChild child([] {
+  PtyProgram child([] {
     std::unique_ptr<Console> console = NewStreamConsole(0, 1);
     const auto show = [](Console& c) { return c.ShowPicture({" 20.1  dB", "\u2801 A1 A2"}); };
     return ReportWait("PICTURE", show, *console);
@@ -553,7 +450,7 @@ ProgramRun RunKestrel(const char* argument) {
   ScratchFolder folder;
   int errors[2];
   EXPECT_EQ(0, ::pipe(errors));
-  PtyChild child(
+  PtyProgram child(
       [&] {
         ::close(errors[0]);
         if (::chdir(folder.path().c_str()) != 0) return 91;
@@ -582,7 +479,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
 
 TEST(ProgramTest, InterruptAtAQuestionEndsWithStatus130) {
   ScratchFolder folder;
-  PtyChild child([&] {
+  PtyProgram child([&] {
     if (::chdir(folder.path().c_str()) != 0) return 91;
     ::execl(KH_KESTREL_BINARY, "kestrel", static_cast<char*>(nullptr));
     return 92;
@@ -595,7 +492,7 @@ TEST(ProgramTest, InterruptAtAQuestionEndsWithStatus130) {
 
 TEST(ProgramTest, ClosedInputIsTheEndOfInput) {
   ScratchFolder folder;
-  PtyChild child([&] {
+  PtyProgram child([&] {
     if (::chdir(folder.path().c_str()) != 0) return 91;
     ::close(0);
     ::execl(KH_KESTREL_BINARY, "kestrel", static_cast<char*>(nullptr));

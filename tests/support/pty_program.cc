@@ -1,10 +1,12 @@
 // Test-only: a real program on a pseudo-terminal.
 #include "tests/support/pty_program.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,24 @@ PtyProgram::PtyProgram(const std::string& binary, const std::string& folder) {
     ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(92);
   }
+}
+
+PtyProgram::PtyProgram(const std::function<int()>& body, int stderr_fd) {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+  const std::string slave_name = ::ptsname(master_);
+  pid_ = ::fork();
+  if (pid_ != 0) return;
+  ::setsid();
+  const int slave = ::open(slave_name.c_str(), O_RDWR);
+  if (slave < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(90);
+  ::dup2(slave, 0);
+  ::dup2(slave, 1);
+  ::dup2(stderr_fd >= 0 ? stderr_fd : slave, 2);
+  if (slave > 2) ::close(slave);
+  if (stderr_fd > 2) ::close(stderr_fd);
+  ::close(master_);
+  ::_exit(body());
 }
 
 PtyProgram::~PtyProgram() {

@@ -8,12 +8,16 @@
 #include <termios.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class PtyProgram {
  public:
   /// Starts |binary| without arguments in |folder| on an 80 by 25 terminal.
   PtyProgram(const std::string& binary, const std::string& folder);
+  /// Runs |body| in a forked child on the terminal, which then ends with
+  /// _exit(body()). Standard error goes to |stderr_fd| when it is given.
+  explicit PtyProgram(const std::function<int()>& body, int stderr_fd = -1);
   /// Kills the program when it is still running.
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
