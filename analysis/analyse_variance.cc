@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "report/number_format.h"
 #include "session/console_input.h"
+#include "text/number_format.h"
 
 namespace {
 

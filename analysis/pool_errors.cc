@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "report/number_format.h"
 #include "session/console_input.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "input/data_file.h"
 #include "report/data_tables.h"
 #include "report/design_tables.h"
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "report/number_format.h"
-#include "session/session_flow.h"
+#include "programs/session_flow.h"
 #include "tests/support/fake_platform.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "confirm/verification_readings.h"
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 namespace {
 

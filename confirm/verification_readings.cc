@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "input/number_syntax.h"
 #include "session/console_input.h"
+#include "text/number_syntax.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);

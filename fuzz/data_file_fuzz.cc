@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "session/session_flow.h"
+#include "programs/session_flow.h"
 #include "tests/support/fake_platform.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < sizeof(float)) return 0;

@@ -9,8 +9,8 @@
 
 #include "platform/platform.h"
 #include "platform/screen.h"
-#include "report/number_format.h"
 #include "session/console_input.h"
+#include "text/number_format.h"
 
 namespace {
 

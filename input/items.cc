@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "input/number_syntax.h"
-#include "report/line.h"
+#include "text/line.h"
+#include "text/number_syntax.h"
 
 namespace {
 

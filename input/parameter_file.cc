@@ -8,9 +8,9 @@
 #include <string>
 
 #include "input/items.h"
-#include "report/line.h"
-#include "report/number_format.h"
 #include "session/console_input.h"
+#include "text/line.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/random.h"
 #include "platform/real_platform.h"
-#include "session/session_flow.h"
+#include "programs/session_flow.h"
 #include "session/session_state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 namespace {
 

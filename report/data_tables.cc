@@ -4,7 +4,7 @@
 #include <cassert>
 #include <string>
 
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 namespace {
 

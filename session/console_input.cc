@@ -1,8 +1,10 @@
 // The dialogue conventions on top of the platform console.
 #include "session/console_input.h"
 
-#include "input/number_syntax.h"
+// report/ sits above the dialogue conventions; FlushReportFiles is the one
+// thing used from it, so that the report files are on disk before every wait.
 #include "report/report_files.h"
+#include "text/number_syntax.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <string_view>
 
+// input/ sits above the session state; ItemReader must be complete here,
+// where the session's owning pointer to the open data file is destroyed.
 #include "input/items.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "report/line.h"
 #include "session/program_variant.h"
+#include "text/line.h"
 
 class ItemReader;  // input/items.h: the measured-data file, open all session
 

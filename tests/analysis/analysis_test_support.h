@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "report/line.h"
 #include "session/session_state.h"
 #include "tests/support/fake_platform.h"
+#include "text/line.h"
 
 namespace analysis_test {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "report/number_format.h"
 #include "tests/support/fake_platform.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "session/session_flow.h"
+#include "programs/session_flow.h"
 #include "tests/support/key_wait_console.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/pty_program.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "session/session_flow.h"
+#include "programs/session_flow.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/golden_files.h"
 

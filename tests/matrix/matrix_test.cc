@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "session/session_flow.h"
+#include "programs/session_flow.h"
 #include "tests/support/golden_files.h"
 #include "tests/support/key_wait_console.h"
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "report/line.h"
 #include "session/session_state.h"
 #include "tests/support/fake_platform.h"
+#include "text/line.h"
 
 namespace table_test {
 

@@ -1,5 +1,5 @@
 // The number syntax of answers and of number items in the input files.
-#include "input/number_syntax.h"
+#include "text/number_syntax.h"
 
 #include <cerrno>
 #include <cmath>

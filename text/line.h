@@ -1,8 +1,8 @@
 // The line builder shared by the console and the report files: items are
 // written one after another on the current line, optionally after an
 // advance to a column, and the line is ended with the line end of its sink.
-#ifndef REPORT_LINE_H_
-#define REPORT_LINE_H_
+#ifndef TEXT_LINE_H_
+#define TEXT_LINE_H_
 
 #include <cstdint>
 #include <string>
@@ -86,4 +86,4 @@ class LineWriter {
   int column_ = 1;
 };
 
-#endif  // REPORT_LINE_H_
+#endif  // TEXT_LINE_H_

@@ -3,7 +3,7 @@
 // Every form starts from the exact decimal expansion of the float (at most
 // 39 digits before the point and 149 after it), so that rounding follows the
 // digits themselves and never the rounding of a wider binary type.
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 #include <array>
 #include <bit>

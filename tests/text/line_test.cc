@@ -1,6 +1,6 @@
 // Tests of the line builder: items, column advances, character counts of
 // UTF-8 text, flushing an open line and a sink that fails.
-#include "report/line.h"
+#include "text/line.h"
 
 #include <gtest/gtest.h>
 

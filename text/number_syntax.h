@@ -1,6 +1,6 @@
 // The number syntax of answers and of number items in the input files.
-#ifndef INPUT_NUMBER_SYNTAX_H_
-#define INPUT_NUMBER_SYNTAX_H_
+#ifndef TEXT_NUMBER_SYNTAX_H_
+#define TEXT_NUMBER_SYNTAX_H_
 
 #include <string_view>
 
@@ -15,4 +15,4 @@ bool ParseNumber(std::string_view text, float* value);
 /// false when the result lies outside -32768..32767.
 bool ToWholeNumber(float value, int* whole);
 
-#endif  // INPUT_NUMBER_SYNTAX_H_
+#endif  // TEXT_NUMBER_SYNTAX_H_

@@ -1,7 +1,7 @@
 // The session: its stages in their fixed order, run one after another on
 // the one AnalysisSession, and the way the session ends.
-#ifndef SESSION_SESSION_FLOW_H_
-#define SESSION_SESSION_FLOW_H_
+#ifndef PROGRAMS_SESSION_FLOW_H_
+#define PROGRAMS_SESSION_FLOW_H_
 
 #include <span>
 
@@ -46,4 +46,4 @@ void ShowResponseGraph(AnalysisSession& s);
 /// The list of report files, the closing line and the key wait.
 void EndSession(AnalysisSession& s);
 
-#endif  // SESSION_SESSION_FLOW_H_
+#endif  // PROGRAMS_SESSION_FLOW_H_

@@ -1,6 +1,6 @@
 // Tests of the number forms: PlainText of reals and integers, the six- and
 // eight-character value formats and RoundHalfEven.
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The number forms of every console line and report line. Pure functions:
 // a value in, its text out, computed from the exact binary value.
-#ifndef REPORT_NUMBER_FORMAT_H_
-#define REPORT_NUMBER_FORMAT_H_
+#ifndef TEXT_NUMBER_FORMAT_H_
+#define TEXT_NUMBER_FORMAT_H_
 
 #include <cstdint>
 #include <string>
@@ -36,4 +36,4 @@ std::string EightCharValue(float x);
 /// the range of long gives its nearest limit.
 long RoundHalfEven(double x);
 
-#endif  // REPORT_NUMBER_FORMAT_H_
+#endif  // TEXT_NUMBER_FORMAT_H_

@@ -1,6 +1,6 @@
 // Tests of the session flow: the banner, the graphics question, the analysis
 // choice and the way a session ends.
-#include "session/session_flow.h"
+#include "programs/session_flow.h"
 
 #include <gtest/gtest.h>
 

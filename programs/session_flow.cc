@@ -1,5 +1,5 @@
 // The session: its stages in their fixed order.
-#include "session/session_flow.h"
+#include "programs/session_flow.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The line builder shared by the console and the report files.
-#include "report/line.h"
+#include "text/line.h"
 
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 namespace {
 
