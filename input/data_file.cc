@@ -9,6 +9,7 @@
 #include "session/console_input.h"
 #include "text/line.h"
 #include "text/number_format.h"
+#include "text/number_syntax.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ bool AskDataFileName(AnalysisSession& s, std::string* name) {
 
 // Reads the signal-level count: numbers until one is nonzero, which must
 // be a whole number (a zero is whole, so refusing fractions first skips the
-// same items).
-bool ReadLevelCount(AnalysisSession& s, int* count) {
+// same items). The count is kept as it stands, with no range limit: the
+// checks that follow decide.
+bool ReadLevelCount(AnalysisSession& s, float* count) {
   std::string err;
   do {
     if (!Check(s, s.data_file->ReadExactWhole(count, "the number of signal levels", &err), err)) {
@@ -70,7 +72,7 @@ void StopWithLines(AnalysisSession& s, std::initializer_list<std::string_view> l
 }
 
 // Steps 12 to 15: the signal levels, R and the summary line.
-void ReadLevelsAndCount(AnalysisSession& s, int kd) {
+void ReadLevelsAndCount(AnalysisSession& s, float kd) {
   std::string err;
   ItemReader& reader = *s.data_file;
   for (int j = 1; j <= s.K; ++j) {
@@ -83,24 +85,26 @@ void ReadLevelsAndCount(AnalysisSession& s, int kd) {
     s.console.Text(" SIGNAL LEVEL(").Number(static_cast<float>(j)).Text(") =").Number(m).End();
   }
   const std::string expected = "the number of readings at each signal level";
-  if (!Check(s, reader.ReadExactWhole(&s.R, expected, &err), err)) return;
-  if (s.R < 1) {
-    s.stop.Stop(2, reader.Where() + "'" + std::to_string(s.R) +
+  float r = 0;
+  if (!Check(s, reader.ReadExactWhole(&r, expected, &err), err)) return;
+  s.R = SaturatedInt(r);
+  if (r < 1) {
+    // The plain text without its sign position: "0", "-4".
+    const std::string shown = PlainText(r).substr(r < 0 ? 0 : 1);
+    s.stop.Stop(2, reader.Where() + "'" + shown +
                        "' is not a whole number of at least 1; expected " + expected);
     return;
   }
-  if (s.R > s.RMAX) {
+  if (r > static_cast<float>(s.RMAX)) {
     const auto rmax = static_cast<float>(s.RMAX);
-    s.console.Text(" NUMBER OF OBSERVATIONS AT EACH SIGNAL LEVEL ")
-        .Number(static_cast<float>(s.R))
-        .End();
+    s.console.Text(" NUMBER OF OBSERVATIONS AT EACH SIGNAL LEVEL ").Number(r).End();
     s.console.Text(" HAVE EXCEEDED THE MAXIMUM ALLOWED .....").Number(rmax).End();
     s.console.Text(" TRY LESS THAN ").Number(rmax).End();
     s.stop.Stop(1, "");
     return;
   }
   s.console.Text(" NUMBER OF SIGNAL LEVELS ")
-      .Number(static_cast<float>(kd))
+      .Number(kd)
       .Text(" and  NUMBER OF OBSERVATIONS FOR EACH SIGNAL LEVEL =")
       .Number(static_cast<float>(s.R))
       .End();
@@ -143,19 +147,19 @@ void ReadSignalLevels(AnalysisSession& s) {
     s.stop.Stop(2, "the measured-data file is not open");
     return;
   }
-  int kd = 0;
+  float kd = 0;
   if (!ReadLevelCount(s, &kd)) return;
-  if (kd > kMaxSignalLevels) {
+  if (kd > static_cast<float>(kMaxSignalLevels)) {
     StopWithLines(s, {" NUMBER OF SIGNAL LEVELS (ABSOLUTE MAX DIM 200)",
                       " HAS BEEN EXCEEDED.....TRY 200 OR LESS "});
     return;
   }
-  if (kd != s.K) {
+  if (static_cast<double>(kd) != s.K) {
     s.console.End();
     s.console.End();
     s.console.Text(" THE NUMBER SIGNAL LEVELS IN .PAR FILE AND .DAT FILE").End();
     s.console.Text(" DO NOT MATCH ============>  WARNING <==============").End();
-    s.K = kd;
+    s.K = SaturatedInt(kd);
     s.SIGNAME = s.DATATITLE;
     Pause(s, 5);
     if (s.stop.stopped()) return;

@@ -133,23 +133,18 @@ bool ItemReader::ReadNumber(float* value, std::string_view expected, std::string
   return ReadNumberItem(&item, value, expected, err);
 }
 
-bool ItemReader::ReadWhole(int* value, std::string_view expected, std::string* err) {
+bool ItemReader::ReadWhole(float* value, std::string_view expected, std::string* err) {
   Item item;
-  float number = 0;
-  if (!ReadNumberItem(&item, &number, expected, err)) return false;
-  if (!ToWholeNumber(number, value)) {
-    Refuse(item, "a whole number from -32768 to 32767", expected, err);
-    return false;
-  }
+  if (!ReadNumberItem(&item, value, expected, err)) return false;
+  *value = std::nearbyint(*value);  // ties to even
   return true;
 }
 
-bool ItemReader::ReadExactWhole(int* value, std::string_view expected, std::string* err) {
+bool ItemReader::ReadExactWhole(float* value, std::string_view expected, std::string* err) {
   Item item;
-  float number = 0;
-  if (!ReadNumberItem(&item, &number, expected, err)) return false;
-  if (std::trunc(number) != number || !ToWholeNumber(number, value)) {
-    Refuse(item, "a whole number from -32768 to 32767", expected, err);
+  if (!ReadNumberItem(&item, value, expected, err)) return false;
+  if (std::trunc(*value) != *value) {
+    Refuse(item, "a whole number", expected, err);
     return false;
   }
   return true;

@@ -41,13 +41,14 @@ class ItemReader {
   /// ("FILE:LINE: 'ITEM' is not a number; expected |expected|").
   bool ReadNumber(float* value, std::string_view expected, std::string* err);
 
-  /// Reads the next item as a whole number: a number rounded half to even,
-  /// refused outside -32768..32767.
-  bool ReadWhole(int* value, std::string_view expected, std::string* err);
+  /// Reads the next item as a whole number: a number rounded half to even.
+  /// There is no range limit beyond that of a number: the checks of each
+  /// item decide what is too large.
+  bool ReadWhole(float* value, std::string_view expected, std::string* err);
 
   /// Reads the next item as a whole number without rounding: a number with
-  /// a fractional part, or one outside -32768..32767, is refused.
-  bool ReadExactWhole(int* value, std::string_view expected, std::string* err);
+  /// a fractional part is refused ("... is not a whole number; ...").
+  bool ReadExactWhole(float* value, std::string_view expected, std::string* err);
 
   /// Number of items read so far.
   int items_read() const { return items_read_; }

@@ -2,6 +2,7 @@
 #include "input/parameter_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "session/console_input.h"
 #include "text/line.h"
 #include "text/number_format.h"
+#include "text/number_syntax.h"
 
 namespace {
 
@@ -45,13 +47,28 @@ class ParameterItems {
   bool Number(float* value, const std::string& expected) {
     return Check(items_.ReadNumber(value, expected, &err_));
   }
-  bool Whole(int* value, const std::string& expected) {
+  bool Whole(float* value, const std::string& expected) {
     return Check(items_.ReadWhole(value, expected, &err_));
+  }
+  // A whole number for an int field of the session: one beyond the int
+  // range is kept at its end, past every limit that a check compares with.
+  bool Whole(int* value, const std::string& expected) {
+    float whole = 0;
+    if (!Whole(&whole, expected)) return false;
+    *value = SaturatedInt(whole);
+    return true;
   }
   // Reads whole numbers until one is nonzero.
   bool NonzeroWhole(int* value, const std::string& expected) {
     do {
       if (!Whole(value, expected)) return false;
+    } while (*value == 0);
+    return true;
+  }
+  // Reads numbers until one is nonzero; the number is kept as it stands.
+  bool NonzeroNumber(float* value, const std::string& expected) {
+    do {
+      if (!Number(value, expected)) return false;
     } while (*value == 0);
     return true;
   }
@@ -85,17 +102,19 @@ bool ReadControlFactor(AnalysisSession& s, ParameterItems& items, int k) {
   std::string name;
   if (!items.Text(&name, "the name of " + factor)) return false;
   s.FNAME[slot] = "  " + FitToCharacters(name, 10);
-  int levels = 0;
+  float levels = 0;
   if (!items.Whole(&levels, "the number of levels of " + factor)) return false;
-  s.NLEV[slot] = levels;
+  s.NLEV[slot] = SaturatedInt(levels);
   // The L8 array has two-level columns only: any other count would leave
   // level means that do not exist.
   if (levels != 2) {
-    s.stop.Stop(2, items.reader().Where() + factor + " (" + ShownItem(name) + ") has " +
-                       std::to_string(levels) + " levels; a control factor must have 2 levels");
+    // The plain text of the count without its sign position: "3", "-1".
+    const std::string count = PlainText(levels).substr(levels < 0 ? 0 : 1);
+    s.stop.Stop(2, items.reader().Where() + factor + " (" + ShownItem(name) + ") has " + count +
+                       " levels; a control factor must have 2 levels");
     return false;
   }
-  for (int l = 1; l <= levels; ++l) {
+  for (int l = 1; l <= 2; ++l) {
     if (!items.Text(&text, "the name of level " + std::to_string(l) + " of " + factor)) {
       return false;
     }
@@ -254,12 +273,17 @@ bool ReadNoiseSection(AnalysisSession& s, ParameterItems& items) {
 Outcome ReadItems(AnalysisSession& s, ItemReader& reader) {
   ParameterItems items(s, reader);
   if (!items.Text(&s.PARTITLE, "the title of the experiment")) return Outcome::kStopped;
-  if (!items.NonzeroWhole(&s.NF, "the number of control factors")) return Outcome::kStopped;
-  s.console.Text(" NF =").Number(static_cast<float>(s.NF)).End();
-  if (!s.variant->AcceptsFactorCount(s.NF)) {
+  // NF is compared as it stands: 0.5 is no zero to skip, and 6.5 is no
+  // count of factors.
+  float nf = 0;
+  if (!items.NonzeroNumber(&nf, "the number of control factors")) return Outcome::kStopped;
+  s.console.Text(" NF =").Number(nf).End();
+  const int whole_nf = SaturatedInt(std::trunc(nf));
+  if (static_cast<float>(whole_nf) != nf || !s.variant->AcceptsFactorCount(whole_nf)) {
     StopWithLines(s, {"", "", s.variant->count_message_1, "", s.variant->count_message_2, "", ""});
     return Outcome::kStopped;
   }
+  s.NF = whole_nf;
   s.CHAR1.clear();
   s.PROCESS.clear();
   for (int k = 1; k <= s.NF; ++k) {

@@ -38,19 +38,6 @@ std::string FRatioText(const AnalysisSession& s, int k) {
 
 constexpr int kTable46Width = 78;
 
-// Advances to |column| unless the line already runs past it. Only an F
-// ratio too wide for its place gets that far (four digits and more before
-// the bar, " INF " before the "@" of a pooled factor); what follows it then
-// stays on the same line, as a column advance would break the row in two.
-void ColumnOrStay(LineWriter& w, int column) {
-  if (w.column() <= column) w.Column(column);
-}
-
-void CloseRow(LineWriter& w, int column) {
-  ColumnOrStay(w, column);
-  w.Text("|").End();
-}
-
 std::string Table46Rule() { return "|" + std::string(76, '-') + "|"; }
 
 void WriteTable46Block(AnalysisSession& s, int k) {
@@ -61,12 +48,12 @@ void WriteTable46Block(AnalysisSession& s, int k) {
   w.Column(56).Text(SixCharValue(s.MSFACT[k])).Column(66).Integer(s.PCTFACT[k]);
   if (s.DOFERR > 0) {
     w.Column(73).Text(FRatioText(s, k));
-    if (IsPooled(s, k)) {
-      ColumnOrStay(w, 76);
-      w.Text("@");
-    }
+    // An F ratio of four digits or more runs past the "@" or the bar: the
+    // column advance then ends the line and the rest of the row goes on at
+    // its column of the next line.
+    if (IsPooled(s, k)) w.Column(76).Text("@");
   }
-  CloseRow(w, kTable46Width);
+  w.Column(kTable46Width).Text("|").End();
   Line(w, Table46Rule());
 }
 
@@ -115,7 +102,7 @@ void WriteTable49Block(AnalysisSession& s, int k) {
   } else {
     w.Text(pooled ? "-" : FRatioText(s, k));
   }
-  CloseRow(w, kTable49Width);
+  w.Column(kTable49Width).Text("|").End();
 
   w.Text("    |  ").Column(kTable49Width).Text("|").End();
 }

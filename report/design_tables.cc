@@ -23,6 +23,10 @@ std::string Frame(int width) {
 // NF, kept inside the L8 columns so that no table is indexed past its end.
 int FactorCount(const AnalysisSession& s) { return std::clamp(s.NF, 0, kColumns); }
 
+// A noise count below 0 reads no noise factor: such an experiment is laid
+// out like one without noise factors, in every table.
+bool HasNoiseFactors(const AnalysisSession& s) { return s.NNOISE > 0; }
+
 void Line(LineWriter& w, const std::string& text) {
   w.Text(text);
   w.End();
@@ -226,7 +230,7 @@ void WriteTable41(AnalysisSession& s) {
   Line(w, Frame(kTable41Width));
   WriteSignalLevels(s);
   Line(w, Rule(kTable41Width));
-  if (s.NNOISE > 0) WriteNoiseFactors(s);
+  if (HasNoiseFactors(s)) WriteNoiseFactors(s);
   w.End();
 }
 
@@ -265,7 +269,7 @@ void WriteTable42Close(AnalysisSession& s) {
 }
 
 void WriteTable43Head(AnalysisSession& s) {
-  if (s.NNOISE > 0) {
+  if (HasNoiseFactors(s)) {
     WriteNoiseLogHead(s);
   } else {
     WritePlainLogHead(s);
@@ -274,7 +278,7 @@ void WriteTable43Head(AnalysisSession& s) {
 
 void WriteTable43Run(AnalysisSession& s, int i) {
   assert(i >= 1 && i <= kRuns);
-  if (s.NNOISE > 0) {
+  if (HasNoiseFactors(s)) {
     WriteNoiseLogRun(s, i);
   } else {
     WritePlainLogRun(s, i);
@@ -284,6 +288,6 @@ void WriteTable43Run(AnalysisSession& s, int i) {
 void WriteTable43Close(AnalysisSession& s) {
   LineWriter& w = s.report[3];
   // With noise factors the rule after run 8 already closes the table.
-  if (s.NNOISE == 0) Line(w, Rule(PlainLogWidth(FactorCount(s))));
+  if (!HasNoiseFactors(s)) Line(w, Rule(PlainLogWidth(FactorCount(s))));
   Line(w, " ");
 }

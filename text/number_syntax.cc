@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -58,4 +59,13 @@ bool ToWholeNumber(float value, int* whole) {
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
   *whole = static_cast<int>(rounded);
   return true;
+}
+
+int SaturatedInt(float whole) {
+  constexpr double kLow = std::numeric_limits<int>::min();
+  constexpr double kHigh = std::numeric_limits<int>::max();
+  const double value = static_cast<double>(whole);
+  if (!(value > kLow)) return std::numeric_limits<int>::min();
+  if (value >= kHigh) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
 }

@@ -12,7 +12,12 @@
 bool ParseNumber(std::string_view text, float* value);
 
 /// Turns |value| into a whole number, a half going to the even one. Returns
-/// false when the result lies outside -32768..32767.
+/// false when the result lies outside -32768..32767 (the range of an answer).
 bool ToWholeNumber(float value, int* whole);
+
+/// |whole|, a whole number, as an int; one beyond the int range becomes the
+/// nearer end of that range, which lies beyond every count the programs
+/// accept.
+int SaturatedInt(float whole);
 
 #endif  // TEXT_NUMBER_SYNTAX_H_

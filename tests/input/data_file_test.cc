@@ -164,6 +164,20 @@ TEST(DataFileTest, CountLimits) {
       {Head("-2", "", "1"), 3, 1, 0,
        " DO NOT MATCH ============>  WARNING <==============\n"
        "ERROR IN SIGNAL LEVELS !!! SIGNAL LEVELS MUST BE 2 TO 200\n"},
+      // Whole-number items have no 16-bit limit: each count meets its own check.
+      {Head("4", "1,2,3,4", "100000"), 4, 1, 150,
+       " NUMBER OF OBSERVATIONS AT EACH SIGNAL LEVEL  100000 \n"
+       " HAVE EXCEEDED THE MAXIMUM ALLOWED ..... 150 \n TRY LESS THAN  150 \n"},
+      {Head("3", "1,2,3", "3.4E38"), 3, 1, 200,
+       " NUMBER OF OBSERVATIONS AT EACH SIGNAL LEVEL  3.4E+38 \n"
+       " HAVE EXCEEDED THE MAXIMUM ALLOWED ..... 200 \n TRY LESS THAN  200 \n"},
+      {Head("40000", "", "1"), 3, 1, 0,
+       " NUMBER OF SIGNAL LEVELS (ABSOLUTE MAX DIM 200)\n HAS BEEN EXCEEDED.....TRY 200 OR LESS "
+       "\n"},
+      {Head("3.4E38", "", "1"), 3, 1, 0, " HAS BEEN EXCEEDED.....TRY 200 OR LESS \n"},
+      {Head("-3.4E38", "", "1"), 3, 1, 0,
+       " DO NOT MATCH ============>  WARNING <==============\n"
+       "ERROR IN SIGNAL LEVELS !!! SIGNAL LEVELS MUST BE 2 TO 200\n"},
   };
   for (const Case& c : kCases) {
     DataRun run = RunData(c.head, c.k_par);
@@ -192,8 +206,7 @@ TEST(DataFileTest, MalformedHeadsGiveOneLine) {
   };
   const Case kCases[] = {
       {Head("2.5", "1,2", "1"),
-       "RUN.DAT:3: '2.5' is not a whole number from -32768 to 32767; expected the number of signal "
-       "levels"},
+       "RUN.DAT:3: '2.5' is not a whole number; expected the number of signal levels"},
       {Head("3", "1,2,3", "0"),
        "RUN.DAT:5: '0' is not a whole number of at least 1; expected the number of readings at "
        "each "
@@ -202,8 +215,8 @@ TEST(DataFileTest, MalformedHeadsGiveOneLine) {
        "RUN.DAT:5: '-4' is not a whole number of at least 1; expected the number of readings at "
        "each signal level"},
       {Head("3", "1,2,3", "2.5"),
-       "RUN.DAT:5: '2.5' is not a whole number from -32768 to 32767; expected the number of "
-       "readings at each signal level"},
+       "RUN.DAT:5: '2.5' is not a whole number; expected the number of readings at each signal "
+       "level"},
       {Head("3", "1,TWO,3", "2"),
        "RUN.DAT:4: 'TWO' is not a number; expected the value of signal level 2"},
       {"THICKNESS\nMICRON/A\n3\n1,2\n",

@@ -66,8 +66,8 @@ TEST(ItemReaderTest, NumbersAndWholeNumbers) {
     const char* item;
     bool number_ok;
     float number;
-    bool whole_ok;  // ReadWhole: rounded half to even
-    int whole;
+    bool whole_ok;  // ReadWhole: rounded half to even, no 16-bit limit
+    float whole;
     bool exact_ok;  // ReadExactWhole: no rounding
   };
   const Case kCases[] = {
@@ -81,7 +81,11 @@ TEST(ItemReaderTest, NumbersAndWholeNumbers) {
       {"1.5D2", true, 150, true, 150, true},
       {"\"12\"", true, 12, true, 12, true},
       {"32767", true, 32767, true, 32767, true},
-      {"32768", true, 32768, false, 0, false},
+      {"32768", true, 32768, true, 32768, true},
+      {"100000", true, 100000, true, 100000, true},
+      {"-40000.5", true, -40000.5f, true, -40000, false},
+      {"3.4E38", true, 3.4e38f, true, 3.4e38f, true},
+      {"8388609.5", true, 8388610, true, 8388610, true},  // not a half once single
       {"1E39", false, 0, false, 0, false},
       {"ABC", false, 0, false, 0, false},
       {"1 2", false, 0, false, 0, false},
@@ -95,13 +99,13 @@ TEST(ItemReaderTest, NumbersAndWholeNumbers) {
     if (c.number_ok) {
       EXPECT_EQ(c.number, number) << c.item;
     }
-    int whole = -1;
+    float whole = -1;
     EXPECT_EQ(c.whole_ok, ItemReader("F", std::string(c.item) + "\n").ReadWhole(&whole, "x", &err))
         << c.item;
     if (c.whole_ok) {
       EXPECT_EQ(c.whole, whole) << c.item;
     }
-    int exact = -1;
+    float exact = -1;
     EXPECT_EQ(c.exact_ok,
               ItemReader("F", std::string(c.item) + "\n").ReadExactWhole(&exact, "x", &err))
         << c.item;
@@ -115,18 +119,18 @@ TEST(ItemReaderTest, ReportsNameTheFileTheLineAndTheItem) {
   std::string err;
   std::string text;
   float value = 0;
-  int whole = 0;
+  float whole = 0;
 
   ItemReader bad("SAMPLA.PAR", "T\r\n7\r\nA,TEMP, ABC ,LOW");
   for (int n = 0; n < 4; ++n) ASSERT_TRUE(bad.ReadText(&text, "", &err));
   EXPECT_FALSE(bad.ReadNumber(&value, "the number of levels of factor C", &err));
   EXPECT_EQ("SAMPLA.PAR:3: 'ABC' is not a number; expected the number of levels of factor C", err);
 
-  ItemReader range("R.DAT", "1\n2\n40000");
-  ASSERT_TRUE(range.ReadWhole(&whole, "", &err));
-  ASSERT_TRUE(range.ReadWhole(&whole, "", &err));
-  EXPECT_FALSE(range.ReadWhole(&whole, "the count", &err));
-  EXPECT_EQ("R.DAT:3: '40000' is not a whole number from -32768 to 32767; expected the count", err);
+  ItemReader fraction("R.DAT", "1\n2\n2.5");
+  ASSERT_TRUE(fraction.ReadExactWhole(&whole, "", &err));
+  ASSERT_TRUE(fraction.ReadExactWhole(&whole, "", &err));
+  EXPECT_FALSE(fraction.ReadExactWhole(&whole, "the count", &err));
+  EXPECT_EQ("R.DAT:3: '2.5' is not a whole number; expected the count", err);
 
   // The end of the file names its last line, with or without a final line end.
   for (const char* content : {"A\nB\n", "A\nB", "A\r\nB\r\n", "A\rB\r"}) {

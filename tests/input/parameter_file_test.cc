@@ -169,30 +169,90 @@ TEST(ParameterFileTest, SlotsWithoutAFactor) {
   }
 }
 
+// NF is a number compared as it stands: it is not rounded, and no 16-bit
+// limit refuses it before the count check.
 TEST(ParameterFileTest, CountMessageOfEachProgram) {
   struct Case {
     const ProgramVariant* variant;
-    int nf;
+    const char* nf;        // the items up to the count
+    const char* nf_shown;  // the " NF =" line
     bool accepted;
   };
-  const Case kCases[] = {{&kKestrel, 5, false}, {&kKestrel, 3, false}, {&kKestrel, 8, false},
-                         {&kKestrel, 6, true},  {&kHarrier, 6, false}, {&kHarrier, 4, true},
-                         {&kHarrier, 5, true}};
+  const Case kCases[] = {
+      {&kKestrel, "5", " NF = 5 ", false},
+      {&kKestrel, "3", " NF = 3 ", false},
+      {&kKestrel, "8", " NF = 8 ", false},
+      {&kKestrel, "6", " NF = 6 ", true},
+      {&kKestrel, "0\n0\n7", " NF = 7 ", true},
+      {&kKestrel, "6.5", " NF = 6.5 ", false},
+      {&kKestrel, "6.0E0", " NF = 6 ", true},
+      {&kKestrel, "99999", " NF = 99999 ", false},
+      {&kKestrel, "3.4E38", " NF = 3.4E+38 ", false},
+      {&kKestrel, "-7", " NF =-7 ", false},
+      {&kHarrier, "6", " NF = 6 ", false},
+      {&kHarrier, "4", " NF = 4 ", true},
+      {&kHarrier, "5", " NF = 5 ", true},
+      {&kHarrier, "4.5", " NF = 4.5 ", false},
+      {&kHarrier, "0.5\n4", " NF = .5 ", false},  // 0.5 is not 0: it is not skipped
+  };
   for (const Case& c : kCases) {
-    StageRun run =
-        RunStage(*c.variant, {{c.variant->default_parameter_file, ParFile(c.nf, "0\n")}}, {""});
-    const std::string nf_line = " NF = " + std::to_string(c.nf) + " \n";
-    const std::string message = nf_line + "\n\n" + c.variant->count_message_1 + "\n\n" +
-                                c.variant->count_message_2 + "\n\n\n";
+    SCOPED_TRACE(std::string(c.variant->default_parameter_file) + " NF item " + c.nf);
+    // An accepted count is followed by its factors; a refused one stops
+    // before they are read.
+    const std::string nf = c.nf;
+    const int factors = c.accepted ? static_cast<int>(std::stof(nf.substr(nf.rfind('\n') + 1))) : 0;
+    std::string content = "PLATING TRIAL\n" + std::string(c.nf) + "\n";
+    for (int k = 0; k < factors; ++k) content += kFactorLines[k];
+    content += "M,CURRENT\n3\n1A,2A,3A\n0\n";
+    StageRun run = RunStage(*c.variant, {{c.variant->default_parameter_file, content}}, {""});
+    const std::string message = std::string(c.nf_shown) + "\n\n\n" + c.variant->count_message_1 +
+                                "\n\n" + c.variant->count_message_2 + "\n\n\n";
     if (c.accepted) {
-      EXPECT_EQ(-1, run.status()) << c.nf;
+      EXPECT_EQ(-1, run.status()) << run.s->stop.message;
+      EXPECT_NE(std::string::npos, run.transcript.find(std::string(c.nf_shown) + "\n"));
       continue;
     }
-    EXPECT_EQ(1, run.status()) << c.nf;
+    EXPECT_EQ(1, run.status());
     ASSERT_GE(run.transcript.size(), message.size());
-    EXPECT_EQ(message, run.transcript.substr(run.transcript.size() - message.size())) << c.nf;
+    EXPECT_EQ(message, run.transcript.substr(run.transcript.size() - message.size()));
   }
   EXPECT_NE(std::string::npos, std::string(kKestrel.count_message_2).find("'HARRIER.EXE'"));
+}
+
+// Whole-number items have no 16-bit limit: a signal-level count of 40000
+// reads 40000 labels (here the file ends before), one of -40000 none, and
+// the data file's count decides later; a noise count below 0 reads no noise
+// factor; a level count past the limit is named as it stands.
+TEST(ParameterFileTest, WholeNumberItemsHaveNo16BitLimit) {
+  std::string head = "PLATING TRIAL\n7\n";
+  for (const char* line : kFactorLines) head += line;
+
+  StageRun many = RunKestrel(head + "M,CURRENT\n40000\n1A,2A,3A\n0\n");
+  EXPECT_EQ(2, many.status());
+  EXPECT_EQ("SAMPLA.PAR:13: the file ends; expected the label of signal level 5",
+            many.s->stop.message);
+
+  StageRun negative = RunKestrel(head + "M,CURRENT\n-40000\n0\n");
+  ASSERT_EQ(-1, negative.status()) << negative.s->stop.message;
+  EXPECT_EQ(-40000, negative.s->K);
+
+  StageRun huge = RunKestrel(head + "M,CURRENT\n-3.4E38\n0\n");
+  ASSERT_EQ(-1, huge.status()) << huge.s->stop.message;
+  EXPECT_GT(-40000, huge.s->K);
+
+  StageRun no_noise = RunKestrel(ParFile(7, "NOISE\n-1\n0\n"));
+  ASSERT_EQ(-1, no_noise.status()) << no_noise.s->stop.message;
+  EXPECT_EQ(-1, no_noise.s->NNOISE);
+
+  StageRun noise_levels = RunKestrel(ParFile(7, "NOISE\n1\nH,8,40000,A,B\n0\n"));
+  EXPECT_EQ(1, noise_levels.status());
+  EXPECT_NE(std::string::npos, noise_levels.transcript.find(
+                                   " NUMBER OF LEVELS NOISE FACTORS CAN HAVE IS 2 OR 3 only\n"));
+
+  StageRun levels = RunKestrel("T\n7\nA,TEMP,1E10,LOW,HIGH\n");
+  EXPECT_EQ(2, levels.status());
+  EXPECT_EQ("SAMPLA.PAR:3: factor A (TEMP) has 1E+10 levels; a control factor must have 2 levels",
+            levels.s->stop.message);
 }
 
 TEST(ParameterFileTest, FatalNoiseMessages) {
@@ -400,9 +460,6 @@ TEST(ParameterFileTest, MalformedFilesGiveOneLine) {
        "SAMPLA.PAR:3: 'TWO' is not a number; expected the number of levels of factor A"},
       {"T\nSEVEN\n",
        "SAMPLA.PAR:2: 'SEVEN' is not a number; expected the number of control factors"},
-      {"T\n99999\n",
-       "SAMPLA.PAR:2: '99999' is not a whole number from -32768 to 32767; expected the number of "
-       "control factors"},
       {"", "SAMPLA.PAR: the file is empty; expected the title of the experiment"},
       {"T\n0\n0\n", "SAMPLA.PAR:3: the file ends; expected the number of control factors"},
       {ParFile(7, ""),

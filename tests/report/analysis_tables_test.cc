@@ -223,18 +223,20 @@ TEST_F(AnalysisTablesTest, PooledFactorsAndTheirFRatios) {
 }
 
 // The F ratio in its two places: Table 4.6 from column 73, Table 4.9 from
-// column 78. No error mean square gives " INF "; a ratio too wide for its
-// place keeps the bar on the row.
+// column 78. No error mean square gives " INF ". A ratio too wide for its
+// place runs past the bar's column: the column advance ends the line there,
+// and the bar stands alone in its column on the next line.
 TEST_F(AnalysisTablesTest, FRatioForms) {
   struct Case {
     float msfact, meansqerr;
     const char* text;
   };
-  const Case kCases[] = {{25.0f, 2.0f, " 12 "},   {27.0f, 2.0f, " 14 "},
-                         {5.0f, 2.0f, " 2 "},     {0.0f, 2.0f, " 0 "},
-                         {2.5f, 0.0f, " INF "},   {0.0f, 0.0f, " INF "},
-                         {99.5f, 1.0f, " 100 "},  {1.0e9f, 1.0f, " 1000000000 "},
-                         {3.0e9f, 1.0f, " INF "}, {1.0f, 1.0e-30f, " INF "}};
+  const Case kCases[] = {{25.0f, 2.0f, " 12 "},    {27.0f, 2.0f, " 14 "},
+                         {5.0f, 2.0f, " 2 "},      {0.0f, 2.0f, " 0 "},
+                         {2.5f, 0.0f, " INF "},    {0.0f, 0.0f, " INF "},
+                         {99.5f, 1.0f, " 100 "},   {1000.0f, 1.0f, " 1000 "},
+                         {-999.0f, 1.0f, "-999 "}, {1.0e9f, 1.0f, " 1000000000 "},
+                         {3.0e9f, 1.0f, " INF "},  {1.0f, 1.0e-30f, " INF "}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string("F text [") + c.text + "]");
     SetAnalysis(5, kHarrier);
@@ -242,14 +244,100 @@ TEST_F(AnalysisTablesTest, FRatioForms) {
     s_->MEANSQERR = c.meansqerr;
     WriteTable46Rows(*s_);
     WriteTable49Rows(*s_);
-    const std::string row46 = Lines(6)[0];
-    const std::string row49 = Lines(9)[1];
-    // Both places are five columns wide up to the bar.
+    const std::vector<std::string> t46 = Lines(6);
+    const std::vector<std::string> t49 = Lines(9);
     const std::string text = c.text;
-    const std::string cell = (text.size() < 5 ? table_test::Pad(text, 5) : text) + "|";
-    EXPECT_EQ(cell, row46.substr(72));
-    EXPECT_EQ(cell, row49.substr(77));
+    // Both places are five columns wide up to the bar.
+    if (text.size() <= 5) {
+      EXPECT_EQ(table_test::Pad(text, 5) + "|", t46[0].substr(72));
+      EXPECT_EQ(table_test::Pad(text, 5) + "|", t49[1].substr(77));
+      EXPECT_EQ(kRule46, t46[1]);
+      EXPECT_EQ(kFrame49, t49[2]);
+    } else {
+      EXPECT_EQ(text, t46[0].substr(72));
+      EXPECT_EQ(At({{78, "|"}}), t46[1]);
+      EXPECT_EQ(kRule46, t46[2]);
+      EXPECT_EQ(text, t49[1].substr(77));
+      EXPECT_EQ(At({{83, "|"}}), t49[2]);
+      EXPECT_EQ(kFrame49, t49[3]);
+    }
   }
+}
+
+// A pooled factor's "@" stands in column 76: after " INF " (to column 77)
+// the advance ends the line, and the "@" and the bar go on the next line.
+TEST_F(AnalysisTablesTest, PoolMarkAfterAWideFRatioGoesToTheNextLine) {
+  SetAnalysis(5, kHarrier);
+  Pool(2);
+  s_->MEANSQERR = 0.0f;
+  WriteTable46Rows(*s_);
+  const std::vector<std::string> t46 = Lines(6);
+  EXPECT_EQ(" INF ", t46[2].substr(72));
+  EXPECT_EQ(At({{76, "@"}, {78, "|"}}), t46[3]);
+  EXPECT_EQ(kRule46, t46[4]);
+}
+
+// HARRIER with four factors and the F ratios 3333, 2133, 1633 and 1200:
+// every row of Table 4.6 and every second line of a Table 4.9 block ends
+// after its F ratio, and its bar stands alone on the line that follows.
+TEST_F(AnalysisTablesTest, FourDigitFRatiosPutTheBarsOnLinesOfTheirOwn) {
+  SetAnalysis(4, kHarrier);
+  const struct {
+    float msfact;  // over MEANSQERR .0625
+    const char* shown;
+    const char* f;
+  } kFactors[4] = {{208.3125f, " 208.3", " 3333 "},
+                   {133.3125f, " 133.3", " 2133 "},
+                   {102.0625f, " 102.0", " 1633 "},
+                   {75.0f, " 75", " 1200 "}};
+  for (int k = 1; k <= 4; ++k) {
+    s_->FACTSQ[k] = s_->MSFACT[k] = kFactors[k - 1].msfact;
+  }
+  WriteBoth();
+
+  std::vector<std::string> t46 = Table46Head();
+  const char* const kLabels[4] = {"A.  TEMPERATUR", "B.  PRESSURE  ", "C.  SPEED     ",
+                                  "D.  FEED      "};
+  const char* const kMeans[4][2] = {
+      {" 28.25", " 27.75"}, {" 28.5", " 27.5"}, {" 28.75", " 27.25"}, {" 29", " 27"}};
+  const char* const kPercent[4] = {" 3", " 6", " 9", " 12"};
+  for (int k = 0; k < 4; ++k) {
+    t46.push_back(At({{1, std::string("|  ") + kLabels[k]},
+                      {22, kMeans[k][0]},
+                      {30, kMeans[k][1]},
+                      {40, " 1"},
+                      {48, kFactors[k].shown},
+                      {56, kFactors[k].shown},
+                      {66, kPercent[k]},
+                      {73, kFactors[k].f}}));
+    t46.push_back(std::string(77, ' ') + "|");
+    t46.push_back(kRule46);
+  }
+  t46.insert(t46.end(), {"", " OVMEAN = 28 ", " ERRSQ = .125  TOTSUMSQ = 8  TOTFACTSQ = 8.125 ", "",
+                         At({{1, " DEG-FREE FOR ERROR = 3  UNPOOLED ERRSQ = .125"},
+                             {50, "MEAN (UNPOOLED) SQ ERR = .0625"}}),
+                         "", ""});
+  ExpectLines(t46, Lines(6));
+
+  std::vector<std::string> t49 = Table49Head();
+  const char* const kLevels[4][2] = {
+      {"COLD", "HOT"}, {"LOW", "HIGH"}, {"SLOW", "FAST"}, {"THIN", "THICK"}};
+  for (int k = 0; k < 4; ++k) {
+    t49.push_back(At({{1, std::string("    |  ") + kLabels[k]},
+                      {25, std::string("*") + kLevels[k][0]},
+                      {53, kMeans[k][0]},
+                      {83, "|"}}));
+    t49.push_back(At({{1, "    |"},
+                      {26, kLevels[k][1]},
+                      {53, kMeans[k][1]},
+                      {62, kFactors[k].shown},
+                      {72, std::string(kPercent[k]) + " %"},
+                      {78, kFactors[k].f}}));
+    t49.push_back(std::string(82, ' ') + "|");
+    t49.push_back(kFrame49);
+  }
+  t49.insert(t49.end(), {kRule49, " "});
+  ExpectLines(t49, Lines(9));
 }
 
 // The error line of the footer in its three cases, and none without

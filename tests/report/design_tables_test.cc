@@ -209,6 +209,28 @@ TEST_F(DesignTablesTest, Table43WithoutNoiseForSixFactors) {
               Lines(3));
 }
 
+// A noise count below 0 reads no noise factor: Tables 4.1 and 4.3 are
+// those of the experiment without noise factors, the closing rule of the
+// log included.
+TEST_F(DesignTablesTest, NegativeNoiseCountIsLaidOutWithoutNoise) {
+  Start(6, kKestrel);
+  SetSignal(3);
+  WriteTable41(*s_);
+  WriteLog();
+  const std::vector<std::string> table41 = Lines(1);
+  const std::vector<std::string> log = Lines(3);
+  ASSERT_EQ(Bar(88, '-'), log[log.size() - 2]);
+
+  Start(6, kKestrel);
+  SetSignal(3);
+  s_->NNOISE = -1;
+  SetLayout(0, 1, 10, 6);  // what "NOISE", -1 leaves
+  WriteTable41(*s_);
+  WriteLog();
+  ExpectLines(table41, Lines(1));
+  ExpectLines(log, Lines(3));
+}
+
 // For every factor count of both programs, and both layouts, the rules of
 // the log are as wide as the program's constants say and every bar stands
 // at its separator column.

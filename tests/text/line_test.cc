@@ -40,11 +40,15 @@ TEST_F(LineWriterTest, AdvanceToColumn) {
   const struct {
     int start;  // the column before the advance
     int n;
-    const char* written;  // after the start text, up to and including "|"
+    std::string written;  // after the start text, up to and including "|"
   } kCases[] = {
       {8, 19, "           |"},              // 11 blanks
       {19, 19, "|"},                        // nothing
       {25, 19, "\r\n                  |"},  // the line ends, then 18 blanks
+      {20, 19, "\r\n                  |"},  // one past n is past it too
+      // A value wider than its cell ends at column 79: the bar of column 78
+      // goes on the next line.
+      {79, 78, "\r\n" + std::string(77, ' ') + "|"},
       {1, 1, "|"},
       {1, 0, "|"},  // below 1 counts as 1
       {1, -5, "|"},
