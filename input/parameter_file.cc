@@ -29,12 +29,6 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// Writes the lines of a worded fatal stop and stops with status 1.
-void StopWithLines(AnalysisSession& s, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) s.console.Text(line).End();
-  s.stop.Stop(1, "");
-}
-
 // The items of one parameter file, read for the session: every failure
 // stops the session with the reader's one-line report.
 class ParameterItems {
@@ -326,8 +320,8 @@ bool AskParameterFileName(AnalysisSession& s, std::string* base) {
 }  // namespace
 
 bool ParameterBaseName(std::string_view answer, std::string* base, std::string* refusal) {
-  if (answer.find_first_of("/\\") != std::string_view::npos) {
-    *refusal = " ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ";
+  if (const std::string_view refused = FileNameRefusal(answer); !refused.empty()) {
+    *refusal = std::string(refused);
     return false;
   }
   const int length = CharacterCount(answer);

@@ -1,8 +1,10 @@
 // The console on the standard streams of a POSIX system: a terminal or a
 // pipe on each side, the key waits, and the signals that end a session.
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -138,10 +141,13 @@ long long MonotonicMillis() {
 enum class Ready { kInput, kSignal, kTimeout };
 
 constexpr std::size_t kOutputBufferSize = 1 << 16;
+// Output that may block (a pipe, a terminal) goes out in pieces that fit
+// once poll reports room, so that no write can stall after a signal.
+constexpr std::size_t kWriteChunk = PIPE_BUF;
 
 class StreamConsole : public Console {
  public:
-  StreamConsole(int in_fd, int out_fd);
+  StreamConsole(int in_fd, int out_fd, int err_fd);
   ~StreamConsole() override;
 
   void Write(std::string_view bytes) override;
@@ -153,6 +159,8 @@ class StreamConsole : public Console {
   InputResult Pause(int seconds) override;
   InputResult ShowPicture(const std::vector<std::string>& rows) override;
   int PendingSignal() const override { return g_signal; }
+  void WriteError(std::string_view bytes) override;
+  std::string OutputFailure() const override { return output_failure_; }
 
  private:
   // Waits until |fd| is ready for |events| or a signal arrives; a
@@ -164,12 +172,22 @@ class StreamConsole : public Console {
   InputResult WaitForKey(int seconds);
   // Hands the buffered output to the stream.
   void FlushOutput();
+  // Drops the text of a line that ran past kMaxAnswerBytes.
+  InputResult RefuseLongLine(std::string* line) {
+    line->clear();
+    line->shrink_to_fit();
+    if (!in_tty_) Write("\n");
+    return InputResult::kTooLong;
+  }
 
   int in_fd_;
   int out_fd_;
+  int err_fd_ = -1;  // standard error when it is not the output's file
   bool in_tty_;
   bool out_tty_;
-  bool output_dropped_ = false;  // the output stream failed or stalled
+  bool out_may_block_ = true;    // not a regular file
+  bool output_dropped_ = false;  // the output stream failed, broke or stalled
+  std::string output_failure_;   // why it failed; empty for a broken pipe
   // Output waits here until the program waits for the user, or the buffer
   // fills, or the console ends: a large session writes thousands of lines.
   std::string output_;
@@ -177,16 +195,18 @@ class StreamConsole : public Console {
   std::vector<char> chunk_;  // answer text read but not yet consumed
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  bool skipping_ = false;    // the rest of a line refused as too long
   int wake_read_fd_ = -1;
   struct sigaction old_recorded_[std::size(kRecordedSignals)];
   struct sigaction old_crash_[std::size(kCrashSignals)];
   bool crash_installed_[std::size(kCrashSignals)] = {};
   struct sigaction old_pipe_;
+  struct sigaction old_file_size_;
   struct sigaction old_suspend_;
   bool suspend_installed_ = false;
 };
 
-StreamConsole::StreamConsole(int in_fd, int out_fd)
+StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
     : in_fd_(in_fd),
       out_fd_(out_fd),
       in_tty_(::isatty(in_fd) == 1),
@@ -195,6 +215,15 @@ StreamConsole::StreamConsole(int in_fd, int out_fd)
   assert(!g_console_live);
   g_console_live = true;
   g_signal = 0;
+  // Error lines are repeated on standard error only when it is another file
+  // than the output (not the same terminal, pipe or file).
+  struct stat out_info {};
+  struct stat err_info {};
+  if (::fstat(out_fd, &out_info) == 0) out_may_block_ = !S_ISREG(out_info.st_mode);
+  if (err_fd >= 0 && ::fstat(err_fd, &err_info) == 0 &&
+      (out_info.st_dev != err_info.st_dev || out_info.st_ino != err_info.st_ino)) {
+    err_fd_ = err_fd;
+  }
   int wake[2] = {-1, -1};
   if (::pipe(wake) == 0) {
     for (int& fd : wake) {
@@ -240,6 +269,9 @@ StreamConsole::StreamConsole(int in_fd, int out_fd)
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &old_pipe_);
+  // A file-size limit makes a write fail with EFBIG instead of ending the
+  // program, so that the session reports it and keeps the other files.
+  ::sigaction(SIGXFSZ, &ignore, &old_file_size_);
 
   struct sigaction suspend {};
   suspend.sa_handler = SuspendWithTerminalRestored;
@@ -264,6 +296,7 @@ StreamConsole::~StreamConsole() {
     if (crash_installed_[i]) ::sigaction(kCrashSignals[i], &old_crash_[i], nullptr);
   }
   ::sigaction(SIGPIPE, &old_pipe_, nullptr);
+  ::sigaction(SIGXFSZ, &old_file_size_, nullptr);
   if (suspend_installed_) ::sigaction(SIGTSTP, &old_suspend_, nullptr);
   const int wake_write = g_wake_fd;
   g_wake_fd = -1;
@@ -281,22 +314,40 @@ void StreamConsole::Write(std::string_view bytes) {
 void StreamConsole::FlushOutput() {
   std::string_view bytes = output_;
   while (!bytes.empty() && !output_dropped_) {
-    const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
+    // Once a signal has come the session ends at once: output that would
+    // have to wait for its reader (a stalled pipe) is dropped, also after a
+    // partial write.
+    if (out_may_block_ && Wait(out_fd_, POLLOUT, -1) == Ready::kSignal) {
+      output_dropped_ = true;
+      break;
+    }
+    const std::size_t size = out_may_block_ ? std::min(bytes.size(), kWriteChunk) : bytes.size();
+    const ssize_t n = ::write(out_fd_, bytes.data(), size);
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      // Only a recorded signal interrupts a write, and only one that was
-      // blocked: the console is stalled and the session is ending, so the
-      // rest of the output is dropped rather than waited for.
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (g_signal != 0) output_dropped_ = true;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (Wait(out_fd_, POLLOUT, -1) == Ready::kSignal) output_dropped_ = true;
+    } else if (n < 0 && errno == EPIPE) {
+      output_dropped_ = true;  // the reader has gone: the session goes on quietly
     } else {
-      // EPIPE, EIO, ENOSPC...: nobody reads the console any more.
       output_dropped_ = true;
+      output_failure_ =
+          std::string("standard output: cannot write: ") + std::strerror(n == 0 ? ENOSPC : errno);
     }
   }
   output_.clear();
+}
+
+void StreamConsole::WriteError(std::string_view bytes) {
+  if (err_fd_ < 0) return;
+  while (!bytes.empty() && g_signal == 0) {
+    const ssize_t n = ::write(err_fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n >= 0 || errno != EINTR) {
+      return;  // nothing more can be told
+    }
+  }
 }
 
 Ready StreamConsole::Wait(int fd, short events, long long deadline) {
@@ -339,18 +390,24 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   bool any = false;
   while (true) {
     if (begin_ < end_) {
-      any = true;
       const char* start = chunk_.data() + begin_;
       const std::size_t size = end_ - begin_;
       const void* lf = std::memchr(start, '\n', size);
-      if (lf != nullptr) {
-        const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
-        line->append(start, length);
-        begin_ += length + 1;
-        break;
+      const std::size_t length =
+          lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : size;
+      begin_ += lf != nullptr ? length + 1 : size;
+      if (skipping_) {
+        skipping_ = lf == nullptr;
+        continue;
       }
-      line->append(start, size);
-      begin_ = end_;
+      any = true;
+      // One byte more than the limit may be the CR before the LF.
+      if (line->size() + length > kMaxAnswerBytes + 1) {
+        skipping_ = lf == nullptr;
+        return RefuseLongLine(line);
+      }
+      line->append(start, length);
+      if (lf != nullptr) break;
     }
     if (at_end_) {
       if (!any) return InputResult::kEnd;
@@ -360,6 +417,7 @@ InputResult StreamConsole::ReadLine(std::string* line) {
     if (filled == InputResult::kSignal) return filled;
   }
   if (!line->empty() && line->back() == '\r') line->pop_back();
+  if (line->size() > kMaxAnswerBytes) return RefuseLongLine(line);
   if (!in_tty_) {
     Write(*line);
     Write("\n");
@@ -454,7 +512,9 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
   const InputResult result = Pause(0);
   {
     SuspendBlock block;
-    if (g_alt_screen != 0) {
+    if (g_alt_screen != 0 && g_signal != 0) {
+      RestoreTerminalNow();  // the buffered output is dropped after a signal
+    } else if (g_alt_screen != 0) {
       g_alt_screen = 0;
       Write(kLeaveAltScreen);
       FlushOutput();
@@ -515,6 +575,8 @@ void OpenMissingStandardStreams() {
   }
 }
 
-std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd) {
-  return std::make_unique<StreamConsole>(in_fd, out_fd);
+std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
+  return std::make_unique<StreamConsole>(in_fd, out_fd, err_fd);
 }
+
+int RecordedSignal() { return g_signal; }

@@ -1,9 +1,12 @@
 // The entry shared by both programs.
 #include "programs/program.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -31,7 +34,7 @@ std::string HelpText(const ProgramVariant& variant) {
 // Runs one session on the real console, clock and files of the current
 // directory.
 int RunInteractiveSession(const ProgramVariant& variant) {
-  std::unique_ptr<Console> console = NewStreamConsole(STDIN_FILENO, STDOUT_FILENO);
+  std::unique_ptr<Console> console = NewStreamConsole(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
   std::unique_ptr<Clock> clock = NewSystemClock();
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
   MersenneRandom random;
@@ -47,6 +50,19 @@ int RunInteractiveSession(const ProgramVariant& variant) {
   // before the process exits.
   console.reset();
   return status;
+}
+
+// Ends the process by |signal| with its default action, as a shell expects
+// of a program it interrupted; the terminal and the files are in order by
+// now. Returns 128 + |signal| should the process live on.
+int EndBySignal(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  return kExitSignal + signal;
 }
 
 }  // namespace
@@ -67,5 +83,23 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
                   std::string("usage: ") + variant.program_name + " [--help | --version]\n");
     return kExitError;
   }
-  return RunInteractiveSession(variant);
+  int status = kExitError;
+  try {
+    status = RunInteractiveSession(variant);
+  } catch (const std::bad_alloc&) {
+    // Out of memory even while the session ended; its files were flushed
+    // and closed as it went.
+    constexpr std::string_view kLine = "OUT OF MEMORY: THE SESSION CANNOT GO ON\n";
+    WriteToStream(STDOUT_FILENO, kLine);
+    struct stat out {};
+    struct stat err {};
+    if (::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0 ||
+        out.st_dev != err.st_dev || out.st_ino != err.st_ino) {
+      WriteToStream(STDERR_FILENO, kLine);
+    }
+  }
+  // Also a signal that came after the session had ended, while the console
+  // was put away.
+  if (RecordedSignal() != 0) return EndBySignal(RecordedSignal());
+  return status;
 }

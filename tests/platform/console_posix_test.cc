@@ -88,6 +88,8 @@ std::string ReadResult(Console& console) {
       return "END";
     case InputResult::kSignal:
       return "SIGNAL";
+    case InputResult::kTooLong:
+      return "TOO LONG";
   }
   return "?";
 }
@@ -255,6 +257,8 @@ const char* Name(InputResult result) {
       return "END";
     case InputResult::kSignal:
       return "SIGNAL";
+    case InputResult::kTooLong:
+      return "TOO LONG";
   }
   return "?";
 }
