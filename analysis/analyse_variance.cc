@@ -233,7 +233,7 @@ void AverageOverRuns(AnalysisSession& s, const std::array<float, 10>& values,
     const int run = jkl < static_cast<int>(RUNLIST.size()) ? RUNLIST[At(jkl)] : 0;
     if (run <= 0 || run >= static_cast<int>(values.size())) {
       StopWithLines(s, {" ERROR FOR S() ", " JKL =" + PlainText(static_cast<float>(jkl)) +
-                                                   " S(JKL) =" + PlainText(static_cast<float>(run)) +
+                                                   "  S(JKL) =" + PlainText(static_cast<float>(run)) +
                                                    " "});
       return;
     }

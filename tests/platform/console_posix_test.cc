@@ -118,7 +118,7 @@ TEST(StreamConsoleTest, PipeNeitherWaitsNorDrawsNorClears) {
   EXPECT_EQ("\a  20.1  dB\n\n\u28ff A1\nanswer\n", pipe.output());
 }
 
-TEST(StreamConsoleTest, HugeLineIsReadInOnePass) {
+TEST(StreamConsoleTest, OverlongLineIsRefusedAndSkippedWithoutBeingKept) {
   char pattern[] = "/tmp/kh_line_XXXXXX";
   const int fd = ::mkstemp(pattern);
   ASSERT_GE(fd, 0);
@@ -128,22 +128,35 @@ TEST(StreamConsoleTest, HugeLineIsReadInOnePass) {
   for (std::size_t written = 0; written < kSize; written += block.size()) {
     ASSERT_EQ(static_cast<ssize_t>(block.size()), ::write(fd, block.data(), block.size()));
   }
-  ASSERT_EQ(3, ::write(fd, "\r\nB", 3));
+  const std::string limit_line(kMaxAnswerBytes, 'C');
+  const std::string rest = "\r\nB\n" + limit_line + "\r\n" + limit_line + "D\nE\n";
+  ASSERT_EQ(static_cast<ssize_t>(rest.size()), ::write(fd, rest.data(), rest.size()));
   ASSERT_EQ(0, ::lseek(fd, 0, SEEK_SET));
   const int null = ::open("/dev/null", O_WRONLY);
   {
     std::unique_ptr<Console> console = NewStreamConsole(fd, null);
     const SteadyClock::time_point start = SteadyClock::now();
     std::string line;
-    ASSERT_EQ(InputResult::kLine, console->ReadLine(&line));
-    // Rescanning the line for each chunk read would take minutes.
-    EXPECT_LT(MillisSince(start), 15000);
-    EXPECT_EQ(kSize, line.size());
-    EXPECT_EQ(std::string::npos, line.find_first_not_of('A'));
+    EXPECT_EQ(InputResult::kTooLong, console->ReadLine(&line));
+    EXPECT_EQ("", line);
+    EXPECT_GE(kMaxAnswerBytes + 1024, line.capacity());
+    // The rest of the line is skipped in one pass; the next line is read.
     EXPECT_EQ("[B]", ReadResult(*console));
+    EXPECT_LT(MillisSince(start), 15000);
+    ASSERT_EQ(InputResult::kLine, console->ReadLine(&line));
+    EXPECT_EQ(limit_line, line);
+    EXPECT_EQ("TOO LONG", ReadResult(*console));
+    EXPECT_EQ("[E]", ReadResult(*console));
   }
+  // An endless line: refused once the limit is passed, nothing kept.
+  const int zero = ::open("/dev/zero", O_RDONLY);
+  ASSERT_GE(zero, 0);
+  {
+    std::unique_ptr<Console> console = NewStreamConsole(zero, null);
+    EXPECT_EQ("TOO LONG", ReadResult(*console));
+  }
+  ::close(zero);
   ::close(null);
-  ::close(fd);
 }
 
 TEST(StreamConsoleTest, BrokenOutputIsDroppedWithoutEndingTheProgram) {
@@ -481,7 +494,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_EQ("", bogus.terminal);
 }
 
-TEST(ProgramTest, InterruptAtAQuestionEndsWithStatus130) {
+TEST(ProgramTest, InterruptAtAQuestionEndsByTheSignal) {
   ScratchFolder folder;
   PtyProgram child([&] {
     if (::chdir(folder.path().c_str()) != 0) return 91;
@@ -491,7 +504,27 @@ TEST(ProgramTest, InterruptAtAQuestionEndsWithStatus130) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.ReadUntil("(DEFAULT)\r\n? "));
   child.Type("\x03");
-  EXPECT_EQ(128 + SIGINT, child.Finish());
+  // Ended by SIGINT itself, not by exit(130): a shell sees the interrupt.
+  EXPECT_EQ(1000 + SIGINT, child.Finish());
+}
+
+TEST(ProgramTest, InterruptStopsAShellLoopOfSessions) {
+  ScratchFolder folder;
+  PtyProgram child([&] {
+    if (::chdir(folder.path().c_str()) != 0) return 91;
+    const std::string loop =
+        std::string("for n in 1 2 3; do '") + KH_KESTREL_BINARY + "'; echo NEXT $n; done";
+    // bash goes on with a loop when a child ends by exit(130) after SIGINT,
+    // taking it that the child dealt with the interrupt itself.
+    ::execl("/bin/bash", "bash", "-c", loop.c_str(), static_cast<char*>(nullptr));
+    return 92;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("(DEFAULT)\r\n? "));
+  child.Type("\x03");
+  const int status = child.Finish();
+  EXPECT_EQ(std::string::npos, child.output().find("NEXT")) << child.output();
+  EXPECT_TRUE(status == 1000 + SIGINT || status == 128 + SIGINT) << status;
 }
 
 TEST(ProgramTest, ClosedInputIsTheEndOfInput) {
