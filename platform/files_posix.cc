@@ -13,6 +13,7 @@ namespace {
 std::string Reason(int error) { return std::strerror(error); }
 
 constexpr char kTooLarge[] = "larger than 64 MiB";
+constexpr char kNotRegular[] = "not a regular file";
 
 // The largest input file read: anything bigger is not an input of these
 // programs, and reading it would only eat memory.
@@ -31,9 +32,17 @@ int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check
   }
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    // With O_NOFOLLOW a symbolic link as the last part of the name fails so.
-    *err = errno == ELOOP && (flags & O_NOFOLLOW) != 0 ? "the name is a symbolic link"
-                                                       : Reason(errno);
+    const int error = errno;
+    struct stat info {};
+    if (error == ELOOP && (flags & O_NOFOLLOW) != 0) {
+      // With O_NOFOLLOW a symbolic link as the last part of the name fails so.
+      *err = "the name is a symbolic link";
+    } else if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      // A socket, or a FIFO without a reader: no file to read or write.
+      *err = kNotRegular;
+    } else {
+      *err = Reason(error);
+    }
     return -1;
   }
   struct stat info {};
@@ -42,7 +51,7 @@ int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check
   } else if (S_ISDIR(info.st_mode)) {
     *err = Reason(EISDIR);
   } else if (!S_ISREG(info.st_mode)) {
-    *err = "not a regular file";
+    *err = kNotRegular;
   } else if (check(info, err)) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;

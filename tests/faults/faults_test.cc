@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -29,8 +30,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/real_platform.h"
 #include "programs/session_flow.h"
 #include "tests/support/key_wait_console.h"
 #include "tests/support/program_runner.h"
@@ -125,6 +128,38 @@ TEST(ReportFileFaultTest, ReportNameThatIsAFolderStopsTheSession) {
     EXPECT_EQ("", folder.Get(ReportName("SAMPLAL", n))) << n;
   }
   EXPECT_FALSE(folder.HasFile("SAMPLAL5.OUT"));
+}
+
+TEST(ReportFileFaultTest, ReportNameThatIsASymbolicLinkIsRefused) {
+  struct Case {
+    const char* what;
+    bool target_exists;
+  };
+  const Case kCases[] = {{"a link to a file elsewhere", true}, {"a dangling link", false}};
+  for (const Case& c : kCases) {
+    SampleFolder folder;
+    ScratchFolder elsewhere;
+    const std::string target = elsewhere.Path("PRECIOUS");
+    if (c.target_exists) {
+      ASSERT_TRUE(elsewhere.Put("PRECIOUS", "kept\n"));
+    }
+    ASSERT_EQ(0, ::symlink(target.c_str(), folder.Path("SAMPLAL4.OUT").c_str()));
+    const ChildRun run = RunKestrel(folder);
+    const std::string line = "SAMPLAL4.OUT: cannot create: the name is a symbolic link";
+    EXPECT_EQ(kExitError, run.status) << c.what;
+    EXPECT_EQ(line, LastLine(run.out)) << c.what;
+    EXPECT_EQ(line + "\n", run.err) << c.what;
+    // Nothing outside the folder is touched; the link stays as it was.
+    EXPECT_EQ(c.target_exists ? std::vector<std::string>{"PRECIOUS"} : std::vector<std::string>{},
+              elsewhere.Names())
+        << c.what;
+    if (c.target_exists) {
+      EXPECT_EQ("kept\n", elsewhere.Get("PRECIOUS")) << c.what;
+    }
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(folder.Path("SAMPLAL4.OUT").c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.what;
+  }
 }
 
 // ---- Input files that are folders (real programs) ----
@@ -376,7 +411,7 @@ TEST(FileNameFaultTest, NameWithAControlCharacterIsAskedForAgain) {
   const Case kCases[] = {
       {1, std::string("SAMPLA\0", 7)},
       {1, std::string("\0SAMPLA.PAR", 11)},
-      {1, "SAMPLA\t"},
+      {1, "SAM\tPLA"},
       {1, "SAMPLA\x7f"},
       {2, std::string("SAMPLA.DAT\0", 11)},
       {2, "\x1b[2J"},
@@ -536,14 +571,14 @@ void ExpectReportsThatBeginAsNormal(const ScratchFolder& folder,
 // Runs in the program's child before it starts: standard output becomes a
 // pipe watched by another process. With a |trigger|, the watcher copies
 // what comes to the captured output and sends |signal| to the program once
-// |trigger| has come; without one, the pipe (one page) is never read, and
-// the signal comes once it is full and a write of the program is stalled.
+// |trigger| has come; without one, the pipe (two pages) is never read, and
+// the signal comes once it is full, so that a write of the program stalls.
 // The watcher keeps the pipe open until the program has ended, so that only
 // the signal can end the stalled write.
 void WatchOutput(int signal, const std::string& trigger) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) ::_exit(94);
-  constexpr int kPipeSize = 4096;
+  constexpr int kPipeSize = 8192;
   if (trigger.empty() && ::fcntl(pipe_fds[1], F_SETPIPE_SZ, kPipeSize) < 0) ::_exit(94);
   const pid_t program = ::getpid();
   const int program_fd = static_cast<int>(::syscall(SYS_pidfd_open, program, 0));
@@ -551,10 +586,10 @@ void WatchOutput(int signal, const std::string& trigger) {
   const pid_t watcher = ::fork();
   if (watcher < 0) ::_exit(96);
   if (watcher == 0) {
-    ::close(pipe_fds[1]);
     std::string seen;
     bool sent = false;
     int out_fd = trigger.empty() ? -1 : pipe_fds[0];
+    if (!trigger.empty()) ::close(pipe_fds[1]);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(9);
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd fds[2] = {{program_fd, POLLIN, 0}, {out_fd, POLLIN, 0}};
@@ -571,9 +606,11 @@ void WatchOutput(int signal, const std::string& trigger) {
         if (seen.size() > 4096) seen.erase(0, seen.size() - 4096);
         if (!sent && seen.find(trigger) != std::string::npos) sent = ::kill(program, signal) == 0;
       }
+      // Full: more than a page waits and no write would go through now.
+      pollfd room = {pipe_fds[1], POLLOUT, 0};
       int queued = 0;
       if (trigger.empty() && !sent && ::ioctl(pipe_fds[0], FIONREAD, &queued) == 0 &&
-          queued >= kPipeSize) {
+          queued > kPipeSize / 2 && ::poll(&room, 1, 0) == 0) {
         sent = ::kill(program, signal) == 0;
       }
     }
@@ -620,6 +657,39 @@ TEST(SignalFaultTest, SignalEndsASessionStuckOnItsInputOrOutput) {
     }
     ExpectReportsThatBeginAsNormal(folder, normal, c.what);
   }
+}
+
+TEST(SignalFaultTest, SignalEndsAWriteStalledAfterPartOfIt) {
+  // The console's output goes to a pipe of one page that nobody reads: a
+  // flush larger than that writes a page and stalls; the signal comes then,
+  // aimed at the writing thread. The write must not be taken up again.
+  const ChildRun run = RunInChild(
+      []() -> std::string {
+        int pipe_fds[2];
+        if (::pipe(pipe_fds) != 0) return "no pipe";
+        constexpr int kPipeSize = 4096;
+        if (::fcntl(pipe_fds[1], F_SETPIPE_SZ, kPipeSize) != kPipeSize) return "no pipe size";
+        const int input = ::open("/dev/null", O_RDONLY);
+        std::unique_ptr<Console> console = NewStreamConsole(input, pipe_fds[1]);
+        const pthread_t writer = ::pthread_self();
+        std::thread signaller([&] {
+          for (int round = 0; round < 2000; ++round) {
+            int queued = 0;
+            if (::ioctl(pipe_fds[0], FIONREAD, &queued) == 0 && queued == kPipeSize) {
+              ::pthread_kill(writer, SIGTERM);
+              return;
+            }
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 1, 2);
+          }
+        });
+        console->Write(std::string(256 << 10, 'x'));  // more than the buffer: flushed now
+        signaller.join();
+        return "ended by " + std::to_string(console->PendingSignal());
+      },
+      5000);
+  EXPECT_FALSE(run.timed_out) << "the write was taken up again after the signal";
+  EXPECT_EQ("ended by " + std::to_string(SIGTERM), run.out);
 }
 
 // ---- Writes that fail ----

@@ -143,9 +143,9 @@ TEST_F(DirectoryFilesTest, CreateFailuresNameTheReason) {
   const Case kCases[] = {
       {under_file.get(), "X1.OUT", "Not a directory"},
       {files_.get(), "FOLDER", "Is a directory"},
-      // A FIFO without a reader fails at once rather than waiting for one;
-      // one with a reader is refused, as its writes could wait for ever.
-      {files_.get(), "PIPE", "No such device or address"},
+      // A FIFO fails at once rather than waiting for a reader; with one it
+      // is refused too, as its writes could wait for ever.
+      {files_.get(), "PIPE", "not a regular file"},
       {files_.get(), "READ.OUT", "not a regular file"},
       {files_.get(), "LINK1.OUT", "the name is a symbolic link"},
       {files_.get(), "LINK2.OUT", "the name is a symbolic link"},
