@@ -184,9 +184,9 @@ bool WriteVerdict(AnalysisSession& s) {
           .End();
       break;
     case Additivity::kFailure:
-      failure = {" ANOVA ERROR IS very very high " + PlainText(p) +
-                     " % INDICATING failure OF ADDITIVITY",
-                 " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not included"};
+      failure = {
+          " ANOVA ERROR IS very very high " + PlainText(p) + " % INDICATING failure OF ADDITIVITY",
+          " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not included"};
       s.console.Text(failure[0]).End();
       s.console.Text(failure[1]).End();
       break;
@@ -232,9 +232,9 @@ void AverageOverRuns(AnalysisSession& s, const std::array<float, 10>& values,
     // Entries past the table read as run number 0.
     const int run = jkl < static_cast<int>(RUNLIST.size()) ? RUNLIST[At(jkl)] : 0;
     if (run <= 0 || run >= static_cast<int>(values.size())) {
-      StopWithLines(s, {" ERROR FOR S() ", " JKL =" + PlainText(static_cast<float>(jkl)) +
-                                                   "  S(JKL) =" + PlainText(static_cast<float>(run)) +
-                                                   " "});
+      StopWithLines(
+          s, {" ERROR FOR S() ", " JKL =" + PlainText(static_cast<float>(jkl)) +
+                                     "  S(JKL) =" + PlainText(static_cast<float>(run)) + " "});
       return;
     }
     sum = static_cast<float>(static_cast<double>(sum) + values[At(run)]);

@@ -8,11 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -195,7 +195,7 @@ class StreamConsole : public Console {
   std::vector<char> chunk_;  // answer text read but not yet consumed
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  bool skipping_ = false;    // the rest of a line refused as too long
+  bool skipping_ = false;  // the rest of a line refused as too long
   int wake_read_fd_ = -1;
   struct sigaction old_recorded_[std::size(kRecordedSignals)];
   struct sigaction old_crash_[std::size(kCrashSignals)];

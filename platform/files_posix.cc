@@ -124,11 +124,12 @@ class DirectoryFiles : public Files {
 
   bool Read(const std::string& name, std::string* content, std::string* err) override {
     content->clear();
-    const int fd = OpenAtOnce(PathOf(name), O_RDONLY, err, [](const struct stat& info, std::string* why) {
-      if (info.st_size <= kMaxInputBytes) return true;
-      *why = kTooLarge;
-      return false;
-    });
+    const int fd =
+        OpenAtOnce(PathOf(name), O_RDONLY, err, [](const struct stat& info, std::string* why) {
+          if (info.st_size <= kMaxInputBytes) return true;
+          *why = kTooLarge;
+          return false;
+        });
     if (fd < 0) return false;
     char buffer[64 * 1024];
     while (true) {
@@ -156,8 +157,9 @@ class DirectoryFiles : public Files {
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override {
     // Never through a symbolic link, and emptied only once it is known to
     // be a regular file of the folder: nothing outside the folder is touched.
-    const int fd = OpenAtOnce(PathOf(name), O_WRONLY | O_CREAT | O_NOFOLLOW, err,
-                              [](const struct stat& /*info*/, std::string* /*why*/) { return true; });
+    const int fd =
+        OpenAtOnce(PathOf(name), O_WRONLY | O_CREAT | O_NOFOLLOW, err,
+                   [](const struct stat& /*info*/, std::string* /*why*/) { return true; });
     if (fd < 0) return nullptr;
     if (::ftruncate(fd, 0) != 0) {
       *err = Reason(errno);

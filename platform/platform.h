@@ -72,7 +72,7 @@ class Console {
 
 /// A moment of the clock, in local time.
 struct ClockTime {
-  int year = 0;  ///< full year, such as 2001
+  int year = 0;    ///< full year, such as 2001
   int month = 0;   ///< 1..12
   int day = 0;     ///< 1..31
   int hour = 0;    ///< 0..23
@@ -110,10 +110,12 @@ class Files {
   /// "not a regular file", "larger than 64 MiB") when it cannot be read. A
   /// symbolic link to a regular file is followed.
   virtual bool Read(const std::string& name, std::string* content, std::string* err) = 0;
-  /// Creates the file |name| for writing, emptying an existing one. Returns
-  /// null and fills |*err| with the reason when it cannot be created; a
-  /// name that is a symbolic link, or not a regular file, is refused and
-  /// left as it is.
+  /// Creates the file |name| for writing, emptying an existing one: the one
+  /// way every file a session writes (each report) is made. Returns null
+  /// and fills |*err| with the reason when it cannot be created; a name
+  /// that is a symbolic link ("the name is a symbolic link"), or not a
+  /// regular file ("not a regular file"), is refused and left as it is. A
+  /// name holding a NUL is refused ("Invalid argument") by Read and Create.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) = 0;
 };
 

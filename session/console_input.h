@@ -24,8 +24,8 @@ bool NumericLineInput(AnalysisSession& s, int count, std::vector<int>* values);
 /// TextLineInput: writes "? " and reads one line as one text item (blanks
 /// around it dropped; a leading double quote runs to the next one). A second
 /// item (a comma outside quotes, or text after a closing quote) refuses the
-/// line, as does a line longer than kMaxAnswerBytes. Returns false, with the session stopped, at the end of input or on
-/// a signal.
+/// line, as does a line longer than kMaxAnswerBytes. Returns false, with the session stopped, at
+/// the end of input or on a signal.
 bool TextLineInput(AnalysisSession& s, std::string* text);
 
 /// Pause(n): waits up to |seconds| seconds (0: no limit) for a key. A

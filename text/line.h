@@ -11,8 +11,8 @@
 /// The stop of a session: set once, by the first fatal stop, error or
 /// signal; every later stop is ignored.
 struct StopState {
-  int status = -1;       ///< exit status once stopped, -1 while running
-  std::string message;   ///< the one-line report the driver writes, or empty
+  int status = -1;      ///< exit status once stopped, -1 while running
+  std::string message;  ///< the one-line report the driver writes, or empty
   /// The message lines of a worded stop, each ended by LF: already on the
   /// console, they are repeated on standard error when the session ends.
   std::string lines;
