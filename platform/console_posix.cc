@@ -566,6 +566,26 @@ bool WriteToStream(int fd, std::string_view bytes) {
   return WriteAll(fd, bytes, &error);
 }
 
+void WriteErrorLine(std::string_view line) {
+  WriteToStream(STDOUT_FILENO, line);
+  struct stat out {};
+  struct stat err {};
+  if (::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0 ||
+      out.st_dev != err.st_dev || out.st_ino != err.st_ino) {
+    WriteToStream(STDERR_FILENO, line);
+  }
+}
+
+int EndBySignal(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  return 128 + signal;
+}
+
 void OpenMissingStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

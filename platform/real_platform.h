@@ -48,6 +48,16 @@ std::unique_ptr<Files> NewDirectoryFiles(std::string directory);
 /// bytes could not all be written.
 bool WriteToStream(int fd, std::string_view bytes);
 
+/// Writes the error line |line| (ended by LF) outside a session to standard
+/// output and, when standard error is another file, to standard error too.
+void WriteErrorLine(std::string_view line);
+
+/// Ends the process by |signal| with its default action, as a shell expects
+/// of a program that a signal interrupted (it then sees 128 + |signal|);
+/// the terminal and the files must be in order by now. Returns
+/// 128 + |signal| should the process live on.
+int EndBySignal(int signal);
+
 /// Writes all of |bytes| to |fd|, going on after EINTR and partial writes.
 /// Returns false and sets |*error| to the errno of the failure (ENOSPC for
 /// a write that made no progress).

@@ -1,8 +1,6 @@
 // The entry shared by both programs.
 #include "programs/program.h"
 
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -52,19 +50,6 @@ int RunInteractiveSession(const ProgramVariant& variant) {
   return status;
 }
 
-// Ends the process by |signal| with its default action, as a shell expects
-// of a program it interrupted; the terminal and the files are in order by
-// now. Returns 128 + |signal| should the process live on.
-int EndBySignal(int signal) {
-  ::signal(signal, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal);
-  return kExitSignal + signal;
-}
-
 }  // namespace
 
 int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
@@ -89,17 +74,10 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Out of memory even while the session ended; its files were flushed
     // and closed as it went.
-    constexpr std::string_view kLine = "OUT OF MEMORY: THE SESSION CANNOT GO ON\n";
-    WriteToStream(STDOUT_FILENO, kLine);
-    struct stat out {};
-    struct stat err {};
-    if (::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0 ||
-        out.st_dev != err.st_dev || out.st_ino != err.st_ino) {
-      WriteToStream(STDERR_FILENO, kLine);
-    }
+    WriteErrorLine("OUT OF MEMORY: THE SESSION CANNOT GO ON\n");
   }
-  // Also a signal that came after the session had ended, while the console
-  // was put away.
+  // A signal that the console recorded ends the process by that signal,
+  // now that the terminal is restored and the report files are closed.
   if (RecordedSignal() != 0) return EndBySignal(RecordedSignal());
   return status;
 }
