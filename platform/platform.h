@@ -94,6 +94,10 @@ class Files {
   /// Creates the file |name| for writing, emptying an existing one. Returns
   /// null and fills |*err| with the reason when it cannot be created.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) = 0;
+  /// Whether |path| names an existing file: a relative path in the
+  /// directory, an absolute one as it stands (the installed samples). A
+  /// platform that cannot tell answers false.
+  virtual bool Exists(const std::string& /*path*/) { return false; }
 };
 
 /// The uniform pseudo-random generator of the verification readings.

@@ -25,7 +25,13 @@ std::string HelpText(const ProgramVariant& variant) {
          std::to_string(variant.nf_low) + " or " + std::to_string(variant.nf_high) +
          " control factors). The program asks its questions on the\n"
          "console, reads the parameter file (.PAR) and the measured-data file (.DAT)\n"
-         "of the current directory, and leaves nine report files there.\n";
+         "of the current directory, and leaves nine report files there.\n"
+         "\n"
+         "The sample experiments are installed in " KH_SAMPLES_DIR
+         ".\n"
+         "To run the program on them in a folder of your own:\n"
+         "  cp -r " KH_SAMPLES_DIR " ~/" +
+         name + "-samples\n  cd ~/" + name + "-samples && " + name + "\n";
 }
 
 // Runs one session on the real console, clock and files of the current
