@@ -435,8 +435,10 @@ TEST(StreamConsolePtyTest, PictureAsLinesOnDumbOrSmallTerminals) {
       {"dumb", 25, 80, ""},
       {nullptr, 25, 80, ""},
       {"", 30, 100, ""},
-      {"xterm", 24, 80, "\x1b[H\x1b[2J THE TERMINAL (80 BY 24) IS SMALLER THAN THE GRAPH (80 BY 25)"},
-      {"xterm", 40, 79, "\x1b[H\x1b[2J THE TERMINAL (79 BY 40) IS SMALLER THAN THE GRAPH (80 BY 25)"},
+      {"xterm", 24, 80,
+       "\x1b[H\x1b[2J THE TERMINAL (80 BY 24) IS SMALLER THAN THE GRAPH (80 BY 25)"},
+      {"xterm", 40, 79,
+       "\x1b[H\x1b[2J THE TERMINAL (79 BY 40) IS SMALLER THAN THE GRAPH (80 BY 25)"},
   };
   for (const Case& c : kCases) {
     const std::string label = c.term == nullptr ? "unset" : c.term;
@@ -463,8 +465,10 @@ TEST(StreamConsolePtyTest, PictureAsLinesOnDumbOrSmallTerminals) {
     EXPECT_EQ(std::string::npos, out.find('\x1b', out.find(" A1"))) << label << ": " << out;
     EXPECT_EQ(*c.note == '\0', out.find('\x1b') == std::string::npos) << label << ": " << out;
     const std::string picture = "  20.1  dB\r\n\u2801 A1\r\n";
-    const std::string note = *c.note == '\0' ? "" : std::string(c.note) + ": IT FOLLOWS AS TEXT\r\n";
-    EXPECT_NE(std::string::npos, out.find("PICTURE READY\r\n" + note + picture)) << label << ": " << out;
+    const std::string note =
+        *c.note == '\0' ? "" : std::string(c.note) + ": IT FOLLOWS AS TEXT\r\n";
+    EXPECT_NE(std::string::npos, out.find("PICTURE READY\r\n" + note + picture))
+        << label << ": " << out;
   }
 }
 
@@ -537,9 +541,13 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version]\r\n")) << help.terminal;
   // Where the installed samples are, and how to run the program on them.
   EXPECT_NE(std::string::npos, help.terminal.find("installed in " KH_SAMPLES_DIR ".\r\n"));
+  EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
+                                                  "  cd ~/kestrel-samples && kestrel\r\n"))
+      << help.terminal;
   EXPECT_NE(std::string::npos,
-            help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
-                               "  cd ~/kestrel-samples && kestrel\r\n"))
+            help.terminal.find(
+                "  printf '1\\n\\n\\n3\\n1,1,1,1,1,1,1\\n0,0,0,0,0,0,0\\n' >answers.txt\r\n"
+                "  kestrel <answers.txt\r\n"))
       << help.terminal;
   EXPECT_EQ("", help.errors);
 
