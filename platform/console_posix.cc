@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/real_platform.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ volatile std::sig_atomic_t g_signal = 0;      // first SIGINT/SIGTERM/SIGHUP, or
 volatile std::sig_atomic_t g_wake_fd = -1;    // write end of the wake-up pipe
 volatile std::sig_atomic_t g_raw_active = 0;  // the terminal is in Pause's mode
 volatile std::sig_atomic_t g_alt_screen = 0;  // the picture's screen is shown
+volatile std::sig_atomic_t g_resized = 0;     // SIGWINCH while the picture is shown
 int g_mode_fd = -1;                           // the terminal whose mode was changed
 termios g_saved_mode;                         // its mode before the change
 termios g_raw_mode;                           // Pause's mode, put back after a suspend
@@ -65,6 +68,17 @@ void RestoreTerminalNow() {
 extern "C" void RecordSignal(int number) {
   const int saved_errno = errno;
   if (g_signal == 0) g_signal = number;
+  if (g_wake_fd >= 0) {
+    const char byte = 0;
+    const ssize_t ignored = ::write(g_wake_fd, &byte, 1);
+    (void)ignored;
+  }
+  errno = saved_errno;
+}
+
+extern "C" void RecordResize(int /*number*/) {
+  const int saved_errno = errno;
+  g_resized = 1;
   if (g_wake_fd >= 0) {
     const char byte = 0;
     const ssize_t ignored = ::write(g_wake_fd, &byte, 1);
@@ -138,7 +152,13 @@ long long MonotonicMillis() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-enum class Ready { kInput, kSignal, kTimeout };
+enum class Ready { kInput, kSignal, kTimeout, kResize };
+
+// A terminal that takes cursor and screen control: TERM set and not "dumb".
+bool TermTakesScreenControl() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
 
 constexpr std::size_t kOutputBufferSize = 1 << 16;
 // Output that may block (a pipe, a terminal) goes out in pieces that fit
@@ -152,7 +172,7 @@ class StreamConsole : public Console {
 
   void Write(std::string_view bytes) override;
   void Clear() override {
-    if (out_tty_) Write(kClearScreen);
+    if (screen_control_) Write(kClearScreen);
   }
   void Bell() override { Write("\a"); }
   InputResult ReadLine(std::string* line) override;
@@ -179,12 +199,17 @@ class StreamConsole : public Console {
     if (!in_tty_) Write("\n");
     return InputResult::kTooLong;
   }
+  // The picture as lines of text, then the key wait.
+  InputResult PrintPicture(const std::vector<std::string>& rows);
+  // A note when the terminal is known to be smaller than the picture, or "".
+  std::string SmallTerminalNote() const;
 
   int in_fd_;
   int out_fd_;
   int err_fd_ = -1;  // standard error when it is not the output's file
   bool in_tty_;
   bool out_tty_;
+  bool screen_control_;          // a terminal on stdout whose TERM allows a clear
   bool out_may_block_ = true;    // not a regular file
   bool output_dropped_ = false;  // the output stream failed, broke or stalled
   std::string output_failure_;   // why it failed; empty for a broken pipe
@@ -211,6 +236,7 @@ StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
       out_fd_(out_fd),
       in_tty_(::isatty(in_fd) == 1),
       out_tty_(::isatty(out_fd) == 1),
+      screen_control_(out_tty_ && TermTakesScreenControl()),
       chunk_(kReadChunk) {
   assert(!g_console_live);
   g_console_live = true;
@@ -362,6 +388,13 @@ Ready StreamConsole::Wait(int fd, short events, long long deadline) {
     pollfd fds[2] = {{fd, events, 0}, {wake_read_fd_, POLLIN, 0}};
     const int n = ::poll(fds, wake_read_fd_ >= 0 ? 2 : 1, timeout);
     if (g_signal != 0) return Ready::kSignal;
+    if (n > 0 && fds[1].revents != 0) {
+      // Only a resize wakes the wait without ending it: empty the pipe.
+      char bytes[64];
+      while (::read(wake_read_fd_, bytes, sizeof bytes) > 0) {
+      }
+    }
+    if (g_resized != 0) return Ready::kResize;
     if (n > 0 && fds[0].revents != 0) return Ready::kInput;
     if (n < 0 && errno != EINTR && errno != EAGAIN) return Ready::kInput;  // let the I/O report it
   }
@@ -467,6 +500,16 @@ InputResult StreamConsole::WaitForKey(int seconds) {
     const long long until = key.empty() ? deadline : MonotonicMillis() + kKeyRestMillis;
     const Ready ready = Wait(in_fd_, POLLIN, until);
     if (ready == Ready::kSignal) return InputResult::kSignal;
+    if (ready == Ready::kResize) {
+      // The terminal's size changed under the picture: draw it again.
+      SuspendBlock block;
+      g_resized = 0;
+      if (g_alt_screen != 0 && g_screen_bytes != nullptr) {
+        Write(std::string_view(g_screen_bytes, g_screen_size));
+        FlushOutput();
+      }
+      continue;
+    }
     if (ready == Ready::kTimeout) return InputResult::kLine;
     // One byte at a time, so that keys typed after this one stay queued.
     char byte = 0;
@@ -492,6 +535,11 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
     }
     return InputResult::kLine;
   }
+  const std::string note = SmallTerminalNote();
+  if (!screen_control_ || !note.empty()) {
+    Write(note);
+    return PrintPicture(rows);
+  }
   // Each row is placed by cursor address, so the last row never scrolls
   // the screen.
   std::string screen = "\x1b[?1049h";
@@ -509,7 +557,17 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
     Write(screen);
     FlushOutput();
   }
+  // A resize redraws the picture; the handler only records it.
+  struct sigaction resize {};
+  resize.sa_handler = RecordResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  struct sigaction old_resize {};
+  g_resized = 0;
+  const bool resize_installed = ::sigaction(SIGWINCH, &resize, &old_resize) == 0;
   const InputResult result = Pause(0);
+  if (resize_installed) ::sigaction(SIGWINCH, &old_resize, nullptr);
+  g_resized = 0;
   {
     SuspendBlock block;
     if (g_alt_screen != 0 && g_signal != 0) {
@@ -524,6 +582,24 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
   Clear();
   FlushOutput();
   return result;
+}
+
+InputResult StreamConsole::PrintPicture(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows) {
+    Write(row);
+    Write("\n");
+  }
+  return Pause(0);
+}
+
+std::string StreamConsole::SmallTerminalNote() const {
+  winsize size{};
+  // A terminal that does not tell its size (0 by 0) is taken to be large
+  // enough.
+  if (::ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return "";
+  if (size.ws_col >= Screen::kColumns && size.ws_row >= Screen::kRows) return "";
+  return " THE TERMINAL (" + std::to_string(size.ws_col) + " BY " + std::to_string(size.ws_row) +
+         ") IS SMALLER THAN THE GRAPH (80 BY 25): IT FOLLOWS AS TEXT\n";
 }
 
 }  // namespace

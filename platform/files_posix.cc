@@ -169,6 +169,11 @@ class DirectoryFiles : public Files {
     return std::make_unique<DescriptorOutputFile>(fd);
   }
 
+  bool Exists(const std::string& path) override {
+    struct stat info {};
+    return ::stat(path.starts_with('/') ? path.c_str() : PathOf(path).c_str(), &info) == 0;
+  }
+
  private:
   std::string PathOf(const std::string& name) const {
     if (directory_.empty()) return name;

@@ -117,6 +117,10 @@ class Files {
   /// regular file ("not a regular file"), is refused and left as it is. A
   /// name holding a NUL is refused ("Invalid argument") by Read and Create.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) = 0;
+  /// Whether |path| names an existing file: a relative path in the
+  /// directory, an absolute one as it stands (the installed samples). A
+  /// platform that cannot tell answers false.
+  virtual bool Exists(const std::string& /*path*/) { return false; }
 };
 
 /// The uniform pseudo-random generator of the verification readings.

@@ -916,6 +916,57 @@ TEST(SignalFaultTest, SignalDuringAKeyWaitRestoresTheTerminalAndKeepsTheReports)
   }
 }
 
+// ---- Terminals that take no screen control, and small ones ----
+
+// The whole program on the sample up to the graph: TERM dumb or unset takes
+// no screen control at all, a small terminal gets the graph as lines after a
+// line that says so; each still waits for the key under the picture.
+TEST(TerminalFaultTest, PlainAndSmallTerminalsGetTheGraphAsLines) {
+  struct Case {
+    const char* term;  // nullptr: TERM unset
+    int rows;
+    int columns;
+    bool escapes;  // a clear may be written (a small terminal that is not dumb)
+  };
+  const Case kCases[] = {
+      {"dumb", 25, 80, false}, {nullptr, 25, 80, false}, {"xterm", 24, 80, true}};
+  for (const Case& c : kCases) {
+    const std::string label = c.term == nullptr ? "unset" : c.term;
+    SampleFolder folder;
+    PtyProgram program(
+        [&] {
+          if (c.term == nullptr) {
+            ::unsetenv("TERM");
+          } else {
+            ::setenv("TERM", c.term, 1);
+          }
+          if (::chdir(folder.path().c_str()) != 0) return 91;
+          ::execl(KH_KESTREL_BINARY, "kestrel", static_cast<char*>(nullptr));
+          return 92;
+        },
+        -1, c.rows, c.columns);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.ReadUntil("(DEFAULT)\r\n? ")) << label;
+    program.Type("1\r\r\r3\r");
+    ASSERT_TRUE(program.ReadUntil(" TYPE <SPACEBAR> TO PROCEED\r\n")) << label;
+    ASSERT_TRUE(program.WaitForCanonical(false)) << label;
+    // The verdict, the two pooling pauses and the graph scale's pause.
+    program.Type("    ");
+    ASSERT_TRUE(program.ReadUntil("G1G2")) << label << ": " << program.output();
+    ASSERT_TRUE(program.ReadUntil(" TYPE <SPACEBAR> TO CONTINUE")) << label;
+    ASSERT_TRUE(program.WaitForCanonical(false)) << label;  // the key under the picture
+    const std::string out = program.output();
+    EXPECT_EQ(std::string::npos, out.find("\x1b[?1049h")) << label;
+    EXPECT_EQ(c.escapes, out.find('\x1b') != std::string::npos) << label;
+    const std::size_t note = out.find(" THE TERMINAL (80 BY 24) IS SMALLER THAN THE GRAPH");
+    EXPECT_EQ(c.escapes, note != std::string::npos) << label;
+    // The picture's rows are lines of text: its scale row among them.
+    EXPECT_NE(std::string::npos, out.find("\r\n   28.7  dB ")) << label;
+    ASSERT_EQ(0, ::kill(program.pid(), SIGTERM));
+    EXPECT_EQ(1000 + SIGTERM, program.Finish()) << label;
+  }
+}
+
 // ---- The end of input at every question ----
 
 struct Script {

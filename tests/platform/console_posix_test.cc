@@ -438,6 +438,76 @@ TEST(StreamConsolePtyTest, PictureIsShownOnTheAlternateScreenUntilAKey) {
   EXPECT_EQ(leave + 8, out.find("\x1b[H\x1b[2J", leave));  // then the screen is cleared
 }
 
+// Terminals that take no screen control (TERM dumb or unset) or are smaller
+// than the picture get it as lines, with no clear, and still wait for a key.
+TEST(StreamConsolePtyTest, PictureAsLinesOnDumbOrSmallTerminals) {
+  struct Case {
+    const char* term;  // nullptr: TERM unset
+    int rows;
+    int columns;
+    const char* note;  // the line before the picture, or "" for none
+  };
+  // A small terminal is still cleared; only the picture becomes lines.
+  const Case kCases[] = {
+      {"dumb", 25, 80, ""},
+      {nullptr, 25, 80, ""},
+      {"", 30, 100, ""},
+      {"xterm", 24, 80,
+       "\x1b[H\x1b[2J THE TERMINAL (80 BY 24) IS SMALLER THAN THE GRAPH (80 BY 25)"},
+      {"xterm", 40, 79,
+       "\x1b[H\x1b[2J THE TERMINAL (79 BY 40) IS SMALLER THAN THE GRAPH (80 BY 25)"},
+  };
+  for (const Case& c : kCases) {
+    const std::string label = c.term == nullptr ? "unset" : c.term;
+    PtyProgram child(
+        [&c] {
+          if (c.term == nullptr) {
+            ::unsetenv("TERM");
+          } else {
+            ::setenv("TERM", c.term, 1);
+          }
+          std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+          console->Clear();
+          const auto show = [](Console& s) { return s.ShowPicture({"  20.1  dB", "\u2801 A1"}); };
+          return ReportWait("PICTURE", show, *console);
+        },
+        -1, c.rows, c.columns);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.ReadUntil("\u2801 A1\r\n")) << label;
+    ASSERT_TRUE(child.WaitForCanonical(false)) << label;  // the key wait
+    child.Type("k");
+    EXPECT_TRUE(child.ReadUntil("PICTURE LINE MODE SAME")) << label;
+    EXPECT_EQ(0, child.Finish()) << label;
+    const std::string& out = child.output();
+    EXPECT_EQ(std::string::npos, out.find('\x1b', out.find(" A1"))) << label << ": " << out;
+    EXPECT_EQ(*c.note == '\0', out.find('\x1b') == std::string::npos) << label << ": " << out;
+    const std::string picture = "  20.1  dB\r\n\u2801 A1\r\n";
+    const std::string note =
+        *c.note == '\0' ? "" : std::string(c.note) + ": IT FOLLOWS AS TEXT\r\n";
+    EXPECT_NE(std::string::npos, out.find("PICTURE READY\r\n" + note + picture))
+        << label << ": " << out;
+  }
+}
+
+TEST(StreamConsolePtyTest, ResizeRedrawsThePicture) {
+  PtyProgram child([] {
+    std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+    const auto show = [](Console& c) { return c.ShowPicture({"PICTURE ROW"}); };
+    return ReportWait("PICTURE", show, *console);
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("PICTURE ROW"));
+  ASSERT_TRUE(child.WaitForCanonical(false));
+  const std::size_t first = child.output().find("PICTURE ROW");
+  child.Resize(40, 120);
+  // Drawn again on the alternate screen, which has not been left.
+  ASSERT_TRUE(child.ReadUntil("\x1b[?1049h\x1b[H\x1b[2J\x1b[1;1HPICTURE ROW", 10000, first + 1));
+  EXPECT_EQ(std::string::npos, child.output().find("\x1b[?1049l"));
+  child.Type(" ");
+  EXPECT_TRUE(child.ReadUntil("PICTURE LINE MODE SAME"));
+  EXPECT_EQ(0, child.Finish());
+}
+
 // A fresh folder the real program runs in, removed afterwards.
 class ScratchFolder {
  public:
@@ -486,6 +556,16 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun help = RunKestrel("--help");
   EXPECT_EQ(0, help.status);
   EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version]\r\n")) << help.terminal;
+  // Where the installed samples are, and how to run the program on them.
+  EXPECT_NE(std::string::npos, help.terminal.find("installed in " KH_SAMPLES_DIR ".\r\n"));
+  EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
+                                                  "  cd ~/kestrel-samples && kestrel\r\n"))
+      << help.terminal;
+  EXPECT_NE(std::string::npos,
+            help.terminal.find(
+                "  printf '1\\n\\n\\n3\\n1,1,1,1,1,1,1\\n0,0,0,0,0,0,0\\n' >answers.txt\r\n"
+                "  kestrel <answers.txt\r\n"))
+      << help.terminal;
   EXPECT_EQ("", help.errors);
 
   const ProgramRun bogus = RunKestrel("--bogus");

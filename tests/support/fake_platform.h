@@ -70,6 +70,7 @@ class MemoryFiles : public Files {
  public:
   bool Read(const std::string& name, std::string* content, std::string* err) override;
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override;
+  bool Exists(const std::string& path) override { return Has(path); }
 
   void Put(const std::string& name, std::string content) { files_[name] = std::move(content); }
   bool Has(const std::string& name) const { return files_.count(name) != 0; }
