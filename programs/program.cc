@@ -25,13 +25,15 @@ std::string HelpText(const ProgramVariant& variant) {
   std::string end = nominal;  // the same count of zeros ends the session
   std::replace(end.begin(), end.end(), '1', '0');
   return "Usage: " + name +
-         " [--help | --version]\n"
+         " [--help | --version | --svg]\n"
          "Analyses an L8 robust-design experiment with a dynamic characteristic\n"
          "(" +
          std::to_string(variant.nf_low) + " or " + std::to_string(variant.nf_high) +
          " control factors). The program asks its questions on the\n"
          "console, reads the parameter file (.PAR) and the measured-data file (.DAT)\n"
          "of the current directory, and leaves nine report files there.\n"
+         "With --svg the response graph, when it is drawn, is also written as a\n"
+         "picture file for reports: the report prefix and G.SVG (SAMPLALG.SVG).\n"
          "\n"
          "The sample experiments are installed in " KH_SAMPLES_DIR
          ".\n"
@@ -46,7 +48,7 @@ std::string HelpText(const ProgramVariant& variant) {
 
 // Runs one session on the real console, clock and files of the current
 // directory.
-int RunInteractiveSession(const ProgramVariant& variant) {
+int RunInteractiveSession(const ProgramVariant& variant, bool svg_option) {
   std::unique_ptr<Console> console = NewStreamConsole(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
   std::unique_ptr<Clock> clock = NewSystemClock();
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
@@ -54,6 +56,7 @@ int RunInteractiveSession(const ProgramVariant& variant) {
   const Platform previous = InstallPlatform({console.get(), clock.get(), files.get(), &random});
   auto session = std::make_unique<AnalysisSession>();
   ResetSession(session.get(), variant);
+  session->svg_option = svg_option;
   // RunSession flushes and closes every report file on each way out, a
   // signal included.
   const int status = RunSession(*session);
@@ -69,7 +72,8 @@ int RunInteractiveSession(const ProgramVariant& variant) {
 
 int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
   OpenMissingStandardStreams();
-  if (argc > 1) {
+  const bool svg_option = argc == 2 && std::string_view(argv[1]) == "--svg";
+  if (argc > 1 && !svg_option) {
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--help") {
       return WriteToStream(STDOUT_FILENO, HelpText(variant)) ? kExitNormal : kExitError;
@@ -79,13 +83,13 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
                                " (" + variant.version_tag + ")\n";
       return WriteToStream(STDOUT_FILENO, text) ? kExitNormal : kExitError;
     }
-    WriteToStream(STDERR_FILENO,
-                  std::string("usage: ") + variant.program_name + " [--help | --version]\n");
+    WriteToStream(STDERR_FILENO, std::string("usage: ") + variant.program_name +
+                                     " [--help | --version | --svg]\n");
     return kExitError;
   }
   int status = kExitError;
   try {
-    status = RunInteractiveSession(variant);
+    status = RunInteractiveSession(variant, svg_option);
   } catch (const std::bad_alloc&) {
     // Out of memory even while the session ended; its files were flushed
     // and closed as it went.

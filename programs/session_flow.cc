@@ -13,6 +13,7 @@
 #include "confirm/settings_dialogue.h"
 #include "design/arrays.h"
 #include "graph/response_graph.h"
+#include "graph/response_graph_svg.h"
 #include "input/data_file.h"
 #include "input/parameter_file.h"
 #include "report/analysis_tables.h"
@@ -116,7 +117,9 @@ void WriteTableHeads(AnalysisSession& s) {
 }
 
 void ShowResponseGraph(AnalysisSession& s) {
-  if (!s.NOGRAPH) DrawResponseGraph(s);
+  if (s.NOGRAPH) return;
+  WriteResponseGraphFile(s);
+  DrawResponseGraph(s);
 }
 
 void EndSession(AnalysisSession& s) {

@@ -41,7 +41,8 @@ void AskAnalysisChoice(AnalysisSession& s);
 void OpenReportFiles(AnalysisSession& s);
 /// Table 4.1 and the heads of Tables 4.2 to 4.6 and 4.9; FLABEL.
 void WriteTableHeads(AnalysisSession& s);
-/// The response graph, when one was asked for.
+/// The response graph, when one was asked for; with --svg also its picture
+/// file, written before the screen shows it.
 void ShowResponseGraph(AnalysisSession& s);
 /// The list of report files, the closing line and the key wait.
 void EndSession(AnalysisSession& s);

@@ -177,6 +177,8 @@ void ListReportFiles(AnalysisSession& s) {
     if (n == 8) continue;
     s.console.Column(25).Text(ReportFileName(s, n)).End();
   }
+  // The picture file of the response graph (--svg), after the report files.
+  if (!s.graph_file.empty()) s.console.Column(25).Text(s.graph_file).End();
   s.console.End();
   // The caret stands under the last character of REPORTPREFIX, the letter
   // of the analysis choice.

@@ -34,9 +34,10 @@ std::vector<std::string> ShownItems(std::string_view content);
 /// console in the order 1-6, 9, with a 5-second pause after files 1 to 6.
 void ShowReportFiles(AnalysisSession& s);
 
-/// Writes the list of report files (file 8 left out), the caret under the
-/// analysis letter with its meaning, and the support-contact lines.
-/// Reads REPORTPREFIX, SNCHOICE.
+/// Writes the list of report files (file 8 left out) and after them the
+/// picture file when one was written, the caret under the analysis letter
+/// with its meaning, and the support-contact lines.
+/// Reads REPORTPREFIX, SNCHOICE, graph_file.
 void ListReportFiles(AnalysisSession& s);
 
 /// Hands what was written to the open report files on to disk, so that the

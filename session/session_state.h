@@ -54,6 +54,8 @@ struct AnalysisSession {
   bool NOGRAPH = false;      ///< no response graph wanted (graphics question)
   int SNCHOICE = 0;          ///< 3 = dynamic S/N ratio, 4 = beta sensitivity (driver)
   std::string REPORTPREFIX;  ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
+  bool svg_option = false;   ///< --svg: the response graph also goes to a picture file
+  std::string graph_file;    ///< the picture file once written (REPORTPREFIX + "G.SVG"), else ""
 
   // ---- Parameter file ----
   std::string BASENAME;      ///< base name of the parameter file, 1..6 characters
