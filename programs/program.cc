@@ -33,7 +33,8 @@ std::string HelpText(const ProgramVariant& variant) {
          "console, reads the parameter file (.PAR) and the measured-data file (.DAT)\n"
          "of the current directory, and leaves nine report files there.\n"
          "With --svg the response graph, when it is drawn, is also written as a\n"
-         "picture file for reports: the report prefix and G.SVG (SAMPLALG.SVG).\n"
+         "picture file for reports, named like the report files with G.SVG in\n"
+         "place of the file number and .OUT.\n"
          "\n"
          "The sample experiments are installed in " KH_SAMPLES_DIR
          ".\n"
