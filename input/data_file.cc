@@ -45,7 +45,7 @@ bool AskDataFileName(AnalysisSession& s, std::string* name) {
     if (!TextLineInput(s, &answer)) return false;
     if (answer.find_first_of("/\\") == std::string::npos) {
       *name = DataFileName(answer, s.BASENAME);
-      return true;
+      if (CurrentPlatform().files->IsPlainName(*name)) return true;
     }
     s.console.Text(" ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ").End();
   }

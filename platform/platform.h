@@ -94,6 +94,10 @@ class Files {
   /// Creates the file |name| for writing, emptying an existing one. Returns
   /// null and fills |*err| with the reason when it cannot be created.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) = 0;
+  /// True when |name| can only mean a file of this directory: it holds no
+  /// folder separator ('/' or '\\'), and, on a system where such names lead
+  /// elsewhere, no drive or stream colon and no device name (CON, NUL...).
+  virtual bool IsPlainName(std::string_view name) const;
 };
 
 /// The uniform pseudo-random generator of the verification readings.

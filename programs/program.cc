@@ -1,11 +1,10 @@
 // The entry shared by both programs.
 #include "programs/program.h"
 
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/random.h"
 #include "platform/real_platform.h"
@@ -30,9 +29,8 @@ std::string HelpText(const ProgramVariant& variant) {
 
 // Runs one session on the real console, clock and files of the current
 // directory.
-int RunInteractiveSession(const ProgramVariant& variant) {
-  std::unique_ptr<Console> console = NewStreamConsole(STDIN_FILENO, STDOUT_FILENO);
-  std::unique_ptr<Clock> clock = NewSystemClock();
+int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> clock) {
+  std::unique_ptr<Console> console = NewStreamConsole(kStandardInput, kStandardOutput);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
   MersenneRandom random;
   const Platform previous = InstallPlatform({console.get(), clock.get(), files.get(), &random});
@@ -52,20 +50,25 @@ int RunInteractiveSession(const ProgramVariant& variant) {
 }  // namespace
 
 int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
+  return RunProgram(variant, argc, argv, NewSystemClock());
+}
+
+int RunProgram(const ProgramVariant& variant, int argc, char** argv,
+               std::unique_ptr<Clock> clock) {
   OpenMissingStandardStreams();
   if (argc > 1) {
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--help") {
-      return WriteToStream(STDOUT_FILENO, HelpText(variant)) ? kExitNormal : kExitError;
+      return WriteToStream(kStandardOutput, HelpText(variant)) ? kExitNormal : kExitError;
     }
     if (argc == 2 && option == "--version") {
       const std::string text = std::string(variant.program_name) + " " + std::string(kVersion) +
                                " (" + variant.version_tag + ")\n";
-      return WriteToStream(STDOUT_FILENO, text) ? kExitNormal : kExitError;
+      return WriteToStream(kStandardOutput, text) ? kExitNormal : kExitError;
     }
-    WriteToStream(STDERR_FILENO,
+    WriteToStream(kStandardError,
                   std::string("usage: ") + variant.program_name + " [--help | --version]\n");
     return kExitError;
   }
-  return RunInteractiveSession(variant);
+  return RunInteractiveSession(variant, std::move(clock));
 }
