@@ -121,7 +121,7 @@ std::string DataFileName(std::string_view answer, std::string_view basename) {
 
 std::string CentredTitle(std::string_view name) {
   const std::string cut = FirstCharacters(name, 12);
-  const long lead = RoundHalfEven((12.0 - CharacterCount(cut)) / 2.0);
+  const long long lead = RoundHalfEven((12.0 - CharacterCount(cut)) / 2.0);
   return FitToCharacters(std::string(static_cast<std::size_t>(lead), ' ') + cut, 12);
 }
 

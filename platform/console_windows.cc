@@ -29,10 +29,10 @@ constexpr std::size_t kOutputBufferSize = 1 << 16;
 
 // The state the console-event thread and the exit paths may need. The
 // event handler runs on a thread of its own, so the flags are interlocked.
-volatile LONG g_signal = 0;            // the first event's signal number, or 0
-HANDLE g_wake = nullptr;               // set when an event arrives
-HANDLE g_main_thread = nullptr;        // whose blocked pipe read an event cancels
-volatile LONG g_blocked_read = 0;      // the main thread is in a pipe read
+volatile LONG g_signal = 0;        // the first event's signal number, or 0
+HANDLE g_wake = nullptr;           // set when an event arrives
+HANDLE g_main_thread = nullptr;    // whose blocked pipe read an event cancels
+volatile LONG g_blocked_read = 0;  // the main thread is in a pipe read
 bool g_console_live = false;
 bool g_exit_hook_registered = false;
 // The console modes as the program found them, put back on every way out.
@@ -219,16 +219,15 @@ StreamConsole::StreamConsole(int in_fd, int out_fd)
     g_output_cp = ::GetConsoleOutputCP();
     ::SetConsoleOutputCP(CP_UTF8);
     // Line feeds keep returning to the first column, as a terminal's do.
-    screen_control_ =
-        ::SetConsoleMode(out_, g_out_mode | ENABLE_PROCESSED_OUTPUT |
-                                   ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    screen_control_ = ::SetConsoleMode(out_, g_out_mode | ENABLE_PROCESSED_OUTPUT |
+                                                 ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   }
   if (in_console_) {
     // Answers are edited and echoed by the console; Ctrl-C stays an event
     // rather than a key.
-    ::SetConsoleMode(in_, (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                           ENABLE_PROCESSED_INPUT) &
-                              ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
+    ::SetConsoleMode(in_,
+                     (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
+                         ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
   }
   ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   ::SetUnhandledExceptionFilter(RestoreConsoleOnCrash);
@@ -396,9 +395,9 @@ InputResult StreamConsole::Pause(int seconds) {
                             ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                 ENABLE_VIRTUAL_TERMINAL_INPUT));
   const InputResult result = WaitForKey(seconds);
-  ::SetConsoleMode(in_, (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                         ENABLE_PROCESSED_INPUT) &
-                            ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
+  ::SetConsoleMode(in_,
+                   (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
+                       ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
   return result;
 }
 
@@ -472,9 +471,9 @@ void OpenMissingStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     const HANDLE handle = ::GetStdHandle(kStreams[fd]);
     if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
-    const HANDLE null = ::CreateFileW(L"NUL", fd == 0 ? GENERIC_READ : GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      0, nullptr);
+    const HANDLE null =
+        ::CreateFileW(L"NUL", fd == 0 ? GENERIC_READ : GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (null == INVALID_HANDLE_VALUE) continue;
     ::SetStdHandle(kStreams[fd], null);
     // The C runtime's descriptor of the stream, which WriteToStream uses.

@@ -57,8 +57,8 @@ bool IsDeviceName(std::string_view name) {
   std::string stem(name.substr(0, name.find('.')));
   while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) stem.pop_back();
   for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  constexpr std::array<std::string_view, 6> kNames = {"CON", "PRN", "AUX", "NUL", "CONIN$",
-                                                      "CONOUT$"};
+  constexpr std::array<std::string_view, 6> kNames = {"CON", "PRN",    "AUX",
+                                                      "NUL", "CONIN$", "CONOUT$"};
   for (const std::string_view device : kNames) {
     if (stem == device) return true;
   }
@@ -192,9 +192,8 @@ class DirectoryFiles : public Files {
       *err = std::strerror(EISDIR);
       return INVALID_HANDLE_VALUE;
     }
-    const HANDLE handle =
-        ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       *err = Reason(::GetLastError());
       return INVALID_HANDLE_VALUE;

@@ -53,8 +53,7 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
   return RunProgram(variant, argc, argv, NewSystemClock());
 }
 
-int RunProgram(const ProgramVariant& variant, int argc, char** argv,
-               std::unique_ptr<Clock> clock) {
+int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique_ptr<Clock> clock) {
   OpenMissingStandardStreams();
   if (argc > 1) {
     const std::string_view option = argv[1];

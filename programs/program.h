@@ -12,7 +12,6 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv);
 
 /// The same on |clock| in place of the system clock: the tests run the
 /// programs on a fixed clock through this.
-int RunProgram(const ProgramVariant& variant, int argc, char** argv,
-               std::unique_ptr<Clock> clock);
+int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique_ptr<Clock> clock);
 
 #endif  // PROGRAMS_PROGRAM_H_

@@ -362,14 +362,14 @@ std::string EightCharValue(float x) {
   return FormatValue(x, kEightChar);
 }
 
-long RoundHalfEven(double x) {
-  using Limits = std::numeric_limits<long>;
+long long RoundHalfEven(double x) {
+  using Limits = std::numeric_limits<long long>;
   if (std::isnan(x)) return 0;
-  // The limits of long are powers of two, so these bounds are exact.
+  // The limits of long long are powers of two, so these bounds are exact.
   if (x >= -static_cast<double>(Limits::min())) return Limits::max();
   if (x <= static_cast<double>(Limits::min())) return Limits::min();
   double whole = std::floor(x);
   const double fraction = x - whole;  // exact
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  return static_cast<long>(whole);
+  return static_cast<long long>(whole);
 }

@@ -33,7 +33,7 @@ std::string EightCharValue(float x);
 
 /// Rounds |x| to the nearest whole number, a half going to the even one,
 /// whatever the floating-point rounding mode. NaN gives 0; a value beyond
-/// the range of long gives its nearest limit.
-long RoundHalfEven(double x);
+/// the range of long long gives its nearest limit.
+long long RoundHalfEven(double x);
 
 #endif  // TEXT_NUMBER_FORMAT_H_
