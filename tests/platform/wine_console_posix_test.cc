@@ -22,29 +22,65 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What a user types at one wait of a session: an answer and its Enter, or
+// one key; |cue| is the text the screen shows last before the wait (empty
+// when nothing was written since the wait before).
+struct Keystrokes {
+  std::string cue;
+  std::string keys;
+};
+
 // A scripted console that notes what a user types at a console for the
-// same session: each answer and its Enter, one key at each key wait.
+// same session, wait by wait.
 class TypingConsole : public ScriptedConsole {
  public:
   using ScriptedConsole::ScriptedConsole;
 
   InputResult ReadLine(std::string* line) override {
+    const std::string cue = Cue();
     const InputResult result = ScriptedConsole::ReadLine(line);
-    if (result == InputResult::kLine) keys_ += *line + "\r";
+    if (result == InputResult::kLine) typed_.push_back({cue, *line + "\r"});
     return result;
   }
   InputResult Pause(int seconds) override {
-    keys_ += "x";
+    typed_.push_back({Cue(), "x"});
     return ScriptedConsole::Pause(seconds);
   }
   InputResult ShowPicture(const std::vector<std::string>& rows) override {
-    keys_ += "x";
-    return ScriptedConsole::ShowPicture(rows);
+    const InputResult result = ScriptedConsole::ShowPicture(rows);
+    typed_.push_back({Cue(), "x"});
+    return result;
   }
-  const std::string& keys() const { return keys_; }
+  const std::vector<Keystrokes>& typed() const { return typed_; }
 
  private:
-  std::string keys_;
+  // The end of the last line with words written since the last wait, from
+  // its last run of blanks on: the console draws such runs as cursor moves.
+  std::string Cue() {
+    const std::string text = transcript().substr(seen_);
+    seen_ = transcript().size();
+    std::size_t end = text.size();
+    while (end > 0) {
+      const std::size_t begin = text.rfind('\n', end - 1);
+      const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+      std::string line = text.substr(from, end - from);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '?')) line.pop_back();
+      const std::size_t gap = line.rfind("  ");
+      if (gap != std::string::npos) line.erase(0, gap + 2);
+      // A long line may be wrapped by the console: its last characters.
+      std::size_t cut = line.size() > 12 ? line.size() - 12 : 0;
+      while (cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) ++cut;
+      line.erase(0, cut);
+      while (!line.empty() && line.front() == ' ') line.erase(0, 1);
+      if (line.size() >= 3) return line;
+      if (begin == std::string::npos) break;
+      end = begin;
+    }
+    return "";
+  }
+
+  std::size_t seen_ = 0;
+  std::vector<Keystrokes> typed_;
 };
 
 // |text| without its escape sequences (ESC [ parameters and a final letter).
@@ -72,6 +108,11 @@ std::string WindowsBuild() {
 PtyProgram StartUnderWine(const std::string& program, const std::string& folder,
                           const std::string& clock) {
   const std::string exe = WindowsBuild() + "/" + program;
+  // The first program under a Wine server starts Wine's own services, which
+  // would keep the terminal open after the program: they are started once,
+  // away from it.
+  static const int services = std::system("wine cmd.exe /c exit </dev/null >/dev/null 2>&1");
+  (void)services;
   return PtyProgram([exe, folder, clock] {
     if (::chdir(folder.c_str()) != 0) return 91;
     ::setenv("KH_FIXED_CLOCK", clock.c_str(), 1);
@@ -115,10 +156,18 @@ TEST(WineConsoleTest, WholeSessionAtAConsoleWritesTheGoldenReports) {
   PtyProgram child =
       StartUnderWine("kestrel_fixed_clock.exe", folder.path(), "2001-03-15 14:05:30");
   ASSERT_TRUE(child.started());
-  // Keys are typed once the console has the terminal in its raw mode.
+  // Each answer or key is typed once the screen shows what comes before
+  // its wait, and the console has the terminal in its raw mode.
   ASSERT_TRUE(child.ReadUntil("(DEFAULT)", 60000)) << child.output();
   ASSERT_TRUE(child.WaitForCanonical(false, 60000));
-  child.Type(typing.keys());
+  std::size_t mark = 0;
+  for (const Keystrokes& step : typing.typed()) {
+    if (!step.cue.empty()) {
+      ASSERT_TRUE(child.ReadUntil(step.cue, 60000, mark)) << step.cue << "\n" << child.output();
+      mark = child.output().find(step.cue, mark) + step.cue.size();
+    }
+    child.Type(step.keys);
+  }
   EXPECT_EQ(0, child.Finish(60000)) << child.output();
   for (const auto& file : fs::directory_iterator(golden / "expected")) {
     const std::string name = file.path().filename().string();
