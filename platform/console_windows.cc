@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cassert>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +117,23 @@ HANDLE StandardHandle(int fd) {
   }
 }
 
+// True when the two handles lead to the same file, pipe or console, so that
+// a line written to both would show twice.
+bool SameStream(HANDLE a, HANDLE b) {
+  if (a == b) return true;
+  DWORD mode = 0;
+  if (::GetConsoleMode(a, &mode) != 0 && ::GetConsoleMode(b, &mode) != 0) return true;
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  if (::GetFileInformationByHandle(a, &first) == 0 ||
+      ::GetFileInformationByHandle(b, &second) == 0) {
+    return false;  // pipes: two handles of one pipe cannot be told apart
+  }
+  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
 bool IsConsole(HANDLE handle, DWORD* mode) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
          ::GetFileType(handle) == FILE_TYPE_CHAR && ::GetConsoleMode(handle, mode) != 0;
@@ -160,7 +178,7 @@ bool IsModifierKey(WORD key) {
 
 class StreamConsole : public Console {
  public:
-  StreamConsole(int in_fd, int out_fd);
+  StreamConsole(int in_fd, int out_fd, int err_fd);
   ~StreamConsole() override;
 
   void Write(std::string_view bytes) override;
@@ -172,6 +190,8 @@ class StreamConsole : public Console {
   InputResult Pause(int seconds) override;
   InputResult ShowPicture(const std::vector<std::string>& rows) override;
   int PendingSignal() const override { return static_cast<int>(g_signal); }
+  void WriteError(std::string_view bytes) override;
+  std::string OutputFailure() const override { return output_failure_; }
 
  private:
   // Reads the next chunk of answer text into chunk_.
@@ -191,8 +211,11 @@ class StreamConsole : public Console {
   HANDLE out_;
   bool in_console_;
   bool out_console_;
-  bool screen_control_ = false;  // the output console takes escape sequences
-  bool output_dropped_ = false;  // the output stream failed
+  bool screen_control_ = false;        // the output console takes escape sequences
+  HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
+  bool output_dropped_ = false;        // the output stream failed or broke
+  std::string output_failure_;         // why it failed; empty for a broken pipe
+  bool skipping_ = false;              // the rest of a line refused as too long
   std::string output_;
   bool at_end_ = false;
   std::string chunk_;  // answer text read but not yet consumed
@@ -200,11 +223,15 @@ class StreamConsole : public Console {
   wchar_t pending_surrogate_ = 0;  // the first half of a character split by a read
 };
 
-StreamConsole::StreamConsole(int in_fd, int out_fd)
+StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
     : in_(StandardHandle(in_fd)),
       out_(StandardHandle(out_fd)),
       in_console_(IsConsole(in_, &g_in_mode)),
       out_console_(IsConsole(out_, &g_out_mode)) {
+  if (err_fd >= 0) {
+    const HANDLE err = StandardHandle(err_fd);
+    if (err != INVALID_HANDLE_VALUE && err != nullptr && !SameStream(err, out_)) err_ = err;
+  }
   assert(!g_console_live);
   g_console_live = true;
   g_signal = 0;
@@ -271,8 +298,17 @@ void StreamConsole::FlushOutput() {
       DWORD written = 0;
       const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
       if (::WriteFile(out_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
-        // A broken pipe, a full disk: nobody reads the console any more.
+        // A broken pipe (the reader has gone) is dropped quietly; any other
+        // failure, a full disk say, ends the session.
+        const DWORD error =
+            written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
         output_dropped_ = true;
+        if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA) {
+          output_failure_ =
+              std::string("standard output: cannot write: ") +
+              (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? std::strerror(ENOSPC)
+                                                                           : std::strerror(EIO));
+        }
         break;
       }
       bytes.remove_prefix(written);
@@ -298,6 +334,17 @@ void StreamConsole::FlushOutput() {
       return;
     }
     rest.remove_prefix(written);
+  }
+}
+
+void StreamConsole::WriteError(std::string_view bytes) {
+  if (err_ == INVALID_HANDLE_VALUE || bytes.empty()) return;
+  FlushOutput();  // the console's lines first, as a reader of both sees them
+  DWORD written = 0;
+  while (!bytes.empty()) {
+    const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    if (::WriteFile(err_, bytes.data(), size, &written, nullptr) == 0 || written == 0) return;
+    bytes.remove_prefix(written);
   }
 }
 
@@ -360,6 +407,29 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   if (g_signal != 0) return InputResult::kSignal;
   while (true) {
     const std::size_t lf = chunk_.find('\n', begin_);
+    if (skipping_) {
+      // The rest of a line refused as too long: dropped as it comes.
+      if (lf == std::string::npos) {
+        begin_ = chunk_.size();
+        if (at_end_) return InputResult::kEnd;
+        if (Fill() == InputResult::kSignal) return InputResult::kSignal;
+        continue;
+      }
+      begin_ = lf + 1;
+      skipping_ = false;
+      continue;
+    }
+    // An answer may hold kMaxAnswerBytes, a CR before its line end aside;
+    // a longer line is refused without keeping it.
+    std::size_t length = (lf == std::string::npos ? chunk_.size() : lf) - begin_;
+    if (lf != std::string::npos && length > 0 && chunk_[lf - 1] == '\r') --length;
+    const std::size_t limit = kMaxAnswerBytes + (lf == std::string::npos && !at_end_ ? 1 : 0);
+    if (length > limit) {
+      skipping_ = lf == std::string::npos;
+      begin_ = skipping_ ? chunk_.size() : lf + 1;
+      if (!in_console_) Write("\n");
+      return InputResult::kTooLong;
+    }
     if (lf != std::string::npos) {
       line->assign(chunk_, begin_, lf - begin_);
       begin_ = lf + 1;
@@ -482,6 +552,21 @@ void OpenMissingStandardStreams() {
   }
 }
 
-std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd) {
-  return std::make_unique<StreamConsole>(in_fd, out_fd);
+std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
+  return std::make_unique<StreamConsole>(in_fd, out_fd, err_fd);
 }
+
+int RecordedSignal() { return static_cast<int>(g_signal); }
+
+void WriteErrorLine(std::string_view line) {
+  WriteToStream(kStandardOutput, line);
+  const HANDLE out = StandardHandle(kStandardOutput);
+  const HANDLE err = StandardHandle(kStandardError);
+  if (err != INVALID_HANDLE_VALUE && err != nullptr && !SameStream(err, out)) {
+    WriteToStream(kStandardError, line);
+  }
+}
+
+// Windows has no default action to end a process by: the status is the one
+// a POSIX shell would show, 128 + the signal's number.
+int EndBySignal(int signal) { return 128 + signal; }

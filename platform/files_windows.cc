@@ -14,6 +14,11 @@
 
 namespace {
 
+constexpr char kNotRegular[] = "not a regular file";
+constexpr char kTooLarge[] = "larger than 64 MiB";
+// An input file larger than this is refused unread.
+constexpr LONGLONG kMaxInputBytes = LONGLONG{64} << 20;
+
 // The reason in the words of the POSIX build, so that an error line reads
 // the same on both systems; other failures in the system's own words.
 std::string Reason(DWORD error) {
@@ -142,8 +147,14 @@ class DirectoryFiles : public Files {
 
   bool Read(const std::string& name, std::string* content, std::string* err) override {
     content->clear();
-    const HANDLE handle = Open(name, GENERIC_READ, OPEN_EXISTING, err);
+    const HANDLE handle = Open(name, GENERIC_READ, OPEN_EXISTING, 0, err);
     if (handle == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(handle, &size) != 0 && size.QuadPart > kMaxInputBytes) {
+      ::CloseHandle(handle);
+      *err = kTooLarge;
+      return false;
+    }
     char buffer[64 * 1024];
     while (true) {
       DWORD n = 0;
@@ -155,14 +166,39 @@ class DirectoryFiles : public Files {
       }
       if (n == 0) break;
       content->append(buffer, n);
+      if (content->size() > static_cast<std::size_t>(kMaxInputBytes)) {
+        // The file grew while it was read.
+        ::CloseHandle(handle);
+        content->clear();
+        *err = kTooLarge;
+        return false;
+      }
     }
     ::CloseHandle(handle);
     return true;
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override {
-    const HANDLE handle = Open(name, GENERIC_WRITE, CREATE_ALWAYS, err);
+    // The file is opened as it stands, a link itself rather than what it
+    // points to, and emptied only once it is known to be a plain disk file.
+    const HANDLE handle = Open(name, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, err);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(handle, &info) == 0) {
+      *err = Reason(::GetLastError());
+      ::CloseHandle(handle);
+      return nullptr;
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      ::CloseHandle(handle);
+      *err = "the name is a symbolic link";
+      return nullptr;
+    }
+    if (::SetEndOfFile(handle) == 0) {
+      *err = Reason(::GetLastError());
+      ::CloseHandle(handle);
+      return nullptr;
+    }
     return std::make_unique<HandleOutputFile>(handle);
   }
 
@@ -177,10 +213,16 @@ class DirectoryFiles : public Files {
   // Opens the disk file |name| of the folder; a name that is not plain, a
   // folder or anything that is not a disk file (a device, a pipe) is
   // refused.
-  HANDLE Open(const std::string& name, DWORD access, DWORD disposition, std::string* err) const {
+  HANDLE Open(const std::string& name, DWORD access, DWORD disposition, DWORD flags,
+              std::string* err) const {
     std::wstring path;
+    if (name.find('\0') != std::string::npos) {
+      // The system would take the name as ending at the NUL.
+      *err = std::strerror(EINVAL);
+      return INVALID_HANDLE_VALUE;
+    }
     if (!IsPlainName(name)) {
-      *err = "not a regular file";
+      *err = kNotRegular;
       return INVALID_HANDLE_VALUE;
     }
     if (!WideFromUtf8(PathOf(name), &path)) {
@@ -192,15 +234,16 @@ class DirectoryFiles : public Files {
       *err = std::strerror(EISDIR);
       return INVALID_HANDLE_VALUE;
     }
-    const HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       *err = Reason(::GetLastError());
       return INVALID_HANDLE_VALUE;
     }
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
       ::CloseHandle(handle);
-      *err = "not a regular file";
+      *err = kNotRegular;
       return INVALID_HANDLE_VALUE;
     }
     return handle;

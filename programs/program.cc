@@ -1,7 +1,9 @@
 // The entry shared by both programs.
 #include "programs/program.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,8 +17,39 @@ namespace {
 
 constexpr std::string_view kVersion = "1.0.0";
 
+// Where the sample experiments are and how to run the program on them.
+std::string SamplesHelp(const std::string& name, const std::string& nominal,
+                        const std::string& end) {
+#ifdef _WIN32
+  // The Windows package holds the samples in the programs' own folder.
+  return "The sample experiments come in the folder of " + name +
+         ".exe. To run the program on\n"
+         "them, open a console in that folder and type " +
+         name +
+         ". A session there with\n"
+         "the answers in a file, one a line (graph on, both default files, the S/N\n"
+         "ratio, the nominal settings, the end answer):\n"
+         "  (echo 1& echo.& echo.& echo 3& echo " +
+         nominal + "& echo " + end + ") >answers.txt\n" + "  " + name + " <answers.txt\n";
+#else
+  const std::string folder = "~/" + name + "-samples";
+  return "The sample experiments are installed in " KH_SAMPLES_DIR
+         ".\n"
+         "To run the program on them in a folder of your own:\n"
+         "  cp -r " KH_SAMPLES_DIR " " +
+         folder + "\n" + "  cd " + folder + " && " + name + "\n" +
+         "A session there with the answers piped in from a file, one a line (graph on,\n"
+         "both default files, the S/N ratio, the nominal settings, the end answer):\n"
+         "  printf '1\\n\\n\\n3\\n" +
+         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n";
+#endif
+}
+
 std::string HelpText(const ProgramVariant& variant) {
   const std::string name = variant.program_name;
+  const std::string nominal = variant.sample_nominal;
+  std::string end = nominal;  // the same count of zeros ends the session
+  std::replace(end.begin(), end.end(), '1', '0');
   return "Usage: " + name +
          " [--help | --version]\n"
          "Analyses an L8 robust-design experiment with a dynamic characteristic\n"
@@ -24,13 +57,16 @@ std::string HelpText(const ProgramVariant& variant) {
          std::to_string(variant.nf_low) + " or " + std::to_string(variant.nf_high) +
          " control factors). The program asks its questions on the\n"
          "console, reads the parameter file (.PAR) and the measured-data file (.DAT)\n"
-         "of the current directory, and leaves nine report files there.\n";
+         "of the current directory, and leaves nine report files there.\n"
+         "\n" +
+         SamplesHelp(name, nominal, end);
 }
 
 // Runs one session on the real console, clock and files of the current
 // directory.
 int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> clock) {
-  std::unique_ptr<Console> console = NewStreamConsole(kStandardInput, kStandardOutput);
+  std::unique_ptr<Console> console =
+      NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
   MersenneRandom random;
   const Platform previous = InstallPlatform({console.get(), clock.get(), files.get(), &random});
@@ -69,5 +105,16 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
                   std::string("usage: ") + variant.program_name + " [--help | --version]\n");
     return kExitError;
   }
-  return RunInteractiveSession(variant, std::move(clock));
+  int status = kExitError;
+  try {
+    status = RunInteractiveSession(variant, std::move(clock));
+  } catch (const std::bad_alloc&) {
+    // Out of memory even while the session ended; its files were flushed
+    // and closed as it went.
+    WriteErrorLine("OUT OF MEMORY: THE SESSION CANNOT GO ON\n");
+  }
+  // A signal that the console recorded ends the process by that signal,
+  // now that the terminal is restored and the report files are closed.
+  if (RecordedSignal() != 0) return EndBySignal(RecordedSignal());
+  return status;
 }

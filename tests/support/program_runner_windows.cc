@@ -21,7 +21,8 @@ void Drain(HANDLE handle, std::string* sink) {
 }  // namespace
 
 ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
-                        const std::string& input, int timeout_millis, bool /*as_nobody*/) {
+                        const std::string& input, int timeout_millis, bool /*as_nobody*/,
+                        const std::function<void()>& /*in_child*/) {
   ChildRun run;
   // The answers stand in a file that goes when it is closed: the program
   // sees a plain file that ends, never a console.
