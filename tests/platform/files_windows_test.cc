@@ -3,6 +3,7 @@
 // names, and bytes that reach the disk as they were written.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,6 +113,18 @@ TEST(WindowsFilesTest, FailuresNameTheReasonInTheWordsOfPosix) {
   EXPECT_EQ("not a regular file", err);
   EXPECT_EQ(nullptr, files->Create("CON.OUT", &err));
   EXPECT_EQ("not a regular file", err);
+  // A name cut short at a NUL would be another file: refused both ways.
+  ASSERT_TRUE(folder.Put("AB", "kept\n"));
+  EXPECT_FALSE(files->Read(std::string("AB\0C", 4), &content, &err));
+  EXPECT_EQ("Invalid argument", err);
+  EXPECT_EQ(nullptr, files->Create(std::string("AB\0C", 4), &err));
+  EXPECT_EQ("Invalid argument", err);
+  EXPECT_EQ("kept\n", folder.Get("AB"));
+  // An input file larger than 64 MiB is refused unread.
+  fs::resize_file(fs::path(folder.path()) / "AB", (std::uintmax_t{64} << 20) + 1);
+  EXPECT_FALSE(files->Read("AB", &content, &err));
+  EXPECT_EQ("larger than 64 MiB", err);
+  EXPECT_TRUE(content.empty());
 }
 
 }  // namespace
@@ -132,6 +145,35 @@ TEST(WindowsFilesTest, SessionRefusesDeviceAndDriveNames) {
     ++refusals;
   }
   EXPECT_EQ(4u, refusals) << run.console;
+  EXPECT_TRUE(run.files.empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) {
+    ++count;
+  }
+  return count;
+}
+
+// The answers' limits hold on Windows as on POSIX: an overlong answer line
+// is refused unkept, a name with a control character is asked for again,
+// and the error line also reaches standard error when it is another file.
+TEST(WindowsFilesTest, SessionRefusesOverlongAnswersAndControlCharacters) {
+  const RealSession run = RunRealSession(kKestrel, {2001, 3, 15, 14, 5, 30}, {},
+                                         {std::string(70000, '1'), "0",
+                                          "A\x01"
+                                          "B",
+                                          "MISSING"});
+  EXPECT_EQ(2, run.status) << run.console.substr(0, 2000);
+  EXPECT_EQ(1u, Count(run.console, "?REDO FROM START"));
+  EXPECT_EQ(std::string::npos, run.console.find(std::string(1000, '1')));
+  EXPECT_EQ(1u, Count(run.console, " A FILE NAME CANNOT HOLD CONTROL CHARACTERS "));
+  EXPECT_EQ("END OF INPUT: THE ANSWER TO THE LAST QUESTION IS MISSING\n", run.errors);
   EXPECT_TRUE(run.files.empty());
 }
 
