@@ -38,7 +38,7 @@ int OpenAtOnce(const std::string& path, int flags, std::string* err) {
 
 class DescriptorOutputFile : public OutputFile {
  public:
-  explicit DescriptorOutputFile(int fd) : fd_(fd) {}
+  explicit DescriptorOutputFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
   ~DescriptorOutputFile() override {
     if (fd_ >= 0) {
       std::string ignored;
@@ -56,8 +56,17 @@ class DescriptorOutputFile : public OutputFile {
       *err = Reason(EBADF);
       return false;
     }
+    // The buffer keeps the size it was given: it is emptied before it
+    // would grow, and a piece larger than it goes to the file at once.
+    if (buffer_.size() + bytes.size() > kBufferSize && !Flush(err)) return false;
+    if (bytes.size() >= kBufferSize) {
+      int error = 0;
+      if (WriteAll(fd_, bytes, &error)) return true;
+      *err = Reason(error);
+      return false;
+    }
     buffer_.append(bytes);
-    return buffer_.size() < kBufferSize || Flush(err);
+    return true;
   }
 
   bool Flush(std::string* err) override {
@@ -88,7 +97,9 @@ class DescriptorOutputFile : public OutputFile {
   }
 
  private:
-  static constexpr std::size_t kBufferSize = 1 << 16;
+  // Nine report files are open at once: small buffers keep the memory of a
+  // session near that of the program's start.
+  static constexpr std::size_t kBufferSize = 1 << 13;
 
   int fd_;
   std::string buffer_;
@@ -102,7 +113,13 @@ class DirectoryFiles : public Files {
     content->clear();
     const int fd = OpenAtOnce(PathOf(name), O_RDONLY, err);
     if (fd < 0) return false;
-    char buffer[64 * 1024];
+    // The content is held whole: room for all of it at once, not doubled
+    // as it grows.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+      content->reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[16 * 1024];
     while (true) {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n > 0) {

@@ -48,7 +48,7 @@ Screen::Screen() = default;
 
 void Screen::SetPoint(int x, int y) {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-  pixels_.set(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x));
+  pixels_[static_cast<std::size_t>(y * kColumns + x / 8)] |= static_cast<std::uint8_t>(1u << (x % 8));
 }
 
 void Screen::DrawLine(int x1, int y1, int x2, int y2) {
@@ -66,7 +66,7 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2) {
 
 bool Screen::Pixel(int x, int y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return false;
-  return pixels_.test(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x));
+  return (pixels_[static_cast<std::size_t>(y * kColumns + x / 8)] >> (x % 8) & 1u) != 0;
 }
 
 Screen& Screen::Text(std::string_view text) {
@@ -108,16 +108,16 @@ void Screen::Put(std::string_view character) {
 
 std::string Screen::BrailleCell(int column, int row) const {
   unsigned bits = 0;
-  for (int dx = 0; dx < 2; ++dx) {
-    for (int dy = 0; dy < 4; ++dy) {
-      const int x0 = 8 * (column - 1) + 4 * dx;
-      const int y0 = 8 * (row - 1) + 2 * dy;
-      bool raised = false;
-      for (int y = y0; y < y0 + 2 && !raised; ++y) {
-        for (int x = x0; x < x0 + 4 && !raised; ++x) raised = Pixel(x, y);
-      }
-      if (raised) bits |= kDotBits[dx][dy];
-    }
+  for (int dy = 0; dy < 4; ++dy) {
+    // The two pixel rows of dot row dy, each 8 pixels of the cell: the low
+    // 4 bits are the left dot's block, the high 4 the right one's.
+    const int y0 = 8 * (row - 1) + 2 * dy;
+    const auto at = [this, column](int y) {
+      return unsigned{pixels_[static_cast<std::size_t>(y * kColumns + column - 1)]};
+    };
+    const unsigned both = at(y0) | at(y0 + 1);
+    if ((both & 0x0Fu) != 0) bits |= kDotBits[0][dy];
+    if ((both & 0xF0u) != 0) bits |= kDotBits[1][dy];
   }
   if (bits == 0) return " ";
   // U+2800 + bits in UTF-8: E2, A0 + (bits >> 6), 80 + (bits & 3F).

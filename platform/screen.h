@@ -5,7 +5,7 @@
 #define PLATFORM_SCREEN_H_
 
 #include <array>
-#include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +69,10 @@ class Screen {
   // blank when none of its pixels is set.
   std::string BrailleCell(int column, int row) const;
 
-  std::bitset<kWidth * kHeight> pixels_;
+  // The pixels a row at a time, a byte for each text column: bit x % 8 of
+  // pixels_[y * kColumns + x / 8] is the pixel (x, y), so that a cell's
+  // braille dots come from 8 bytes.
+  std::array<std::uint8_t, kColumns * kHeight> pixels_{};
   // cells_[row - 1][column - 1]: the character written there, or empty.
   std::array<std::array<std::string, kColumns>, kRows> cells_;
   int row_ = 1;     // row of the next character

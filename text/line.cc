@@ -38,6 +38,11 @@ std::size_t SequenceLength(std::string_view text) {
 }  // namespace
 
 int CharacterCount(std::string_view text) {
+  // Nearly every text is ASCII: one byte, one character. The test of all its
+  // bytes at once is a loop the compiler turns into vector instructions.
+  unsigned char high = 0;
+  for (const char c : text) high |= static_cast<unsigned char>(c);
+  if (high < 0x80) return static_cast<int>(text.size());
   // A byte that does not start a well-formed sequence counts on its own.
   int count = 0;
   std::size_t i = 0;
@@ -88,9 +93,20 @@ LineWriter& LineWriter::Text(std::string_view text) {
   return *this;
 }
 
-LineWriter& LineWriter::Number(float x) { return Text(PlainText(x)).Text(" "); }
+// The number texts are ASCII: their characters are their bytes.
+LineWriter& LineWriter::Number(float x) {
+  const std::string text = PlainText(x);
+  pending_.append(text) += ' ';
+  column_ += static_cast<int>(text.size()) + 1;
+  return *this;
+}
 
-LineWriter& LineWriter::Integer(std::int16_t n) { return Text(PlainText(n)).Text(" "); }
+LineWriter& LineWriter::Integer(std::int16_t n) {
+  const std::string text = PlainText(n);
+  pending_.append(text) += ' ';
+  column_ += static_cast<int>(text.size()) + 1;
+  return *this;
+}
 
 LineWriter& LineWriter::Column(int n) {
   if (n < 1) n = 1;

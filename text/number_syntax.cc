@@ -2,10 +2,12 @@
 #include "text/number_syntax.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -18,9 +20,6 @@ bool ParseNumber(std::string_view text, float* value) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
-  // The sign and the digits with their point stand together in |text|;
-  // they are copied in one piece, so that a number of a hundred million
-  // digits costs one copy rather than one append per digit.
   const std::size_t mantissa = i;
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
@@ -29,21 +28,44 @@ bool ParseNumber(std::string_view text, float* value) {
     for (++i; i < n && IsDigit(text[i]); ++i) ++digits;
   }
   if (digits == 0) return false;
-  std::string normal(text.substr(mantissa, i - mantissa));  // the form strtof reads
+  const std::size_t mantissa_end = i;
+  std::size_t exponent = n;  // where the exponent's sign or digits start, if any
+  char marker = 'e';
   if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    marker = text[i];
     ++i;
-    const std::size_t exponent = i;
+    const std::size_t start = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     const std::size_t exponent_digits = i;
     while (i < n && IsDigit(text[i])) ++i;
     // "1E" has an exponent marker without digits: the exponent reads 0.
-    if (i > exponent_digits) {
-      normal += 'e';
-      normal.append(text.substr(exponent, i - exponent));
-    }
+    if (i > exponent_digits) exponent = start;
   }
+  const std::size_t number_end = exponent == n ? mantissa_end : i;
   while (i < n && IsBlank(text[i])) ++i;
   if (i != n) return false;
+  // The common case is read in place: from_chars takes the same form but a
+  // leading plus sign or a D exponent, and gives the same nearest float.
+  // Out-of-range values (from_chars refuses an underflow too) and the other
+  // forms go through strtof.
+  const std::size_t from = text[mantissa] == '+' ? mantissa + 1 : mantissa;
+  if (exponent == n || marker == 'e' || marker == 'E') {
+    float parsed = 0;
+    const std::from_chars_result result =
+        std::from_chars(text.data() + from, text.data() + number_end, parsed);
+    if (result.ec == std::errc() && result.ptr == text.data() + number_end) {
+      *value = parsed;
+      return true;
+    }
+  }
+  // The sign and the digits with their point stand together in |text|;
+  // they are copied in one piece, so that a number of a hundred million
+  // digits costs one copy rather than one append per digit.
+  std::string normal(text.substr(mantissa, mantissa_end - mantissa));  // the form strtof reads
+  if (exponent != n) {
+    normal += 'e';
+    normal.append(text.substr(exponent, number_end - exponent));
+  }
   errno = 0;
   char* end = nullptr;
   const float parsed = std::strtof(normal.c_str(), &end);
