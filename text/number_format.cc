@@ -89,6 +89,38 @@ std::string LimbDigits(const Limbs& limbs) {
   return std::string(buffer, end);
 }
 
+__extension__ typedef unsigned __int128 Wide;  // a GNU type, in both compilers used
+
+/// 5^k for k from 0 to 13.
+std::uint32_t Power5(int k) {
+  std::uint32_t power = 1;
+  for (int i = 0; i < k; ++i) power *= 5;
+  return power;
+}
+
+/// The decimal digits of |value| (not zero), without leading zeros: pieces
+/// of 19 digits, each held in 64 bits.
+std::string WideDigits(Wide value) {
+  constexpr std::uint64_t kPiece = 10000000000000000000u;  // 10^19
+  std::uint64_t pieces[3];
+  int count = 0;
+  while (value >= kPiece) {
+    pieces[count++] = static_cast<std::uint64_t>(value % kPiece);
+    value /= kPiece;
+  }
+  char buffer[3 * 19 + 20];
+  char* end = std::to_chars(buffer, buffer + 20, static_cast<std::uint64_t>(value)).ptr;
+  while (count-- > 0) {
+    std::uint64_t part = pieces[count];
+    for (int place = 18; place >= 0; --place) {
+      end[place] = static_cast<char>('0' + part % 10);
+      part /= 10;
+    }
+    end += 19;
+  }
+  return std::string(buffer, end);
+}
+
 void DropTrailingZeros(Decimal* d) {
   const std::size_t last = d->digits.find_last_not_of('0');
   d->digits.resize(last == std::string::npos ? 0 : last + 1);
@@ -114,6 +146,24 @@ Decimal ExactDecimal(float x) {
   while ((mantissa & 1) == 0 && exponent < 0) {
     mantissa >>= 1;
     ++exponent;
+  }
+  // Most values fit a 128-bit integer: mantissa × 2^exponent for every
+  // exponent a float has (at most 104, mantissa below 2^24), mantissa × 5^k
+  // (k = -exponent) for k up to 44 (5^44 < 2^103). Only tiny values take the
+  // limbs.
+  if (exponent >= 0) {
+    d.digits = WideDigits(Wide{mantissa} << exponent);
+    d.point = d.count();
+    DropTrailingZeros(&d);
+    return d;
+  }
+  if (exponent < 0 && exponent >= -44) {
+    Wide value = mantissa;
+    for (int k = -exponent; k > 0; k -= 13) value *= k >= 13 ? 1220703125u : Power5(k);
+    d.digits = WideDigits(value);
+    d.point = d.count() + exponent;
+    DropTrailingZeros(&d);
+    return d;
   }
   Limbs limbs;
   limbs.Push(mantissa % kLimbBase);
