@@ -36,6 +36,33 @@ int OpenAtOnce(const std::string& path, int flags, std::string* err) {
   return fd;
 }
 
+// The descriptor a report file is written through, given |emptied|, the
+// one that emptied it (O_TRUNC). On ext4 a file emptied that way starts its
+// writeback when that descriptor closes (the file system's guard for
+// programs that rewrite a file in place), and the next session's O_TRUNC
+// then waits for that writeback: several milliseconds for nine files, more
+// than the whole session's work. So a regular file is opened a second time
+// without O_TRUNC and written through that descriptor, and |emptied| is
+// closed before anything is written: the file is still empty from the start
+// of the session, and its pages go to the disc with the system's ordinary
+// writeback. Anything else (a device, or a file that has gone or been
+// replaced in between) keeps |emptied|.
+int WritingDescriptor(const std::string& path, int emptied) {
+  struct stat emptied_info {};
+  if (::fstat(emptied, &emptied_info) != 0 || !S_ISREG(emptied_info.st_mode)) return emptied;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return emptied;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_dev != emptied_info.st_dev ||
+      info.st_ino != emptied_info.st_ino) {
+    ::close(fd);
+    return emptied;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::close(emptied);
+  return fd;
+}
+
 class DescriptorOutputFile : public OutputFile {
  public:
   explicit DescriptorOutputFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
@@ -138,9 +165,10 @@ class DirectoryFiles : public Files {
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override {
-    const int fd = OpenAtOnce(PathOf(name), O_WRONLY | O_CREAT | O_TRUNC, err);
-    if (fd < 0) return nullptr;
-    return std::make_unique<DescriptorOutputFile>(fd);
+    const std::string path = PathOf(name);
+    const int emptied = OpenAtOnce(path, O_WRONLY | O_CREAT | O_TRUNC, err);
+    if (emptied < 0) return nullptr;
+    return std::make_unique<DescriptorOutputFile>(WritingDescriptor(path, emptied));
   }
 
  private:
