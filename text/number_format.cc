@@ -89,38 +89,6 @@ std::string LimbDigits(const Limbs& limbs) {
   return std::string(buffer, end);
 }
 
-__extension__ typedef unsigned __int128 Wide;  // a GNU type, in both compilers used
-
-/// 5^k for k from 0 to 13.
-std::uint32_t Power5(int k) {
-  std::uint32_t power = 1;
-  for (int i = 0; i < k; ++i) power *= 5;
-  return power;
-}
-
-/// The decimal digits of |value| (not zero), without leading zeros: pieces
-/// of 19 digits, each held in 64 bits.
-std::string WideDigits(Wide value) {
-  constexpr std::uint64_t kPiece = 10000000000000000000u;  // 10^19
-  std::uint64_t pieces[3];
-  int count = 0;
-  while (value >= kPiece) {
-    pieces[count++] = static_cast<std::uint64_t>(value % kPiece);
-    value /= kPiece;
-  }
-  char buffer[3 * 19 + 20];
-  char* end = std::to_chars(buffer, buffer + 20, static_cast<std::uint64_t>(value)).ptr;
-  while (count-- > 0) {
-    std::uint64_t part = pieces[count];
-    for (int place = 18; place >= 0; --place) {
-      end[place] = static_cast<char>('0' + part % 10);
-      part /= 10;
-    }
-    end += 19;
-  }
-  return std::string(buffer, end);
-}
-
 void DropTrailingZeros(Decimal* d) {
   const std::size_t last = d->digits.find_last_not_of('0');
   d->digits.resize(last == std::string::npos ? 0 : last + 1);
@@ -146,24 +114,6 @@ Decimal ExactDecimal(float x) {
   while ((mantissa & 1) == 0 && exponent < 0) {
     mantissa >>= 1;
     ++exponent;
-  }
-  // Most values fit a 128-bit integer: mantissa × 2^exponent for every
-  // exponent a float has (at most 104, mantissa below 2^24), mantissa × 5^k
-  // (k = -exponent) for k up to 44 (5^44 < 2^103). Only tiny values take the
-  // limbs.
-  if (exponent >= 0) {
-    d.digits = WideDigits(Wide{mantissa} << exponent);
-    d.point = d.count();
-    DropTrailingZeros(&d);
-    return d;
-  }
-  if (exponent < 0 && exponent >= -44) {
-    Wide value = mantissa;
-    for (int k = -exponent; k > 0; k -= 13) value *= k >= 13 ? 1220703125u : Power5(k);
-    d.digits = WideDigits(value);
-    d.point = d.count() + exponent;
-    DropTrailingZeros(&d);
-    return d;
   }
   Limbs limbs;
   limbs.Push(mantissa % kLimbBase);
@@ -238,24 +188,36 @@ Decimal KeepPlaces(const Decimal& d, int places, Rounding mode) {
   return KeepDigits(d, d.point + places, mode);
 }
 
-/// The sign position: "-" for a negative value, a blank otherwise.
-std::string SignPosition(const Decimal& d) { return d.negative ? "-" : " "; }
+/// A value ready to be written: (-1 if negative) × 0.d1d2…dN × 10^point,
+/// |digits| holding d1 to dN without leading or trailing zeros. Zero has no
+/// digits and is never negative.
+struct Digits {
+  bool negative = false;
+  std::string_view digits;
+  int point = 0;
+
+  bool zero() const { return digits.empty(); }
+  int count() const { return static_cast<int>(digits.size()); }
+};
+
+Digits DigitsOf(const Decimal& d) { return {d.negative, d.digits, d.point}; }
 
 /// The sign position and every digit of |d| in fixed notation: no zero
 /// before the point, no trailing zeros, no point for a whole number.
-std::string FixedText(const Decimal& d) {
-  std::string text = SignPosition(d);
+std::string FixedText(const Digits& d) {
+  std::string text(1, d.negative ? '-' : ' ');
   if (d.zero()) return text + "0";
   const int n = d.count();
   const int p = d.point;
   if (p <= 0) {
+    text.reserve(static_cast<std::size_t>(2 - p + n));
     text += '.';
     text.append(static_cast<std::size_t>(-p), '0');
     text += d.digits;
   } else if (p < n) {
-    text.append(d.digits, 0, static_cast<std::size_t>(p));
+    text.append(d.digits.substr(0, static_cast<std::size_t>(p)));
     text += '.';
-    text.append(d.digits, static_cast<std::size_t>(p));
+    text.append(d.digits.substr(static_cast<std::size_t>(p)));
   } else {
     text += d.digits;
     text.append(static_cast<std::size_t>(p - n), '0');
@@ -264,30 +226,168 @@ std::string FixedText(const Decimal& d) {
 }
 
 /// The sign position and |d| (not zero) as d1.d2…dN E±ee.
-std::string ExponentText(const Decimal& d) {
-  std::string text = SignPosition(d);
+std::string ExponentText(const Digits& d) {
+  std::string text(1, d.negative ? '-' : ' ');
   text += d.digits[0];
   if (d.count() > 1) {
     text += '.';
-    text.append(d.digits, 1);
+    text.append(d.digits.substr(1));
   }
   const int e = d.point - 1;
-  const std::string magnitude = std::to_string(e < 0 ? -e : e);
+  const int magnitude = e < 0 ? -e : e;
   text += e < 0 ? "E-" : "E+";
-  if (magnitude.size() < 2) text += '0';
-  return text + magnitude;
+  if (magnitude < 10) text += '0';
+  char buffer[8];
+  return text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
 }
 
 /// The float nearest to |d| (which lies well inside the float range).
-float NearestFloat(const Decimal& d) {
+float NearestFloat(const Digits& d) {
   if (d.zero()) return 0.0f;
-  const std::string text = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.point);
+  std::string text = d.negative ? "-0." : "0.";
+  text += d.digits;
+  text += 'e';
+  char buffer[16];
+  text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, d.point).ptr);
   float value = 0.0f;
   [[maybe_unused]] const std::from_chars_result result =
       std::from_chars(text.data(), text.data() + text.size(), value);
   assert(result.ec == std::errc());
   return value;
 }
+
+// Every float of the sessions' magnitudes has an exact expansion that fits a
+// 128-bit integer: |x| = n × 10^-k with n = mantissa × 2^exponent when the
+// exponent is not negative (at most 2^24 × 2^104), and n = mantissa × 5^k
+// for 2^-k with k up to 44 (5^44 × 2^24 < 2^127). The formats then round in
+// that integer; only smaller magnitudes (below about 5·10^-7) take the
+// expansion in limbs above. Compilers without a 128-bit type take it always.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;  // GNU C++, MinGW-w64 on x86-64 included
+
+constexpr int kWidePowers = 39;  // 10^0 to 10^38; 2^128 is about 3.4·10^38
+
+struct PowersOfTen {
+  Wide power[kWidePowers];
+  constexpr PowersOfTen() : power{} {
+    Wide p = 1;
+    for (int i = 0; i < kWidePowers; ++i, p *= 10) power[i] = p;
+  }
+};
+constexpr PowersOfTen kTen;
+
+/// An exact value: (-1 if negative) × n × 10^-k, n above 0, k not negative.
+struct Scaled {
+  bool negative = false;
+  Wide n = 0;
+  int k = 0;
+};
+
+/// The exact value of |x| as n × 10^-k; false for zero, for a value that
+/// is not finite and for the magnitudes too small for the 128-bit integer.
+bool ScaledValue(float x, Scaled* s) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t biased = (bits >> 23) & 0xFF;
+  std::uint32_t mantissa = bits & 0x7FFFFF;
+  int exponent = -149;  // |x| = mantissa × 2^exponent
+  if (biased == 0xFF) return false;
+  if (biased != 0) {
+    mantissa |= 0x800000;
+    exponent = static_cast<int>(biased) - 150;
+  }
+  if (mantissa == 0) return false;
+  const int trailing = std::countr_zero(mantissa);
+  if (exponent < 0) {
+    const int shift = trailing < -exponent ? trailing : -exponent;
+    mantissa >>= shift;
+    exponent += shift;
+  }
+  if (exponent < -44) return false;
+  s->negative = (bits >> 31) != 0;
+  s->n = mantissa;
+  s->k = 0;
+  if (exponent >= 0) {
+    s->n <<= exponent;
+    return true;
+  }
+  s->k = -exponent;
+  static constexpr std::uint32_t kFive[] = {1,       5,        25,        125,       625,
+                                            3125,    15625,    78125,     390625,    1953125,
+                                            9765625, 48828125, 244140625, 1220703125};
+  int k = s->k;
+  for (; k >= 13; k -= 13) s->n *= kFive[13];
+  s->n *= kFive[k];
+  return true;
+}
+
+/// The number of decimal digits of |n| (above 0).
+int DigitCount(Wide n) {
+  const auto high = static_cast<std::uint64_t>(n >> 64);
+  const int bits = high != 0 ? 128 - std::countl_zero(high)
+                             : 64 - std::countl_zero(static_cast<std::uint64_t>(n));
+  const int t = (bits * 1233) >> 12;  // the floor of bits × log10(2), or one more
+  return t + (n >= kTen.power[t] ? 1 : 0);
+}
+
+/// |s| rounded by |mode| to a multiple of 10^place, as q × 10^exponent.
+struct Rounded {
+  bool negative = false;
+  Wide q = 0;
+  int exponent = 0;
+};
+
+Rounded RoundToPlace(const Scaled& s, int place, Rounding mode) {
+  const int drop = place + s.k;  // the low digits of n that go
+  if (drop <= 0) return {s.negative, s.n, -s.k};
+  Wide q = 0;
+  Wide rest = s.n;
+  if (drop < kWidePowers) {
+    q = s.n / kTen.power[drop];
+    rest = s.n % kTen.power[drop];
+  }
+  // How the dropped part compares with half a unit of the kept place
+  // (5 × 10^(drop-1), beyond every n from drop 39 on).
+  int against_half = -1;
+  if (drop < kWidePowers) {
+    const Wide half = 5 * kTen.power[drop - 1];
+    against_half = rest < half ? -1 : rest == half ? 0 : 1;
+  }
+  bool up = false;
+  switch (mode) {
+    case Rounding::kHalfUp:
+      up = against_half >= 0;
+      break;
+    case Rounding::kHalfEven:
+      up = against_half > 0 || (against_half == 0 && (q & 1) != 0);
+      break;
+    case Rounding::kTowardMinusInfinity:
+      up = s.negative && rest != 0;
+      break;
+    case Rounding::kTruncate:
+      break;
+  }
+  return {s.negative, q + (up ? 1 : 0), place};
+}
+
+/// The digits of |r| written into |buffer|, trailing zeros dropped.
+Digits DigitsOf(Rounded r, char (&buffer)[kWidePowers + 1]) {
+  if (r.q == 0) return {};
+  constexpr std::uint64_t kPiece = 10000000000000000000u;  // 10^19
+  char* end = buffer + sizeof buffer;
+  char* begin = end;
+  while (r.q > kPiece) {
+    auto piece = static_cast<std::uint64_t>(r.q % kPiece);
+    r.q /= kPiece;
+    for (int i = 0; i < 19; ++i, piece /= 10) *--begin = static_cast<char>('0' + piece % 10);
+  }
+  for (auto rest = static_cast<std::uint64_t>(r.q); rest != 0; rest /= 10)
+    *--begin = static_cast<char>('0' + rest % 10);
+  const std::size_t count = static_cast<std::size_t>(end - begin);
+  std::string_view digits(begin, count);
+  const int point = static_cast<int>(count) + r.exponent;
+  return {r.negative, digits.substr(0, digits.find_last_not_of('0') + 1), point};
+}
+#endif
 
 /// |text| followed by blanks and cut, so that it has |width| characters.
 /// The texts of this file are ASCII, so characters are bytes here.
@@ -348,20 +448,50 @@ constexpr ValueFormat kSixChar = {kSixCharRanges, std::size(kSixCharRanges), 6};
 constexpr ValueFormat kEightChar = {kEightCharRanges, std::size(kEightCharRanges), 8};
 
 std::string CellText(float x, const CellRange& range, std::size_t width) {
+#if defined(__SIZEOF_INT128__)
+  Scaled s;
+  char buffer[kWidePowers + 1];
+  if (x == 0.0f && range.form == CellForm::kNearest) return FitToWidth(" 0", width);
+  if (range.form != CellForm::kMillions && range.form != CellForm::kHeadAndTail &&
+      ScaledValue(x, &s)) {
+    switch (range.form) {
+      case CellForm::kNearest:
+        return FitToWidth(
+            FixedText(DigitsOf(RoundToPlace(s, -range.places, Rounding::kHalfEven), buffer)),
+            width);
+      case CellForm::kFloorPlain:
+        return FitToWidth(
+            PlainText(NearestFloat(
+                DigitsOf(RoundToPlace(s, -range.places, Rounding::kTowardMinusInfinity), buffer))),
+            width);
+      case CellForm::kHundredMillionths: {
+        // x·10^8 with its first 16 digits.
+        const int point = DigitCount(s.n) - s.k;
+        Rounded t = RoundToPlace(s, point - 16, Rounding::kTruncate);
+        t.exponent += 8;
+        return FitToWidth(FixedText(DigitsOf(t, buffer)), 5) + "E-8";
+      }
+      case CellForm::kMillions:
+      case CellForm::kHeadAndTail:
+        break;
+    }
+  }
+#endif
   switch (range.form) {
     case CellForm::kMillions:
       return FitToWidth(PlainText(x / 1e6f), 4) + "E+06";
     case CellForm::kNearest:
-      return FitToWidth(FixedText(KeepPlaces(ExactDecimal(x), range.places, Rounding::kHalfEven)),
-                        width);
+      return FitToWidth(
+          FixedText(DigitsOf(KeepPlaces(ExactDecimal(x), range.places, Rounding::kHalfEven))),
+          width);
     case CellForm::kFloorPlain: {
       const Decimal q = KeepPlaces(ExactDecimal(x), range.places, Rounding::kTowardMinusInfinity);
-      return FitToWidth(PlainText(NearestFloat(q)), width);
+      return FitToWidth(PlainText(NearestFloat(DigitsOf(q))), width);
     }
     case CellForm::kHundredMillionths: {
       Decimal t = ExactDecimal(x);
       t.point += 8;
-      return FitToWidth(FixedText(KeepDigits(t, 16, Rounding::kTruncate)), 5) + "E-8";
+      return FitToWidth(FixedText(DigitsOf(KeepDigits(t, 16, Rounding::kTruncate))), 5) + "E-8";
     }
     case CellForm::kHeadAndTail: {
       const std::string s = PlainText(x);
@@ -390,10 +520,24 @@ std::string PlainText(float x) {
   // Whole numbers below 10^7 are written in full, exactly: the common case
   // of run, level and reading numbers, taken without the digit expansion.
   if (std::fabs(x) < 1e7f && std::trunc(x) == x) {
-    const long whole = static_cast<long>(x);
-    return (x < 0 ? "-" : " ") + std::to_string(whole < 0 ? -whole : whole);
+    const auto whole = static_cast<std::int32_t>(std::fabs(x));
+    char text[12];
+    text[0] = x < 0 ? '-' : ' ';
+    return std::string(text, std::to_chars(text + 1, text + sizeof text, whole).ptr);
   }
-  const Decimal d = KeepDigits(ExactDecimal(x), 7, Rounding::kHalfUp);
+  // The first 7 significant digits, rounded half up.
+#if defined(__SIZEOF_INT128__)
+  Scaled s;
+  char buffer[kWidePowers + 1];
+  if (ScaledValue(x, &s)) {
+    const Digits d =
+        DigitsOf(RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp), buffer);
+    if (d.point <= 7 && d.count() - d.point <= 7) return FixedText(d);
+    return ExponentText(d);
+  }
+#endif
+  const Decimal exact = KeepDigits(ExactDecimal(x), 7, Rounding::kHalfUp);
+  const Digits d = DigitsOf(exact);
   if (d.zero()) return " 0";
   if (d.point <= 7 && d.count() - d.point <= 7) return FixedText(d);
   return ExponentText(d);
