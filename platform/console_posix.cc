@@ -41,7 +41,9 @@ constexpr char kLeaveAltScreen[] = "\x1b[?1049l";
 constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
 constexpr int kRecordedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-constexpr std::size_t kReadChunk = 64 * 1024;
+// Answers are short lines: a small chunk, since every byte of it is
+// touched when it is made.
+constexpr std::size_t kReadChunk = 4 * 1024;
 constexpr int kKeyRestMillis = 25;  // wait for the rest of a key's bytes
 constexpr std::size_t kMaxKeyBytes = 32;
 
@@ -137,7 +139,8 @@ long long MonotonicMillis() {
 
 enum class Ready { kInput, kSignal, kTimeout };
 
-constexpr std::size_t kOutputBufferSize = 1 << 16;
+// The output gathers in a buffer of this size, which it never outgrows.
+constexpr std::size_t kOutputBufferSize = 1 << 14;
 
 class StreamConsole : public Console {
  public:
@@ -274,6 +277,8 @@ StreamConsole::~StreamConsole() {
 
 void StreamConsole::Write(std::string_view bytes) {
   if (output_dropped_) return;
+  if (output_.size() + bytes.size() > kOutputBufferSize) FlushOutput();
+  if (output_.capacity() < kOutputBufferSize) output_.reserve(kOutputBufferSize);
   output_.append(bytes);
   if (output_.size() >= kOutputBufferSize) FlushOutput();
 }
