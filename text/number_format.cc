@@ -210,7 +210,7 @@ std::string FixedText(const Digits& d) {
   const int n = d.count();
   const int p = d.point;
   if (p <= 0) {
-    text.reserve(static_cast<std::size_t>(2 - p + n));
+    text.reserve(static_cast<std::size_t>(2 - p) + d.digits.size());
     text += '.';
     text.append(static_cast<std::size_t>(-p), '0');
     text += d.digits;
