@@ -344,7 +344,7 @@ inline std::string PlainText(float x) {
   // Whole numbers below 10^7 are written in full, exactly: the common case
   // of run, level and reading numbers, taken without the digit expansion.
   if (std::fabs(x) < 1e7f && std::trunc(x) == x) {
-    const long whole = static_cast<long>(x);
+    const auto whole = static_cast<std::int32_t>(x);
     return (x < 0 ? "-" : " ") + std::to_string(whole < 0 ? -whole : whole);
   }
   const Decimal d = KeepDigits(ExactDecimal(x), 7, Rounding::kHalfUp);
@@ -364,18 +364,6 @@ inline std::string SixCharValue(float x) { return FormatValue(x, kSixChar); }
 inline std::string EightCharValue(float x) {
   if (x == 0.0f) return "0      ";
   return FormatValue(x, kEightChar);
-}
-
-inline long RoundHalfEven(double x) {
-  using Limits = std::numeric_limits<long>;
-  if (std::isnan(x)) return 0;
-  // The limits of long are powers of two, so these bounds are exact.
-  if (x >= -static_cast<double>(Limits::min())) return Limits::max();
-  if (x <= static_cast<double>(Limits::min())) return Limits::min();
-  double whole = std::floor(x);
-  const double fraction = x - whole;  // exact
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  return static_cast<long>(whole);
 }
 
 }  // namespace reference
