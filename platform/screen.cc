@@ -48,7 +48,8 @@ Screen::Screen() = default;
 
 void Screen::SetPoint(int x, int y) {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-  pixels_[static_cast<std::size_t>(y * kColumns + x / 8)] |= static_cast<std::uint8_t>(1u << (x % 8));
+  const int index = y * kColumns + x / 8;
+  pixels_[static_cast<std::size_t>(index)] |= static_cast<std::uint8_t>(1u << (x % 8));
 }
 
 void Screen::DrawLine(int x1, int y1, int x2, int y2) {
@@ -66,7 +67,8 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2) {
 
 bool Screen::Pixel(int x, int y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return false;
-  return (pixels_[static_cast<std::size_t>(y * kColumns + x / 8)] >> (x % 8) & 1u) != 0;
+  const int index = y * kColumns + x / 8;
+  return (pixels_[static_cast<std::size_t>(index)] >> (x % 8) & 1u) != 0;
 }
 
 Screen& Screen::Text(std::string_view text) {
