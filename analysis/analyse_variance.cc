@@ -1,6 +1,7 @@
 // Analysis of variance over the seven L8 columns and the additivity verdict.
 #include "analysis/analyse_variance.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -165,6 +166,7 @@ void WriteErrorLines(AnalysisSession& s) {
 bool WriteVerdict(AnalysisSession& s) {
   const Additivity verdict = AdditivityVerdict(s.ERRRATIO);
   const float p = ErrorPercent(s.ERRRATIO);
+  std::array<std::string, 2> failure;  // the lines of a failure, for the stop
   s.console.End();
   s.console.Text(" +++++++").End();
   s.console.End();
@@ -182,23 +184,22 @@ bool WriteVerdict(AnalysisSession& s) {
           .End();
       break;
     case Additivity::kFailure:
-      s.console.Text(" ANOVA ERROR IS very very high ")
-          .Number(p)
-          .Text("% INDICATING failure OF ADDITIVITY")
-          .End();
-      s.console
-          .Text(" SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not included")
-          .End();
+      failure = {
+          " ANOVA ERROR IS very very high " + PlainText(p) + " % INDICATING failure OF ADDITIVITY",
+          " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not included"};
+      s.console.Text(failure[0]).End();
+      s.console.Text(failure[1]).End();
       break;
   }
   s.console.End();
   s.console.Text(" +++++++").End();
   s.console.End();
   if (verdict != Additivity::kFailure) return true;
-  s.console.Text(" program is going to be aborted as error is TOO HIGH").End();
+  constexpr std::string_view kAborted = " program is going to be aborted as error is TOO HIGH";
+  s.console.Text(kAborted).End();
   s.console.Text(" TYPE <CR> OR <ENTER> ").End();
   Pause(s, 0);
-  s.stop.Stop(1, "");
+  s.stop.Stop(1, "", WordedLines({failure[0], failure[1], kAborted}));
   return false;
 }
 
@@ -231,13 +232,9 @@ void AverageOverRuns(AnalysisSession& s, const std::array<float, 10>& values,
     // Entries past the table read as run number 0.
     const int run = jkl < static_cast<int>(RUNLIST.size()) ? RUNLIST[At(jkl)] : 0;
     if (run <= 0 || run >= static_cast<int>(values.size())) {
-      s.console.Text(" ERROR FOR S() ").End();
-      s.console.Text(" JKL =")
-          .Number(static_cast<float>(jkl))
-          .Text(" S(JKL) =")
-          .Number(static_cast<float>(run))
-          .End();
-      s.stop.Stop(1, "");
+      StopWithLines(
+          s, {" ERROR FOR S() ", " JKL =" + PlainText(static_cast<float>(jkl)) +
+                                     "  S(JKL) =" + PlainText(static_cast<float>(run)) + " "});
       return;
     }
     sum = static_cast<float>(static_cast<double>(sum) + values[At(run)]);

@@ -43,11 +43,12 @@ bool AskDataFileName(AnalysisSession& s, std::string* name) {
     s.console.Text("  <CR> TO READ FROM THE DEFAULT FILE '").Text(s.BASENAME).Text(".DAT'").End();
     std::string answer;
     if (!TextLineInput(s, &answer)) return false;
-    if (answer.find_first_of("/\\") == std::string::npos) {
+    const std::string_view refusal = FileNameRefusal(answer);
+    if (refusal.empty()) {
       *name = DataFileName(answer, s.BASENAME);
       return true;
     }
-    s.console.Text(" ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ").End();
+    s.console.Text(refusal).End();
   }
 }
 
@@ -63,12 +64,6 @@ bool ReadLevelCount(AnalysisSession& s, float* count) {
     }
   } while (*count == 0);
   return true;
-}
-
-// Writes the lines of a worded fatal stop and stops with status 1.
-void StopWithLines(AnalysisSession& s, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) s.console.Text(line).End();
-  s.stop.Stop(1, "");
 }
 
 // Steps 12 to 15: the signal levels, R and the summary line.
@@ -96,11 +91,9 @@ void ReadLevelsAndCount(AnalysisSession& s, float kd) {
     return;
   }
   if (r > static_cast<float>(s.RMAX)) {
-    const auto rmax = static_cast<float>(s.RMAX);
-    s.console.Text(" NUMBER OF OBSERVATIONS AT EACH SIGNAL LEVEL ").Number(r).End();
-    s.console.Text(" HAVE EXCEEDED THE MAXIMUM ALLOWED .....").Number(rmax).End();
-    s.console.Text(" TRY LESS THAN ").Number(rmax).End();
-    s.stop.Stop(1, "");
+    const std::string rmax = PlainText(static_cast<float>(s.RMAX)) + " ";
+    StopWithLines(s, {" NUMBER OF OBSERVATIONS AT EACH SIGNAL LEVEL " + PlainText(r) + " ",
+                      " HAVE EXCEEDED THE MAXIMUM ALLOWED ....." + rmax, " TRY LESS THAN " + rmax});
     return;
   }
   s.console.Text(" NUMBER OF SIGNAL LEVELS ")

@@ -29,12 +29,6 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// Writes the lines of a worded fatal stop and stops with status 1.
-void StopWithLines(AnalysisSession& s, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) s.console.Text(line).End();
-  s.stop.Stop(1, "");
-}
-
 // The items of one parameter file, read for the session: every failure
 // stops the session with the reader's one-line report.
 class ParameterItems {
@@ -308,15 +302,25 @@ Outcome ReadItems(AnalysisSession& s, ItemReader& reader) {
   return ReadNoiseSection(s, items) ? Outcome::kRead : Outcome::kStopped;
 }
 
+// A second line for the report when the default file of an empty answer is
+// missing here but installed with the samples: a new user learns where.
+std::string SamplesHint(const std::string& name, bool asked_default) {
+  Files& files = *CurrentPlatform().files;
+  const std::string installed = std::string(KH_SAMPLES_DIR) + "/" + name;
+  if (!asked_default || files.Exists(name) || !files.Exists(installed)) return "";
+  return "\n" + name + ": the sample experiments are installed in " KH_SAMPLES_DIR;
+}
+
 // The name question, asked until a name is accepted. Returns false with
 // the session stopped.
-bool AskParameterFileName(AnalysisSession& s, std::string* base) {
+bool AskParameterFileName(AnalysisSession& s, std::string* base, bool* asked_default) {
   while (true) {
     s.console.Text("  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA").End();
     s.console.Text(s.variant->default_file_line).End();
     std::string answer;
     if (!TextLineInput(s, &answer)) return false;
-    if (answer.empty()) answer = s.variant->default_parameter_file;
+    *asked_default = answer.empty();
+    if (*asked_default) answer = s.variant->default_parameter_file;
     std::string refusal;
     if (ParameterBaseName(answer, base, &refusal)) return true;
     s.console.Text(refusal).End();
@@ -326,8 +330,8 @@ bool AskParameterFileName(AnalysisSession& s, std::string* base) {
 }  // namespace
 
 bool ParameterBaseName(std::string_view answer, std::string* base, std::string* refusal) {
-  if (answer.find_first_of("/\\") != std::string_view::npos) {
-    *refusal = " ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ";
+  if (const std::string_view refused = FileNameRefusal(answer); !refused.empty()) {
+    *refusal = std::string(refused);
     return false;
   }
   const int length = CharacterCount(answer);
@@ -349,12 +353,13 @@ bool ParameterBaseName(std::string_view answer, std::string* base, std::string* 
 
 void ReadParameterFile(AnalysisSession& s) {
   while (!s.stop.stopped()) {
-    if (!AskParameterFileName(s, &s.BASENAME)) return;
+    bool asked_default = false;
+    if (!AskParameterFileName(s, &s.BASENAME, &asked_default)) return;
     const std::string name = s.BASENAME + ".PAR";
     std::string content;
     std::string reason;
     if (!CurrentPlatform().files->Read(name, &content, &reason)) {
-      s.stop.Stop(2, name + ": cannot read: " + reason);
+      s.stop.Stop(2, name + ": cannot read: " + reason + SamplesHint(name, asked_default));
       return;
     }
     ItemReader reader(name, std::move(content));

@@ -1,11 +1,15 @@
 // The console on the standard streams of a POSIX system: a terminal or a
 // pipe on each side, the key waits, and the signals that end a session.
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <csignal>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "platform/real_platform.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -28,6 +33,7 @@ volatile std::sig_atomic_t g_signal = 0;      // first SIGINT/SIGTERM/SIGHUP, or
 volatile std::sig_atomic_t g_wake_fd = -1;    // write end of the wake-up pipe
 volatile std::sig_atomic_t g_raw_active = 0;  // the terminal is in Pause's mode
 volatile std::sig_atomic_t g_alt_screen = 0;  // the picture's screen is shown
+volatile std::sig_atomic_t g_resized = 0;     // SIGWINCH while the picture is shown
 int g_mode_fd = -1;                           // the terminal whose mode was changed
 termios g_saved_mode;                         // its mode before the change
 termios g_raw_mode;                           // Pause's mode, put back after a suspend
@@ -64,6 +70,17 @@ void RestoreTerminalNow() {
 extern "C" void RecordSignal(int number) {
   const int saved_errno = errno;
   if (g_signal == 0) g_signal = number;
+  if (g_wake_fd >= 0) {
+    const char byte = 0;
+    const ssize_t ignored = ::write(g_wake_fd, &byte, 1);
+    (void)ignored;
+  }
+  errno = saved_errno;
+}
+
+extern "C" void RecordResize(int /*number*/) {
+  const int saved_errno = errno;
+  g_resized = 1;
   if (g_wake_fd >= 0) {
     const char byte = 0;
     const ssize_t ignored = ::write(g_wake_fd, &byte, 1);
@@ -137,25 +154,36 @@ long long MonotonicMillis() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-enum class Ready { kInput, kSignal, kTimeout };
+enum class Ready { kInput, kSignal, kTimeout, kResize };
+
+// A terminal that takes cursor and screen control: TERM set and not "dumb".
+bool TermTakesScreenControl() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
 
 // The output gathers in a buffer of this size, which it never outgrows.
 constexpr std::size_t kOutputBufferSize = 1 << 14;
+// Output that may block (a pipe, a terminal) goes out in pieces that fit
+// once poll reports room, so that no write can stall after a signal.
+constexpr std::size_t kWriteChunk = PIPE_BUF;
 
 class StreamConsole : public Console {
  public:
-  StreamConsole(int in_fd, int out_fd);
+  StreamConsole(int in_fd, int out_fd, int err_fd);
   ~StreamConsole() override;
 
   void Write(std::string_view bytes) override;
   void Clear() override {
-    if (out_tty_) Write(kClearScreen);
+    if (screen_control_) Write(kClearScreen);
   }
   void Bell() override { Write("\a"); }
   InputResult ReadLine(std::string* line) override;
   InputResult Pause(int seconds) override;
   InputResult ShowPicture(const std::vector<std::string>& rows) override;
   int PendingSignal() const override { return g_signal; }
+  void WriteError(std::string_view bytes) override;
+  std::string OutputFailure() const override { return output_failure_; }
 
  private:
   // Waits until |fd| is ready for |events| or a signal arrives; a
@@ -167,12 +195,27 @@ class StreamConsole : public Console {
   InputResult WaitForKey(int seconds);
   // Hands the buffered output to the stream.
   void FlushOutput();
+  // Drops the text of a line that ran past kMaxAnswerBytes.
+  InputResult RefuseLongLine(std::string* line) {
+    line->clear();
+    line->shrink_to_fit();
+    if (!in_tty_) Write("\n");
+    return InputResult::kTooLong;
+  }
+  // The picture as lines of text, then the key wait.
+  InputResult PrintPicture(const std::vector<std::string>& rows);
+  // A note when the terminal is known to be smaller than the picture, or "".
+  std::string SmallTerminalNote() const;
 
   int in_fd_;
   int out_fd_;
+  int err_fd_ = -1;  // standard error when it is not the output's file
   bool in_tty_;
   bool out_tty_;
-  bool output_dropped_ = false;  // the output stream failed or stalled
+  bool screen_control_;          // a terminal on stdout whose TERM allows a clear
+  bool out_may_block_ = true;    // not a regular file
+  bool output_dropped_ = false;  // the output stream failed, broke or stalled
+  std::string output_failure_;   // why it failed; empty for a broken pipe
   // Output waits here until the program waits for the user, or the buffer
   // fills, or the console ends: a large session writes thousands of lines.
   std::string output_;
@@ -180,24 +223,36 @@ class StreamConsole : public Console {
   std::vector<char> chunk_;  // answer text read but not yet consumed
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  bool skipping_ = false;  // the rest of a line refused as too long
   int wake_read_fd_ = -1;
   struct sigaction old_recorded_[std::size(kRecordedSignals)];
   struct sigaction old_crash_[std::size(kCrashSignals)];
   bool crash_installed_[std::size(kCrashSignals)] = {};
   struct sigaction old_pipe_;
+  struct sigaction old_file_size_;
   struct sigaction old_suspend_;
   bool suspend_installed_ = false;
 };
 
-StreamConsole::StreamConsole(int in_fd, int out_fd)
+StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
     : in_fd_(in_fd),
       out_fd_(out_fd),
       in_tty_(::isatty(in_fd) == 1),
       out_tty_(::isatty(out_fd) == 1),
+      screen_control_(out_tty_ && TermTakesScreenControl()),
       chunk_(kReadChunk) {
   assert(!g_console_live);
   g_console_live = true;
   g_signal = 0;
+  // Error lines are repeated on standard error only when it is another file
+  // than the output (not the same terminal, pipe or file).
+  struct stat out_info {};
+  struct stat err_info {};
+  if (::fstat(out_fd, &out_info) == 0) out_may_block_ = !S_ISREG(out_info.st_mode);
+  if (err_fd >= 0 && ::fstat(err_fd, &err_info) == 0 &&
+      (out_info.st_dev != err_info.st_dev || out_info.st_ino != err_info.st_ino)) {
+    err_fd_ = err_fd;
+  }
   int wake[2] = {-1, -1};
   if (::pipe(wake) == 0) {
     for (int& fd : wake) {
@@ -243,6 +298,9 @@ StreamConsole::StreamConsole(int in_fd, int out_fd)
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &old_pipe_);
+  // A file-size limit makes a write fail with EFBIG instead of ending the
+  // program, so that the session reports it and keeps the other files.
+  ::sigaction(SIGXFSZ, &ignore, &old_file_size_);
 
   struct sigaction suspend {};
   suspend.sa_handler = SuspendWithTerminalRestored;
@@ -267,6 +325,7 @@ StreamConsole::~StreamConsole() {
     if (crash_installed_[i]) ::sigaction(kCrashSignals[i], &old_crash_[i], nullptr);
   }
   ::sigaction(SIGPIPE, &old_pipe_, nullptr);
+  ::sigaction(SIGXFSZ, &old_file_size_, nullptr);
   if (suspend_installed_) ::sigaction(SIGTSTP, &old_suspend_, nullptr);
   const int wake_write = g_wake_fd;
   g_wake_fd = -1;
@@ -286,22 +345,40 @@ void StreamConsole::Write(std::string_view bytes) {
 void StreamConsole::FlushOutput() {
   std::string_view bytes = output_;
   while (!bytes.empty() && !output_dropped_) {
-    const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
+    // Once a signal has come the session ends at once: output that would
+    // have to wait for its reader (a stalled pipe) is dropped, also after a
+    // partial write.
+    if (out_may_block_ && Wait(out_fd_, POLLOUT, -1) == Ready::kSignal) {
+      output_dropped_ = true;
+      break;
+    }
+    const std::size_t size = out_may_block_ ? std::min(bytes.size(), kWriteChunk) : bytes.size();
+    const ssize_t n = ::write(out_fd_, bytes.data(), size);
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      // Only a recorded signal interrupts a write, and only one that was
-      // blocked: the console is stalled and the session is ending, so the
-      // rest of the output is dropped rather than waited for.
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (g_signal != 0) output_dropped_ = true;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (Wait(out_fd_, POLLOUT, -1) == Ready::kSignal) output_dropped_ = true;
+    } else if (n < 0 && errno == EPIPE) {
+      output_dropped_ = true;  // the reader has gone: the session goes on quietly
     } else {
-      // EPIPE, EIO, ENOSPC...: nobody reads the console any more.
       output_dropped_ = true;
+      output_failure_ =
+          std::string("standard output: cannot write: ") + std::strerror(n == 0 ? ENOSPC : errno);
     }
   }
   output_.clear();
+}
+
+void StreamConsole::WriteError(std::string_view bytes) {
+  if (err_fd_ < 0) return;
+  while (!bytes.empty() && g_signal == 0) {
+    const ssize_t n = ::write(err_fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n >= 0 || errno != EINTR) {
+      return;  // nothing more can be told
+    }
+  }
 }
 
 Ready StreamConsole::Wait(int fd, short events, long long deadline) {
@@ -316,6 +393,13 @@ Ready StreamConsole::Wait(int fd, short events, long long deadline) {
     pollfd fds[2] = {{fd, events, 0}, {wake_read_fd_, POLLIN, 0}};
     const int n = ::poll(fds, wake_read_fd_ >= 0 ? 2 : 1, timeout);
     if (g_signal != 0) return Ready::kSignal;
+    if (n > 0 && fds[1].revents != 0) {
+      // Only a resize wakes the wait without ending it: empty the pipe.
+      char bytes[64];
+      while (::read(wake_read_fd_, bytes, sizeof bytes) > 0) {
+      }
+    }
+    if (g_resized != 0) return Ready::kResize;
     if (n > 0 && fds[0].revents != 0) return Ready::kInput;
     if (n < 0 && errno != EINTR && errno != EAGAIN) return Ready::kInput;  // let the I/O report it
   }
@@ -344,18 +428,24 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   bool any = false;
   while (true) {
     if (begin_ < end_) {
-      any = true;
       const char* start = chunk_.data() + begin_;
       const std::size_t size = end_ - begin_;
       const void* lf = std::memchr(start, '\n', size);
-      if (lf != nullptr) {
-        const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
-        line->append(start, length);
-        begin_ += length + 1;
-        break;
+      const std::size_t length =
+          lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : size;
+      begin_ += lf != nullptr ? length + 1 : size;
+      if (skipping_) {
+        skipping_ = lf == nullptr;
+        continue;
       }
-      line->append(start, size);
-      begin_ = end_;
+      any = true;
+      // One byte more than the limit may be the CR before the LF.
+      if (line->size() + length > kMaxAnswerBytes + 1) {
+        skipping_ = lf == nullptr;
+        return RefuseLongLine(line);
+      }
+      line->append(start, length);
+      if (lf != nullptr) break;
     }
     if (at_end_) {
       if (!any) return InputResult::kEnd;
@@ -365,6 +455,7 @@ InputResult StreamConsole::ReadLine(std::string* line) {
     if (filled == InputResult::kSignal) return filled;
   }
   if (!line->empty() && line->back() == '\r') line->pop_back();
+  if (line->size() > kMaxAnswerBytes) return RefuseLongLine(line);
   if (!in_tty_) {
     Write(*line);
     Write("\n");
@@ -414,6 +505,16 @@ InputResult StreamConsole::WaitForKey(int seconds) {
     const long long until = key.empty() ? deadline : MonotonicMillis() + kKeyRestMillis;
     const Ready ready = Wait(in_fd_, POLLIN, until);
     if (ready == Ready::kSignal) return InputResult::kSignal;
+    if (ready == Ready::kResize) {
+      // The terminal's size changed under the picture: draw it again.
+      SuspendBlock block;
+      g_resized = 0;
+      if (g_alt_screen != 0 && g_screen_bytes != nullptr) {
+        Write(std::string_view(g_screen_bytes, g_screen_size));
+        FlushOutput();
+      }
+      continue;
+    }
     if (ready == Ready::kTimeout) return InputResult::kLine;
     // One byte at a time, so that keys typed after this one stay queued.
     char byte = 0;
@@ -439,6 +540,11 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
     }
     return InputResult::kLine;
   }
+  const std::string note = SmallTerminalNote();
+  if (!screen_control_ || !note.empty()) {
+    Write(note);
+    return PrintPicture(rows);
+  }
   // Each row is placed by cursor address, so the last row never scrolls
   // the screen.
   std::string screen = "\x1b[?1049h";
@@ -456,10 +562,22 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
     Write(screen);
     FlushOutput();
   }
+  // A resize redraws the picture; the handler only records it.
+  struct sigaction resize {};
+  resize.sa_handler = RecordResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  struct sigaction old_resize {};
+  g_resized = 0;
+  const bool resize_installed = ::sigaction(SIGWINCH, &resize, &old_resize) == 0;
   const InputResult result = Pause(0);
+  if (resize_installed) ::sigaction(SIGWINCH, &old_resize, nullptr);
+  g_resized = 0;
   {
     SuspendBlock block;
-    if (g_alt_screen != 0) {
+    if (g_alt_screen != 0 && g_signal != 0) {
+      RestoreTerminalNow();  // the buffered output is dropped after a signal
+    } else if (g_alt_screen != 0) {
       g_alt_screen = 0;
       Write(kLeaveAltScreen);
       FlushOutput();
@@ -469,6 +587,24 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
   Clear();
   FlushOutput();
   return result;
+}
+
+InputResult StreamConsole::PrintPicture(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows) {
+    Write(row);
+    Write("\n");
+  }
+  return Pause(0);
+}
+
+std::string StreamConsole::SmallTerminalNote() const {
+  winsize size{};
+  // A terminal that does not tell its size (0 by 0) is taken to be large
+  // enough.
+  if (::ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return "";
+  if (size.ws_col >= Screen::kColumns && size.ws_row >= Screen::kRows) return "";
+  return " THE TERMINAL (" + std::to_string(size.ws_col) + " BY " + std::to_string(size.ws_row) +
+         ") IS SMALLER THAN THE GRAPH (80 BY 25): IT FOLLOWS AS TEXT\n";
 }
 
 }  // namespace
@@ -511,6 +647,26 @@ bool WriteToStream(int fd, std::string_view bytes) {
   return WriteAll(fd, bytes, &error);
 }
 
+void WriteErrorLine(std::string_view line) {
+  WriteToStream(STDOUT_FILENO, line);
+  struct stat out {};
+  struct stat err {};
+  if (::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0 ||
+      out.st_dev != err.st_dev || out.st_ino != err.st_ino) {
+    WriteToStream(STDERR_FILENO, line);
+  }
+}
+
+int EndBySignal(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  return 128 + signal;
+}
+
 void OpenMissingStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -520,6 +676,8 @@ void OpenMissingStandardStreams() {
   }
 }
 
-std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd) {
-  return std::make_unique<StreamConsole>(in_fd, out_fd);
+std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
+  return std::make_unique<StreamConsole>(in_fd, out_fd, err_fd);
 }
+
+int RecordedSignal() { return g_signal; }

@@ -12,48 +12,73 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
+constexpr char kTooLarge[] = "larger than 64 MiB";
+constexpr char kNotRegular[] = "not a regular file";
+
+// The largest input file read: anything bigger is not an input of these
+// programs, and reading it would only eat memory.
+constexpr off_t kMaxInputBytes = off_t{64} << 20;
+
 // Opens |path| without waiting for a partner: a FIFO or device in the
-// folder must fail or open at once, never hang the session. Blocking mode is
-// put back for the reads and writes. Returns -1 with errno set on failure.
-int OpenAtOnce(const std::string& path, int flags, std::string* err) {
+// folder must fail or open at once, never hang the session. |check| is told
+// the file's status and may refuse it with a reason. Blocking mode is put
+// back for the reads and writes. Returns -1 and fills |*err| on failure.
+template <typename Check>
+int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check) {
+  // The system takes the name up to its first NUL; such a name is no name.
+  if (path.find('\0') != std::string::npos) {
+    *err = Reason(EINVAL);
+    return -1;
+  }
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    *err = Reason(errno);
+    const int error = errno;
+    struct stat info {};
+    if (error == ELOOP && (flags & O_NOFOLLOW) != 0) {
+      // With O_NOFOLLOW a symbolic link as the last part of the name fails so.
+      *err = "the name is a symbolic link";
+    } else if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      // A socket, or a FIFO without a reader: no file to read or write.
+      *err = kNotRegular;
+    } else {
+      *err = Reason(error);
+    }
     return -1;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     *err = Reason(errno);
-    ::close(fd);
-    return -1;
-  }
-  if (S_ISDIR(info.st_mode)) {
+  } else if (S_ISDIR(info.st_mode)) {
     *err = Reason(EISDIR);
-    ::close(fd);
-    return -1;
+  } else if (!S_ISREG(info.st_mode)) {
+    *err = kNotRegular;
+  } else if (check(info, err)) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  ::close(fd);
+  return -1;
 }
 
 // The descriptor a report file is written through, given |emptied|, the
-// one that emptied it (O_TRUNC). On ext4 a file emptied that way starts its
-// writeback when that descriptor closes (the file system's guard for
-// programs that rewrite a file in place), and the next session's O_TRUNC
-// then waits for that writeback: several milliseconds for nine files, more
-// than the whole session's work. So a regular file is opened a second time
-// without O_TRUNC and written through that descriptor, and |emptied| is
-// closed before anything is written: the file is still empty from the start
-// of the session, and its pages go to the disc with the system's ordinary
-// writeback. Anything else (a device, or a file that has gone or been
-// replaced in between) keeps |emptied|.
+// regular file's descriptor that emptied it (truncated to nothing). On ext4
+// a file emptied that way starts its writeback when that descriptor closes
+// (the file system's guard for programs that rewrite a file in place), and
+// the next session's emptying then waits for that writeback: several
+// milliseconds for nine files, more than the whole session's work. So the
+// file is opened a second time, again never through a symbolic link, and
+// written through that descriptor once it is known to be the same regular
+// file; |emptied| is closed before anything is written. The file is still
+// empty from the start of the session, and its pages go to the disc with the
+// system's ordinary writeback. A file that has gone or been replaced in
+// between keeps |emptied|.
 int WritingDescriptor(const std::string& path, int emptied) {
   struct stat emptied_info {};
   if (::fstat(emptied, &emptied_info) != 0 || !S_ISREG(emptied_info.st_mode)) return emptied;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return emptied;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || info.st_dev != emptied_info.st_dev ||
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != emptied_info.st_dev ||
       info.st_ino != emptied_info.st_ino) {
     ::close(fd);
     return emptied;
@@ -138,7 +163,12 @@ class DirectoryFiles : public Files {
 
   bool Read(const std::string& name, std::string* content, std::string* err) override {
     content->clear();
-    const int fd = OpenAtOnce(PathOf(name), O_RDONLY, err);
+    const int fd =
+        OpenAtOnce(PathOf(name), O_RDONLY, err, [](const struct stat& info, std::string* why) {
+          if (info.st_size <= kMaxInputBytes) return true;
+          *why = kTooLarge;
+          return false;
+        });
     if (fd < 0) return false;
     // The content is held whole: room for all of it at once, not doubled
     // as it grows.
@@ -151,24 +181,43 @@ class DirectoryFiles : public Files {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n > 0) {
         content->append(buffer, static_cast<std::size_t>(n));
+        // A file that grows while it is read is held to the same bound.
+        if (content->size() > static_cast<std::size_t>(kMaxInputBytes)) {
+          *err = kTooLarge;
+          break;
+        }
       } else if (n == 0) {
-        break;
+        ::close(fd);
+        return true;
       } else if (errno != EINTR) {
         *err = Reason(errno);
-        ::close(fd);
-        content->clear();
-        return false;
+        break;
       }
     }
     ::close(fd);
-    return true;
+    content->clear();
+    return false;
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override {
+    // Never through a symbolic link, and emptied only once it is known to
+    // be a regular file of the folder: nothing outside the folder is touched.
     const std::string path = PathOf(name);
-    const int emptied = OpenAtOnce(path, O_WRONLY | O_CREAT | O_TRUNC, err);
-    if (emptied < 0) return nullptr;
-    return std::make_unique<DescriptorOutputFile>(WritingDescriptor(path, emptied));
+    const int fd =
+        OpenAtOnce(path, O_WRONLY | O_CREAT | O_NOFOLLOW, err,
+                   [](const struct stat& /*info*/, std::string* /*why*/) { return true; });
+    if (fd < 0) return nullptr;
+    if (::ftruncate(fd, 0) != 0) {
+      *err = Reason(errno);
+      ::close(fd);
+      return nullptr;
+    }
+    return std::make_unique<DescriptorOutputFile>(WritingDescriptor(path, fd));
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat info {};
+    return ::stat(path.starts_with('/') ? path.c_str() : PathOf(path).c_str(), &info) == 0;
   }
 
  private:

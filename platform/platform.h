@@ -4,17 +4,22 @@
 #ifndef PLATFORM_PLATFORM_H_
 #define PLATFORM_PLATFORM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+/// The longest answer line kept: a longer one is refused unread.
+inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
+
 /// What a wait for input ended with.
 enum class InputResult {
-  kLine,    ///< a line (or a key) was read
-  kEnd,     ///< standard input is at its end
-  kSignal,  ///< SIGINT, SIGTERM or SIGHUP arrived; see Console::PendingSignal
+  kLine,     ///< a line (or a key) was read
+  kEnd,      ///< standard input is at its end
+  kSignal,   ///< SIGINT, SIGTERM or SIGHUP arrived; see Console::PendingSignal
+  kTooLong,  ///< the line ran past kMaxAnswerBytes; it was not kept
 };
 
 /// The text console: standard output and standard input, a terminal or a pipe.
@@ -34,6 +39,9 @@ class Console {
   /// Reads one answer line into |*line| without its line end (LF, with a
   /// CR before it dropped). When standard input is not a terminal the line
   /// and a line end are echoed to the console, as the screen would show them.
+  /// A line longer than kMaxAnswerBytes gives kTooLong as soon as it runs
+  /// past the limit (only a line end is echoed); the rest of it is skipped
+  /// without being kept, and the next call reads the line after it.
   virtual InputResult ReadLine(std::string* line) = 0;
 
   /// Waits up to |seconds| seconds (0: no limit) for one key, in raw mode
@@ -50,11 +58,21 @@ class Console {
 
   /// The number of the signal that interrupted the program, or 0.
   virtual int PendingSignal() const = 0;
+
+  /// Writes |bytes| (lines of an error report) to standard error as well,
+  /// when standard error is not the same file as the console's output; a
+  /// console without a separate error stream writes nothing.
+  virtual void WriteError(std::string_view /*bytes*/) {}
+
+  /// Why output to the console failed ("standard output: cannot write: No
+  /// space left on device"), or empty while it works. A broken pipe (the
+  /// reader has gone) is no failure: that output is dropped quietly.
+  virtual std::string OutputFailure() const { return {}; }
 };
 
 /// A moment of the clock, in local time.
 struct ClockTime {
-  int year = 0;  ///< full year, such as 2001
+  int year = 0;    ///< full year, such as 2001
   int month = 0;   ///< 1..12
   int day = 0;     ///< 1..31
   int hour = 0;    ///< 0..23
@@ -88,12 +106,21 @@ class Files {
  public:
   virtual ~Files() = default;
   /// Reads the whole file |name| into |*content|. Returns false and fills
-  /// |*err| with the reason ("No such file or directory", "Is a directory")
-  /// when it cannot be read.
+  /// |*err| with the reason ("No such file or directory", "Is a directory",
+  /// "not a regular file", "larger than 64 MiB") when it cannot be read. A
+  /// symbolic link to a regular file is followed.
   virtual bool Read(const std::string& name, std::string* content, std::string* err) = 0;
-  /// Creates the file |name| for writing, emptying an existing one. Returns
-  /// null and fills |*err| with the reason when it cannot be created.
+  /// Creates the file |name| for writing, emptying an existing one: the one
+  /// way every file a session writes (each report) is made. Returns null
+  /// and fills |*err| with the reason when it cannot be created; a name
+  /// that is a symbolic link ("the name is a symbolic link"), or not a
+  /// regular file ("not a regular file"), is refused and left as it is. A
+  /// name holding a NUL is refused ("Invalid argument") by Read and Create.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) = 0;
+  /// Whether |path| names an existing file: a relative path in the
+  /// directory, an absolute one as it stands (the installed samples). A
+  /// platform that cannot tell answers false.
+  virtual bool Exists(const std::string& /*path*/) { return false; }
 };
 
 /// The uniform pseudo-random generator of the verification readings.

@@ -11,12 +11,17 @@
 #include "platform/platform.h"
 
 /// The console on the file descriptors |in_fd| and |out_fd|; each is treated
-/// as a terminal when isatty says so. While it lives:
+/// as a terminal when isatty says so. WriteError writes to |err_fd| when it
+/// is given and is not the same file as |out_fd|. While it lives:
 /// - SIGINT, SIGTERM and SIGHUP only record their number (the first one
 ///   wins): a wait for input that is pending or under way returns kSignal and
-///   PendingSignal reports the number. One that was ignored when the console
-///   was made (nohup) stays ignored. SIGPIPE is ignored, and output to a
-///   closed or broken stream is dropped.
+///   PendingSignal reports the number; output that is still buffered, or a
+///   write stalled after part of it, is dropped. One that was ignored when
+///   the console was made (nohup) stays ignored.
+/// - SIGPIPE is ignored: output to a closed or broken stream is dropped
+///   quietly. Any other failed write drops the output and is reported by
+///   OutputFailure. SIGXFSZ is ignored, so that a file-size limit fails a
+///   write with EFBIG instead of ending the program.
 /// - The terminal mode changed by Pause and ShowPicture is restored before
 ///   they return, by the destructor, at exit, and before a crash signal
 ///   (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGQUIT) ends the process;
@@ -24,7 +29,11 @@
 ///   program is stopped and takes the wait up again when it is continued.
 /// The destructor puts the previous signal dispositions back. Only one
 /// console may live at a time.
-std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd);
+std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd = -1);
+
+/// The signal that the last stream console recorded (0 when none), still
+/// known once the console is gone: the program then ends by it.
+int RecordedSignal();
 
 /// The system clock, in local time.
 std::unique_ptr<Clock> NewSystemClock();
@@ -38,6 +47,16 @@ std::unique_ptr<Files> NewDirectoryFiles(std::string directory);
 /// closed or broken stream never ends the program. Returns false when the
 /// bytes could not all be written.
 bool WriteToStream(int fd, std::string_view bytes);
+
+/// Writes the error line |line| (ended by LF) outside a session to standard
+/// output and, when standard error is another file, to standard error too.
+void WriteErrorLine(std::string_view line);
+
+/// Ends the process by |signal| with its default action, as a shell expects
+/// of a program that a signal interrupted (it then sees 128 + |signal|);
+/// the terminal and the files must be in order by now. Returns
+/// 128 + |signal| should the process live on.
+int EndBySignal(int signal);
 
 /// Writes all of |bytes| to |fd|, going on after EINTR and partial writes.
 /// Returns false and sets |*error| to the errno of the failure (ENOSPC for

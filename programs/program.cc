@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,10 @@ constexpr std::string_view kVersion = "1.0.0";
 
 std::string HelpText(const ProgramVariant& variant) {
   const std::string name = variant.program_name;
+  const std::string folder = "~/" + name + "-samples";
+  const std::string nominal = variant.sample_nominal;
+  std::string end = nominal;  // the same count of zeros ends the session
+  std::replace(end.begin(), end.end(), '1', '0');
   return "Usage: " + name +
          " [--help | --version]\n"
          "Analyses an L8 robust-design experiment with a dynamic characteristic\n"
@@ -25,13 +31,23 @@ std::string HelpText(const ProgramVariant& variant) {
          std::to_string(variant.nf_low) + " or " + std::to_string(variant.nf_high) +
          " control factors). The program asks its questions on the\n"
          "console, reads the parameter file (.PAR) and the measured-data file (.DAT)\n"
-         "of the current directory, and leaves nine report files there.\n";
+         "of the current directory, and leaves nine report files there.\n"
+         "\n"
+         "The sample experiments are installed in " KH_SAMPLES_DIR
+         ".\n"
+         "To run the program on them in a folder of your own:\n"
+         "  cp -r " KH_SAMPLES_DIR " " +
+         folder + "\n" + "  cd " + folder + " && " + name + "\n" +
+         "A session there with the answers piped in from a file, one a line (graph on,\n"
+         "both default files, the S/N ratio, the nominal settings, the end answer):\n"
+         "  printf '1\\n\\n\\n3\\n" +
+         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n";
 }
 
 // Runs one session on the real console, clock and files of the current
 // directory.
 int RunInteractiveSession(const ProgramVariant& variant) {
-  std::unique_ptr<Console> console = NewStreamConsole(STDIN_FILENO, STDOUT_FILENO);
+  std::unique_ptr<Console> console = NewStreamConsole(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
   std::unique_ptr<Clock> clock = NewSystemClock();
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
   MersenneRandom random;
@@ -67,5 +83,16 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
                   std::string("usage: ") + variant.program_name + " [--help | --version]\n");
     return kExitError;
   }
-  return RunInteractiveSession(variant);
+  int status = kExitError;
+  try {
+    status = RunInteractiveSession(variant);
+  } catch (const std::bad_alloc&) {
+    // Out of memory even while the session ended; its files were flushed
+    // and closed as it went.
+    WriteErrorLine("OUT OF MEMORY: THE SESSION CANNOT GO ON\n");
+  }
+  // A signal that the console recorded ends the process by that signal,
+  // now that the terminal is restored and the report files are closed.
+  if (RecordedSignal() != 0) return EndBySignal(RecordedSignal());
+  return status;
 }

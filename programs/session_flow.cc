@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "analysis/analyse_variance.h"
 #include "analysis/optimum.h"
@@ -124,22 +125,61 @@ void EndSession(AnalysisSession& s) {
   Pause(s, 0);
 }
 
+namespace {
+
+constexpr char kOutOfMemory[] = "OUT OF MEMORY: THE SESSION CANNOT GO ON";
+
+// Runs |work|; running out of memory ends the session like any error, and
+// the session still ends in order: the files flushed and closed.
+template <typename Work>
+void Guarded(AnalysisSession& s, Work work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    s.stop.Stop(kExitError, kOutOfMemory);
+  }
+}
+
+// A failed console or a signal ends the session after the stage.
+void CheckConsole(AnalysisSession& s) {
+  Console* console = CurrentPlatform().console;
+  const std::string failure = console->OutputFailure();
+  if (!failure.empty()) s.stop.Stop(kExitError, failure);
+  const int signal = console->PendingSignal();
+  if (signal != 0) s.stop.Stop(kExitSignal + signal, "");
+}
+
+}  // namespace
+
 int RunSession(AnalysisSession& s, const char* last_stage) {
   for (const Stage& stage : kStages) {
     if (s.stop.stopped()) break;
-    stage.run(s);
-    FlushReportFiles(s);
-    const int signal = CurrentPlatform().console->PendingSignal();
-    if (signal != 0) s.stop.Stop(kExitSignal + signal, "");
+    Guarded(s, [&] {
+      stage.run(s);
+      FlushReportFiles(s);
+    });
+    CheckConsole(s);
     if (last_stage != nullptr && std::strcmp(stage.name, last_stage) == 0) break;
   }
-  s.console.Flush();
-  CloseReportFiles(s);
+  Guarded(s, [&] {
+    s.console.Flush();
+    CloseReportFiles(s);
+  });
   Console* console = CurrentPlatform().console;
   if (!s.stop.message.empty()) {
     if (s.console.column() > 1) console->Write("\n");
     console->Write(s.stop.message);
     console->Write("\n");
+  }
+  // The error report and a worded stop's lines go to standard error too,
+  // so that a session whose output is hidden still says why it ended.
+  console->WriteError(s.stop.lines);
+  if (!s.stop.message.empty()) console->WriteError(s.stop.message + "\n");
+  // A signal that came while the files were being closed still ends the
+  // session by that signal.
+  const int signal = console->PendingSignal();
+  if (signal != 0 && (!s.stop.stopped() || s.stop.status < kExitSignal)) {
+    return kExitSignal + signal;
   }
   return s.stop.stopped() ? s.stop.status : kExitNormal;
 }

@@ -16,16 +16,22 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-// Writes the prompt and reads one answer line.
-bool PromptAndRead(AnalysisSession& s, std::string* line) {
-  if (s.stop.stopped()) return false;
+enum class Answer { kRead, kRefused, kStopped };
+
+// Writes the prompt and reads one answer line; a line too long to keep is
+// refused like one that cannot be read.
+Answer PromptAndRead(AnalysisSession& s, std::string* line) {
+  if (s.stop.stopped()) return Answer::kStopped;
   s.console.Text("? ");
   s.console.Flush();
   FlushReportFiles(s);
-  if (s.stop.stopped()) return false;
-  const InputResult result = CurrentPlatform().console->ReadLine(line);
+  if (s.stop.stopped()) return Answer::kStopped;
+  InputResult result = CurrentPlatform().console->ReadLine(line);
+  const bool too_long = result == InputResult::kTooLong;
+  if (too_long) result = InputResult::kLine;
   if (result == InputResult::kLine) s.console.LineEndedByInput();
-  return CheckInput(s, result);
+  if (!CheckInput(s, result)) return Answer::kStopped;
+  return too_long ? Answer::kRefused : Answer::kRead;
 }
 
 void Refuse(AnalysisSession& s) { s.console.Text(kRedoNotice).End(); }
@@ -33,7 +39,13 @@ void Refuse(AnalysisSession& s) { s.console.Text(kRedoNotice).End(); }
 }  // namespace
 
 bool CheckInput(AnalysisSession& s, InputResult result) {
-  if (result == InputResult::kLine) return true;
+  // The console's output was written before the wait.
+  const std::string failure = CurrentPlatform().console->OutputFailure();
+  if (!failure.empty()) {
+    s.stop.Stop(2, failure);
+    return false;
+  }
+  if (result == InputResult::kLine || result == InputResult::kTooLong) return true;
   if (result == InputResult::kSignal) {
     s.stop.Stop(128 + CurrentPlatform().console->PendingSignal(), "");
   } else {
@@ -81,8 +93,8 @@ bool ParseTextAnswer(std::string_view line, std::string* text) {
 
 bool NumericLineInput(AnalysisSession& s, int count, std::vector<int>* values) {
   std::string line;
-  while (PromptAndRead(s, &line)) {
-    if (ParseNumericAnswer(line, count, values)) return true;
+  for (Answer answer; (answer = PromptAndRead(s, &line)) != Answer::kStopped;) {
+    if (answer == Answer::kRead && ParseNumericAnswer(line, count, values)) return true;
     Refuse(s);
   }
   return false;
@@ -90,8 +102,8 @@ bool NumericLineInput(AnalysisSession& s, int count, std::vector<int>* values) {
 
 bool TextLineInput(AnalysisSession& s, std::string* text) {
   std::string line;
-  while (PromptAndRead(s, &line)) {
-    if (ParseTextAnswer(line, text)) return true;
+  for (Answer answer; (answer = PromptAndRead(s, &line)) != Answer::kStopped;) {
+    if (answer == Answer::kRead && ParseTextAnswer(line, text)) return true;
     Refuse(s);
   }
   return false;
@@ -103,7 +115,18 @@ void Pause(AnalysisSession& s, int seconds) {
   FlushReportFiles(s);
   if (s.stop.stopped()) return;
   const InputResult result = CurrentPlatform().console->Pause(seconds);
-  if (result == InputResult::kSignal) CheckInput(s, result);
+  if (result != InputResult::kEnd) CheckInput(s, result);
+}
+
+std::string WordedLines(std::initializer_list<std::string_view> lines) {
+  std::string worded;
+  for (std::string_view line : lines) worded.append(line).append("\n");
+  return worded;
+}
+
+void StopWithLines(AnalysisSession& s, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) s.console.Text(line).End();
+  s.stop.Stop(1, "", WordedLines(lines));
 }
 
 void Bell(AnalysisSession& s) {

@@ -3,11 +3,11 @@
 #define SESSION_PROGRAM_VARIANT_H_
 
 struct ProgramVariant {
-  const char* program_name;  ///< "kestrel" or "harrier", for --help and errors
-  int nf_low;                ///< the smaller accepted control-factor count
-  int nf_high;               ///< the larger accepted control-factor count
-  const char* count_message_1;  ///< first line of the control-factor count message
-  const char* count_message_2;  ///< second line, naming the other program
+  const char* program_name;            ///< "kestrel" or "harrier", for --help and errors
+  int nf_low;                          ///< the smaller accepted control-factor count
+  int nf_high;                         ///< the larger accepted control-factor count
+  const char* count_message_1;         ///< first line of the control-factor count message
+  const char* count_message_2;         ///< second line, naming the other program
   const char* default_parameter_file;  ///< "SAMPLA.PAR" or "SAMPLB.PAR"
   const char* default_file_line;       ///< the default-file line of the name question
   const char* version_tag;             ///< in the banner: KV-ALPHA or KV-BRAVO
@@ -19,6 +19,9 @@ struct ProgramVariant {
   int noise_log_width_low;
   /// KESTREL's nominal-settings prompt has no comma before the fifth factor.
   bool nominal_prompt_missing_comma;
+  /// The nominal settings of the sample experiment (every factor at level
+  /// 1), for the piped session that --help shows.
+  const char* sample_nominal;
 
   bool AcceptsFactorCount(int nf) const { return nf == nf_low || nf == nf_high; }
 };
@@ -37,6 +40,7 @@ inline constexpr ProgramVariant kKestrel = {
     172,
     156,
     true,
+    "1,1,1,1,1,1,1",
 };
 
 inline constexpr ProgramVariant kHarrier = {
@@ -53,6 +57,7 @@ inline constexpr ProgramVariant kHarrier = {
     140,
     124,
     false,
+    "1,1,1,1",
 };
 
 #endif  // SESSION_PROGRAM_VARIANT_H_

@@ -1,14 +1,24 @@
 // Fault tests of whole sessions: report files that cannot be created or
-// written, input files that are folders, huge or binary, readings that are
-// not single-precision numbers, signals during a key wait on a real
-// terminal, and the end of input at every question. Each fault must end the
+// written or that are symbolic links, input files that are folders, not
+// regular files, huge or binary, file names with control characters,
+// overlong answer lines, readings that are not single-precision numbers,
+// failed or stalled standard output, running out of memory, signals at any
+// moment, and the end of input at every question. Each fault must end the
 // session with one clear line and the right exit status, and leave on disk
 // what had been written. Where the real file system or terminal matters the
 // real programs run in a scratch folder; elsewhere the sessions run in
 // process on the fake platform.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,8 +30,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/real_platform.h"
 #include "programs/session_flow.h"
 #include "tests/support/key_wait_console.h"
 #include "tests/support/program_runner.h"
@@ -99,7 +111,7 @@ TEST(ReportFileFaultTest, ReadOnlyFolderStopsAtTheFirstReportFile) {
   if (run.status == 93) GTEST_SKIP() << "the program cannot be run as the user nobody";
   EXPECT_EQ(kExitError, run.status);
   EXPECT_EQ("SAMPLAL1.OUT: cannot create: Permission denied", LastLine(run.out));
-  EXPECT_EQ("", run.err);
+  EXPECT_EQ("SAMPLAL1.OUT: cannot create: Permission denied\n", run.err);
 }
 
 TEST(ReportFileFaultTest, ReportNameThatIsAFolderStopsTheSession) {
@@ -109,7 +121,7 @@ TEST(ReportFileFaultTest, ReportNameThatIsAFolderStopsTheSession) {
   EXPECT_EQ(kExitError, run.status) << run.out;
   EXPECT_EQ("SAMPLAL4.OUT: cannot create: Is a directory", LastLine(run.out));
   EXPECT_EQ(1, Count(run.out, "SAMPLAL4.OUT"));
-  EXPECT_EQ("", run.err);
+  EXPECT_EQ("SAMPLAL4.OUT: cannot create: Is a directory\n", run.err);
   // Files 1 to 3 were created before it; nothing had been written yet.
   for (int n = 1; n <= 3; ++n) {
     EXPECT_TRUE(folder.HasFile(ReportName("SAMPLAL", n))) << n;
@@ -118,43 +130,35 @@ TEST(ReportFileFaultTest, ReportNameThatIsAFolderStopsTheSession) {
   EXPECT_FALSE(folder.HasFile("SAMPLAL5.OUT"));
 }
 
-TEST(ReportFileFaultTest, FullDiskStopsWithOneLineAndKeepsTheOtherReports) {
-  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  const std::string golden = "tests/golden/k7_plating_l4_graph/expected/";
+TEST(ReportFileFaultTest, ReportNameThatIsASymbolicLinkIsRefused) {
   struct Case {
-    int full_file;       // the report file that is a link to /dev/full
-    int complete_up_to;  // files 1..n are complete when it fails
+    const char* what;
+    bool target_exists;
   };
-  // File 9 fails with its header block, which comes after those of files 1
-  // to 6; file 8 with its first line, the first pooled factor, when Tables
-  // 4.1 to 4.5 are complete.
-  const Case kCases[] = {{9, 0}, {8, 5}};
+  const Case kCases[] = {{"a link to a file elsewhere", true}, {"a dangling link", false}};
   for (const Case& c : kCases) {
     SampleFolder folder;
-    const std::string full = ReportName("SAMPLAL", c.full_file);
-    ASSERT_EQ(0, ::symlink("/dev/full", folder.Path(full).c_str()));
-    const ChildRun run = RunKestrel(folder);
-    EXPECT_EQ(kExitError, run.status) << full;
-    EXPECT_EQ(full + ": cannot write: No space left on device", LastLine(run.out));
-    EXPECT_EQ(1, Count(run.out, "No space left"));
-    EXPECT_EQ("", run.err);
-    for (int n = 1; n <= kReportFiles; ++n) {
-      const std::string name = ReportName("SAMPLAL", n);
-      if (n == c.full_file) continue;
-      ASSERT_TRUE(folder.HasFile(name)) << full << ": " << name;
-      // What was written is on disk: each file is the start of the same
-      // file of the reference session on these inputs (whose clock differs,
-      // hence the first line is left out).
-      const std::string expected = WithoutFirstLine(ReadSourceFile(golden + name));
-      const std::string actual = WithoutFirstLine(folder.Get(name));
-      EXPECT_EQ(0u, expected.find(actual)) << full << ": " << name;
-      if (n <= c.complete_up_to) {
-        EXPECT_EQ(expected, actual) << full << ": " << name;
-      }
-      if (n <= 6) {
-        EXPECT_TRUE(folder.Get(name).starts_with("TAGUCHI METHOD. L8 EXPT ..")) << name;
-      }
+    ScratchFolder elsewhere;
+    const std::string target = elsewhere.Path("PRECIOUS");
+    if (c.target_exists) {
+      ASSERT_TRUE(elsewhere.Put("PRECIOUS", "kept\n"));
     }
+    ASSERT_EQ(0, ::symlink(target.c_str(), folder.Path("SAMPLAL4.OUT").c_str()));
+    const ChildRun run = RunKestrel(folder);
+    const std::string line = "SAMPLAL4.OUT: cannot create: the name is a symbolic link";
+    EXPECT_EQ(kExitError, run.status) << c.what;
+    EXPECT_EQ(line, LastLine(run.out)) << c.what;
+    EXPECT_EQ(line + "\n", run.err) << c.what;
+    // Nothing outside the folder is touched; the link stays as it was.
+    EXPECT_EQ(c.target_exists ? std::vector<std::string>{"PRECIOUS"} : std::vector<std::string>{},
+              elsewhere.Names())
+        << c.what;
+    if (c.target_exists) {
+      EXPECT_EQ("kept\n", elsewhere.Get("PRECIOUS")) << c.what;
+    }
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(folder.Path("SAMPLAL4.OUT").c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.what;
   }
 }
 
@@ -181,7 +185,7 @@ TEST(InputFileFaultTest, InputNamedByAFolderStopsBeforeAnyReport) {
     const ChildRun run = RunKestrel(folder);
     EXPECT_EQ(kExitError, run.status) << c.folder_name;
     EXPECT_EQ(c.line, LastLine(run.out));
-    EXPECT_EQ("", run.err);
+    EXPECT_EQ(std::string(c.line) + "\n", run.err);
     EXPECT_EQ(2u, folder.Names().size()) << c.folder_name;  // no report file
   }
 }
@@ -196,9 +200,11 @@ struct FakeRun {
 };
 
 FakeRun RunOnFakes(const ProgramVariant& variant, const std::vector<std::string>& answers,
-                   const std::map<std::string, std::string>& inputs) {
+                   const std::map<std::string, std::string>& inputs,
+                   const std::function<void(KeyWaitPlatform&)>& setup = {}) {
   KeyWaitPlatform fake(answers);
   for (const auto& [name, content] : inputs) fake.files.Put(name, content);
+  if (setup) setup(fake);
   auto s = std::make_unique<AnalysisSession>();
   ResetSession(s.get(), variant);
   FakeRun run;
@@ -393,6 +399,458 @@ TEST(ReadingFaultTest, MinusZeroReadsAsZero) {
             b.files.at("SAMPLAL7.OUT").find(" TCVALUE( 1 , 1 , 1 )= 0   SIGNAL LEVEL = 1 \r\n"));
 }
 
+// ---- File names typed at the file questions ----
+
+constexpr char kControlRefusal[] = " A FILE NAME CANNOT HOLD CONTROL CHARACTERS ";
+
+TEST(FileNameFaultTest, NameWithAControlCharacterIsAskedForAgain) {
+  struct Case {
+    std::size_t answer;  // 1: the parameter file's name, 2: the data file's
+    std::string name;
+  };
+  const Case kCases[] = {
+      {1, std::string("SAMPLA\0", 7)},
+      {1, std::string("\0SAMPLA.PAR", 11)},
+      {1, "SAM\tPLA"},
+      {1, "SAMPLA\x7f"},
+      {2, std::string("SAMPLA.DAT\0", 11)},
+      {2, "\x1b[2J"},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> answers = kSampleAnswers;
+    answers.insert(answers.begin() + static_cast<long>(c.answer), c.name);
+    const FakeRun run = RunOnFakes(kKestrel, answers, SampleInputs());
+    EXPECT_EQ(kExitNormal, run.status) << c.answer << ": " << LastLine(run.console);
+    EXPECT_EQ(1, Count(run.console, std::string(kControlRefusal) + "\n")) << c.answer;
+    EXPECT_EQ(2u + kReportFiles, run.files.size()) << c.answer;  // no file of another name
+  }
+}
+
+TEST(FileNameFaultTest, NameCutShortByANulNeitherReadsNorOverwritesAFile) {
+  // The name "AB" and a NUL, with a file "AB" in the folder: the system
+  // would take the name as "AB", read it and create every report over it.
+  SampleFolder folder;
+  const std::string par = ReadSourceFile("samples/SAMPLA.PAR");
+  ASSERT_TRUE(folder.Put("AB", par));
+  std::vector<std::string> answers = kSampleAnswers;
+  answers.insert(answers.begin() + 1, std::string("AB\0", 3));
+  const ChildRun run = RunKestrel(folder, answers);
+  EXPECT_EQ(kExitNormal, run.status) << LastLine(run.out);
+  EXPECT_EQ(1, Count(run.out, kControlRefusal));
+  EXPECT_EQ(par, folder.Get("AB"));
+  EXPECT_EQ(3u + kReportFiles, folder.Names().size());
+  EXPECT_TRUE(folder.HasFile("SAMPLAL9.OUT"));
+}
+
+// ---- Input files that are not regular files of a bounded size ----
+
+TEST(InputFileFaultTest, InputThatIsNotARegularFileOrTooLargeIsRefusedAtOnce) {
+  enum class Kind { kFifo, kDevice, kSocket, kHuge, kLinkToAFile };
+  struct Case {
+    const char* name;
+    Kind kind;
+    const char* reason;  // null: the file is read and the session ends normally
+  };
+  const Case kCases[] = {
+      {"SAMPLA.PAR", Kind::kFifo, "not a regular file"},
+      {"SAMPLA.DAT", Kind::kFifo, "not a regular file"},
+      {"SAMPLA.DAT", Kind::kDevice, "not a regular file"},
+      {"SAMPLA.PAR", Kind::kSocket, "not a regular file"},
+      {"SAMPLA.DAT", Kind::kHuge, "larger than 64 MiB"},
+      {"SAMPLA.PAR", Kind::kLinkToAFile, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SampleFolder folder;
+    ScratchFolder elsewhere;
+    const std::string path = folder.Path(c.name);
+    const std::string where = std::string(c.name) + " " + std::to_string(static_cast<int>(c.kind));
+    int held = -1;  // a writer that stays silent, or the socket
+    switch (c.kind) {
+      case Kind::kFifo:
+        ASSERT_EQ(0, ::unlink(path.c_str()));
+        ASSERT_EQ(0, ::mkfifo(path.c_str(), 0644));
+        held = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(held, 0);
+        break;
+      case Kind::kDevice:
+        ASSERT_EQ(0, ::unlink(path.c_str()));
+        ASSERT_EQ(0, ::symlink("/dev/zero", path.c_str()));
+        break;
+      case Kind::kSocket: {
+        ASSERT_EQ(0, ::unlink(path.c_str()));
+        held = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(held, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        path.copy(address.sun_path, path.size());
+        ASSERT_EQ(0, ::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+        break;
+      }
+      case Kind::kHuge:
+        // The sample, then zeros up to one byte over the bound (a sparse file).
+        ASSERT_EQ(0, ::truncate(path.c_str(), (off_t{64} << 20) + 1));
+        break;
+      case Kind::kLinkToAFile:
+        ASSERT_TRUE(elsewhere.CopyFromSource(std::string("samples/") + c.name));
+        ASSERT_EQ(0, ::unlink(path.c_str()));
+        ASSERT_EQ(0, ::symlink(elsewhere.Path(c.name).c_str(), path.c_str()));
+        break;
+    }
+    const ChildRun run = RunKestrel(folder);
+    if (held >= 0) ::close(held);
+    ASSERT_FALSE(run.timed_out) << where;
+    if (c.reason == nullptr) {
+      EXPECT_EQ(kExitNormal, run.status) << where << ": " << LastLine(run.out);
+      continue;
+    }
+    const std::string line = std::string(c.name) + ": cannot read: " + c.reason;
+    EXPECT_EQ(kExitError, run.status) << where;
+    EXPECT_EQ(line, LastLine(run.out)) << where;
+    EXPECT_EQ(line + "\n", run.err) << where;
+    EXPECT_FALSE(folder.HasFile("SAMPLAL1.OUT")) << where;
+  }
+}
+
+// ---- Answer lines ----
+
+TEST(AnswerLineFaultTest, LineOverTheLimitIsRefusedWithoutBeingKept) {
+  struct Case {
+    std::size_t blanks;  // before the first answer, "0"
+    const char* end;     // of that line, before its LF
+    bool refused;
+  };
+  // A line of 64 KiB is read (a CR before the LF is no part of it); one byte
+  // more and it is refused, however long it runs.
+  const Case kCases[] = {
+      {65535, "", false},
+      {65535, "\r", false},
+      {65536, "", true},
+      {8u << 20, "", true},
+  };
+  for (const Case& c : kCases) {
+    SampleFolder folder;
+    std::vector<std::string> answers = kSampleAnswers;
+    answers.front() = std::string(c.blanks, ' ') + "0" + c.end;
+    if (c.refused) answers.insert(answers.begin() + 1, "0");
+    const ChildRun run = RunKestrel(folder, answers);
+    EXPECT_EQ(kExitNormal, run.status) << c.blanks << ": " << LastLine(run.out);
+    EXPECT_EQ(c.refused ? 1 : 0, Count(run.out, "?REDO FROM START")) << c.blanks;
+    // A refused line is not echoed: only its line end is.
+    if (c.refused) {
+      EXPECT_LT(run.out.size(), 64u << 10) << c.blanks;
+    }
+    EXPECT_TRUE(folder.HasFile("SAMPLAL9.OUT")) << c.blanks;
+  }
+}
+
+// The report files of the sample session, without their first lines.
+std::map<std::string, std::string> NormalReports() {
+  SampleFolder folder;
+  const ChildRun run = RunKestrel(folder);
+  EXPECT_EQ(kExitNormal, run.status);
+  std::map<std::string, std::string> reports;
+  for (int n = 1; n <= kReportFiles; ++n) {
+    const std::string name = ReportName("SAMPLAL", n);
+    reports[name] = WithoutFirstLine(folder.Get(name));
+  }
+  return reports;
+}
+
+// Each report file in |folder| holds the start of the same file of a normal
+// session: what was written before the session ended is on disk.
+void ExpectReportsThatBeginAsNormal(const ScratchFolder& folder,
+                                    const std::map<std::string, std::string>& normal,
+                                    const std::string& where) {
+  for (const auto& [name, expected] : normal) {
+    if (!folder.HasFile(name)) continue;
+    EXPECT_EQ(0u, expected.find(WithoutFirstLine(folder.Get(name)))) << where << ": " << name;
+  }
+}
+
+// Runs in the program's child before it starts: standard output becomes a
+// pipe watched by another process. With a |trigger|, the watcher copies
+// what comes to the captured output and sends |signal| to the program once
+// |trigger| has come; without one, the pipe (two pages) is never read, and
+// the signal comes once it is full, so that a write of the program stalls.
+// The watcher keeps the pipe open until the program has ended, so that only
+// the signal can end the stalled write.
+void WatchOutput(int signal, const std::string& trigger) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) ::_exit(94);
+  constexpr int kPipeSize = 8192;
+  if (trigger.empty() && ::fcntl(pipe_fds[1], F_SETPIPE_SZ, kPipeSize) < 0) ::_exit(94);
+  const pid_t program = ::getpid();
+  const int program_fd = static_cast<int>(::syscall(SYS_pidfd_open, program, 0));
+  if (program_fd < 0) ::_exit(95);
+  const pid_t watcher = ::fork();
+  if (watcher < 0) ::_exit(96);
+  if (watcher == 0) {
+    std::string seen;
+    bool sent = false;
+    int out_fd = trigger.empty() ? -1 : pipe_fds[0];
+    if (!trigger.empty()) ::close(pipe_fds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(9);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd fds[2] = {{program_fd, POLLIN, 0}, {out_fd, POLLIN, 0}};
+      if (::poll(fds, 2, 5) > 0 && fds[0].revents != 0) break;  // the program has ended
+      if (out_fd >= 0 && fds[1].revents != 0) {
+        char buffer[4096];
+        const ssize_t n = ::read(out_fd, buffer, sizeof buffer);
+        if (n <= 0) {
+          out_fd = -1;
+          continue;
+        }
+        if (::write(1, buffer, static_cast<std::size_t>(n)) != n) ::_exit(97);
+        seen.append(buffer, static_cast<std::size_t>(n));
+        if (seen.size() > 4096) seen.erase(0, seen.size() - 4096);
+        if (!sent && seen.find(trigger) != std::string::npos) sent = ::kill(program, signal) == 0;
+      }
+      // Full: more than a page waits and no write would go through now.
+      pollfd room = {pipe_fds[1], POLLOUT, 0};
+      int queued = 0;
+      if (trigger.empty() && !sent && ::ioctl(pipe_fds[0], FIONREAD, &queued) == 0 &&
+          queued > kPipeSize / 2 && ::poll(&room, 1, 0) == 0) {
+        sent = ::kill(program, signal) == 0;
+      }
+    }
+    ::_exit(0);
+  }
+  ::close(program_fd);
+  ::close(pipe_fds[0]);
+  ::dup2(pipe_fds[1], 1);
+  ::close(pipe_fds[1]);
+}
+
+// Makes |path| the standard stream |fd| of the child.
+void Redirect(int fd, const char* path, int flags) {
+  const int opened = ::open(path, flags);
+  if (opened < 0 || ::dup2(opened, fd) < 0) ::_exit(98);
+  ::close(opened);
+}
+
+// ---- Signals while the session is stuck on its input or output ----
+
+TEST(SignalFaultTest, SignalEndsASessionStuckOnItsInputOrOutput) {
+  const std::map<std::string, std::string> normal = NormalReports();
+  struct Case {
+    const char* what;
+    bool input_from_zero;  // an endless answer line of NULs
+    std::string trigger;   // empty: standard output is a pipe nobody reads
+  };
+  const Case kCases[] = {
+      {"standard input from /dev/zero", true, "?REDO FROM START"},
+      {"a write stalled on a full pipe", false, ""},
+  };
+  for (const Case& c : kCases) {
+    SampleFolder folder;
+    const ChildRun run =
+        RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 10000, false, [&] {
+          if (c.input_from_zero) Redirect(0, "/dev/zero", O_RDONLY);
+          WatchOutput(SIGTERM, c.trigger);
+        });
+    ASSERT_FALSE(run.timed_out) << c.what;
+    // Ended by the signal itself, as a shell expects of an interrupted program.
+    EXPECT_EQ(1000 + SIGTERM, run.status) << c.what;
+    if (c.input_from_zero) {
+      EXPECT_EQ(1, Count(run.out, "?REDO FROM START")) << c.what;
+    }
+    ExpectReportsThatBeginAsNormal(folder, normal, c.what);
+  }
+}
+
+TEST(SignalFaultTest, SignalEndsAWriteStalledAfterPartOfIt) {
+  // The console's output goes to a pipe of one page that nobody reads: a
+  // flush larger than that writes a page and stalls; the signal comes then,
+  // aimed at the writing thread. The write must not be taken up again.
+  const ChildRun run = RunInChild(
+      []() -> std::string {
+        int pipe_fds[2];
+        if (::pipe(pipe_fds) != 0) return "no pipe";
+        constexpr int kPipeSize = 4096;
+        if (::fcntl(pipe_fds[1], F_SETPIPE_SZ, kPipeSize) != kPipeSize) return "no pipe size";
+        const int input = ::open("/dev/null", O_RDONLY);
+        std::unique_ptr<Console> console = NewStreamConsole(input, pipe_fds[1]);
+        const pthread_t writer = ::pthread_self();
+        std::thread signaller([&] {
+          for (int round = 0; round < 2000; ++round) {
+            int queued = 0;
+            if (::ioctl(pipe_fds[0], FIONREAD, &queued) == 0 && queued == kPipeSize) {
+              ::pthread_kill(writer, SIGTERM);
+              return;
+            }
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 1, 2);
+          }
+        });
+        console->Write(std::string(256 << 10, 'x'));  // more than the buffer: flushed now
+        signaller.join();
+        return "ended by " + std::to_string(console->PendingSignal());
+      },
+      5000);
+  EXPECT_FALSE(run.timed_out) << "the write was taken up again after the signal";
+  EXPECT_EQ("ended by " + std::to_string(SIGTERM), run.out);
+}
+
+// ---- Writes that fail ----
+
+TEST(WriteFaultTest, FailedWriteEndsTheSessionButABrokenPipeDoesNot) {
+  const std::map<std::string, std::string> normal = NormalReports();
+  struct Case {
+    const char* what;
+    std::function<void()> in_child;
+    int status;
+    std::string err;  // what standard error holds; "*" + tail: a report file's line
+  };
+  const Case kCases[] = {
+      {"a file-size limit",
+       [] {
+         // The program's own handling counts: SIGXFSZ as a shell leaves it.
+         ::signal(SIGXFSZ, SIG_DFL);
+         const rlimit limit{4096, 4096};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       kExitError, "*: cannot write: File too large\n"},
+      {"standard output on a full device", [] { Redirect(1, "/dev/full", O_WRONLY); }, kExitError,
+       "standard output: cannot write: No space left on device\n"},
+      {"standard output to a reader that has gone",
+       [] {
+         int pipe_fds[2];
+         if (::pipe(pipe_fds) != 0) ::_exit(94);
+         ::close(pipe_fds[0]);
+         ::dup2(pipe_fds[1], 1);
+         ::close(pipe_fds[1]);
+       },
+       kExitNormal, ""},
+  };
+  for (const Case& c : kCases) {
+    SampleFolder folder;
+    const ChildRun run = RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers),
+                                        10000, false, c.in_child);
+    ASSERT_FALSE(run.timed_out) << c.what;
+    EXPECT_EQ(c.status, run.status) << c.what << ": " << run.err;
+    if (c.err.starts_with("*")) {
+      EXPECT_TRUE(run.err.starts_with("SAMPLAL")) << c.what << ": " << run.err;
+      EXPECT_TRUE(run.err.ends_with(c.err.substr(1))) << c.what << ": " << run.err;
+      EXPECT_EQ(run.err, LastLine(run.out) + "\n") << c.what;
+      EXPECT_EQ(1, Count(run.out, "File too large")) << c.what;
+    } else {
+      EXPECT_EQ(c.err, run.err) << c.what;
+    }
+    ExpectReportsThatBeginAsNormal(folder, normal, c.what);
+    if (c.status == kExitNormal) {
+      for (const auto& [name, expected] : normal) {
+        EXPECT_EQ(expected, WithoutFirstLine(folder.Get(name))) << c.what << ": " << name;
+      }
+    }
+  }
+}
+
+// ---- Standard error ----
+
+TEST(ErrorStreamFaultTest, ErrorLinesAlsoReachStandardErrorWhenItIsAnotherFile) {
+  const std::string missing = "SAMPLA.PAR: cannot read: No such file or directory";
+  struct Case {
+    const char* what;
+    std::function<void()> in_child;
+    bool separate;  // standard error is another file than standard output
+  };
+  const Case kCases[] = {
+      {"two pipes", {}, true},
+      {"standard output on /dev/null", [] { Redirect(1, "/dev/null", O_WRONLY); }, true},
+      {"one pipe for both", [] { ::dup2(1, 2); }, false},
+  };
+  for (const Case& c : kCases) {
+    ScratchFolder folder;
+    folder.CopyFromSource("samples/SAMPLA.DAT");
+    const ChildRun run = RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers),
+                                        10000, false, c.in_child);
+    EXPECT_EQ(kExitError, run.status) << c.what;
+    EXPECT_EQ(c.separate ? missing + "\n" : "", run.err) << c.what;
+    // Once on the console (none when it is hidden).
+    EXPECT_EQ(run.out.empty() ? 0 : 1, Count(run.out, missing)) << c.what;
+  }
+
+  // The end of input, and a stop with its own message lines (a control-factor
+  // count for the other program), which end the console's output.
+  SampleFolder folder;
+  const ChildRun ended = RunKestrel(folder, {"0"});
+  EXPECT_EQ(kExitError, ended.status);
+  EXPECT_EQ(std::string(kEndOfInput) + "\n", ended.err);
+  std::string par = ReadSourceFile("samples/SAMPLA.PAR");
+  par.replace(par.find("\n7\n"), 3, "\n5\n");
+  ASSERT_TRUE(folder.Put("SAMPLA.PAR", par));
+  const ChildRun stopped = RunKestrel(folder);
+  EXPECT_EQ(1, stopped.status);
+  EXPECT_LT(2, Count(stopped.err, "\n")) << stopped.err;
+  EXPECT_TRUE(stopped.out.ends_with(stopped.err)) << stopped.err;
+}
+
+// ---- Sessions in process: a full disk, no memory, a signal at the close ----
+
+TEST(WriteFaultTest, FullDiskStopsWithOneLineAndKeepsTheOtherReports) {
+  const FakeRun normal = RunOnFakes(kKestrel, kSampleAnswers, SampleInputs());
+  struct Case {
+    int full_file;       // the report file on a full disk
+    int complete_up_to;  // files 1..n are complete when it fails
+  };
+  // File 9 fails with its header block, which comes after those of files 1
+  // to 6; file 8 with its first line, the first pooled factor, when Tables
+  // 4.1 to 4.5 are complete.
+  const Case kCases[] = {{9, 0}, {8, 5}};
+  for (const Case& c : kCases) {
+    const std::string full = ReportName("SAMPLAL", c.full_file);
+    const FakeRun run =
+        RunOnFakes(kKestrel, kSampleAnswers, SampleInputs(),
+                   [&](KeyWaitPlatform& fake) { fake.files.FailWritesAfter(full, 0); });
+    EXPECT_EQ(kExitError, run.status) << full;
+    EXPECT_EQ(full + ": cannot write: No space left on device", LastLine(run.console));
+    EXPECT_EQ(1, Count(run.console, "No space left"));
+    for (int n = 1; n <= kReportFiles; ++n) {
+      const std::string name = ReportName("SAMPLAL", n);
+      if (n == c.full_file) continue;
+      const std::string& expected = normal.files.at(name);
+      const std::string& actual = run.files.at(name);
+      EXPECT_EQ(0u, expected.find(actual)) << full << ": " << name;
+      if (n <= c.complete_up_to) {
+        EXPECT_EQ(expected, actual) << full << ": " << name;
+      }
+      if (n <= 6) {
+        EXPECT_TRUE(actual.starts_with("TAGUCHI METHOD. L8 EXPT ..")) << name;
+      }
+    }
+  }
+}
+
+TEST(MemoryFaultTest, RunningOutOfMemoryEndsTheSessionWithOneLine) {
+  const FakeRun normal = RunOnFakes(kKestrel, kSampleAnswers, SampleInputs());
+  // At the parameter file's name, before any report file; at the settings,
+  // with every report file begun.
+  for (const std::size_t answer : {std::size_t{1}, std::size_t{4}}) {
+    const FakeRun run =
+        RunOnFakes(kKestrel, kSampleAnswers, SampleInputs(),
+                   [&](KeyWaitPlatform& fake) { fake.console.RunOutOfMemoryAtAnswer(answer); });
+    EXPECT_EQ(kExitError, run.status) << answer;
+    EXPECT_EQ("OUT OF MEMORY: THE SESSION CANNOT GO ON", LastLine(run.console)) << answer;
+    EXPECT_EQ(answer == 1 ? 2u : 2u + kReportFiles, run.files.size()) << answer;
+    for (const auto& [name, content] : run.files) {
+      if (!name.ends_with(".OUT")) continue;
+      EXPECT_FALSE(content.empty()) << name;  // flushed
+      EXPECT_EQ(0u, normal.files.at(name).find(content)) << name;
+    }
+  }
+}
+
+TEST(SignalFaultTest, SignalWhileTheReportFilesCloseStillEndsTheSession) {
+  const FakeRun normal = RunOnFakes(kKestrel, kSampleAnswers, SampleInputs());
+  const FakeRun run =
+      RunOnFakes(kKestrel, kSampleAnswers, SampleInputs(), [](KeyWaitPlatform& fake) {
+        fake.files.OnClose([&fake] { fake.console.RaiseSignalNow(SIGTERM); });
+      });
+  EXPECT_EQ(128 + SIGTERM, run.status);
+  EXPECT_EQ(normal.files, run.files);  // each file complete
+}
+
 // ---- Signals during a key wait on a real terminal ----
 
 TEST(SignalFaultTest, SignalDuringAKeyWaitRestoresTheTerminalAndKeepsTheReports) {
@@ -435,7 +893,8 @@ TEST(SignalFaultTest, SignalDuringAKeyWaitRestoresTheTerminalAndKeepsTheReports)
     }
     const std::size_t signalled_at = program.output().size();
     ASSERT_EQ(0, ::kill(program.pid(), c.signal));
-    EXPECT_EQ(128 + c.signal, program.Finish()) << c.wait;
+    // Ended by the signal itself (a shell shows 128 + n).
+    EXPECT_EQ(1000 + c.signal, program.Finish()) << c.wait;
     termios after{};
     ASSERT_TRUE(program.Mode(&after));
     EXPECT_TRUE(SameTerminalMode(before, after)) << c.wait;
@@ -454,6 +913,57 @@ TEST(SignalFaultTest, SignalDuringAKeyWaitRestoresTheTerminalAndKeepsTheReports)
         EXPECT_EQ(expected, actual) << c.wait << ": " << name;
       }
     }
+  }
+}
+
+// ---- Terminals that take no screen control, and small ones ----
+
+// The whole program on the sample up to the graph: TERM dumb or unset takes
+// no screen control at all, a small terminal gets the graph as lines after a
+// line that says so; each still waits for the key under the picture.
+TEST(TerminalFaultTest, PlainAndSmallTerminalsGetTheGraphAsLines) {
+  struct Case {
+    const char* term;  // nullptr: TERM unset
+    int rows;
+    int columns;
+    bool escapes;  // a clear may be written (a small terminal that is not dumb)
+  };
+  const Case kCases[] = {
+      {"dumb", 25, 80, false}, {nullptr, 25, 80, false}, {"xterm", 24, 80, true}};
+  for (const Case& c : kCases) {
+    const std::string label = c.term == nullptr ? "unset" : c.term;
+    SampleFolder folder;
+    PtyProgram program(
+        [&] {
+          if (c.term == nullptr) {
+            ::unsetenv("TERM");
+          } else {
+            ::setenv("TERM", c.term, 1);
+          }
+          if (::chdir(folder.path().c_str()) != 0) return 91;
+          ::execl(KH_KESTREL_BINARY, "kestrel", static_cast<char*>(nullptr));
+          return 92;
+        },
+        -1, c.rows, c.columns);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.ReadUntil("(DEFAULT)\r\n? ")) << label;
+    program.Type("1\r\r\r3\r");
+    ASSERT_TRUE(program.ReadUntil(" TYPE <SPACEBAR> TO PROCEED\r\n")) << label;
+    ASSERT_TRUE(program.WaitForCanonical(false)) << label;
+    // The verdict, the two pooling pauses and the graph scale's pause.
+    program.Type("    ");
+    ASSERT_TRUE(program.ReadUntil("G1G2")) << label << ": " << program.output();
+    ASSERT_TRUE(program.ReadUntil(" TYPE <SPACEBAR> TO CONTINUE")) << label;
+    ASSERT_TRUE(program.WaitForCanonical(false)) << label;  // the key under the picture
+    const std::string out = program.output();
+    EXPECT_EQ(std::string::npos, out.find("\x1b[?1049h")) << label;
+    EXPECT_EQ(c.escapes, out.find('\x1b') != std::string::npos) << label;
+    const std::size_t note = out.find(" THE TERMINAL (80 BY 24) IS SMALLER THAN THE GRAPH");
+    EXPECT_EQ(c.escapes, note != std::string::npos) << label;
+    // The picture's rows are lines of text: its scale row among them.
+    EXPECT_NE(std::string::npos, out.find("\r\n   28.7  dB ")) << label;
+    ASSERT_EQ(0, ::kill(program.pid(), SIGTERM));
+    EXPECT_EQ(1000 + SIGTERM, program.Finish()) << label;
   }
 }
 

@@ -119,6 +119,30 @@ TEST(ParameterFileTest, MissingFileAndEndOfInput) {
   EXPECT_EQ(2, no_answer.status());
 }
 
+// The installed samples are named only when the default file of an empty
+// answer is missing here and present there.
+TEST(ParameterFileTest, MissingDefaultFileNamesTheInstalledSamples) {
+  const std::string installed = KH_SAMPLES_DIR "/SAMPLB.PAR";
+  const std::string error = "SAMPLB.PAR: cannot read: No such file or directory";
+  struct Case {
+    const char* answer;
+    bool samples_installed;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {"", true, error + "\nSAMPLB.PAR: the sample experiments are installed in " KH_SAMPLES_DIR},
+      {"", false, error},
+      {"SAMPLB", true, error},  // typed, not the default
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::pair<std::string, std::string>> files;
+    if (c.samples_installed) files.emplace_back(installed, ParFile(4, "0\n"));
+    const StageRun run = RunStage(kHarrier, files, {c.answer});
+    EXPECT_EQ(2, run.status()) << c.answer;
+    EXPECT_EQ(c.message, run.s->stop.message) << "answer [" << c.answer << "]";
+  }
+}
+
 TEST(ParameterFileTest, ReadsFactorsWithTheirCuts) {
   const std::string content =
       "\"TITLE, WITH A COMMA\"\n0\n0,7\n"

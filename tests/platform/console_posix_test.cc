@@ -88,6 +88,8 @@ std::string ReadResult(Console& console) {
       return "END";
     case InputResult::kSignal:
       return "SIGNAL";
+    case InputResult::kTooLong:
+      return "TOO LONG";
   }
   return "?";
 }
@@ -116,7 +118,7 @@ TEST(StreamConsoleTest, PipeNeitherWaitsNorDrawsNorClears) {
   EXPECT_EQ("\a  20.1  dB\n\n\u28ff A1\nanswer\n", pipe.output());
 }
 
-TEST(StreamConsoleTest, HugeLineIsReadInOnePass) {
+TEST(StreamConsoleTest, OverlongLineIsRefusedAndSkippedWithoutBeingKept) {
   char pattern[] = "/tmp/kh_line_XXXXXX";
   const int fd = ::mkstemp(pattern);
   ASSERT_GE(fd, 0);
@@ -126,22 +128,35 @@ TEST(StreamConsoleTest, HugeLineIsReadInOnePass) {
   for (std::size_t written = 0; written < kSize; written += block.size()) {
     ASSERT_EQ(static_cast<ssize_t>(block.size()), ::write(fd, block.data(), block.size()));
   }
-  ASSERT_EQ(3, ::write(fd, "\r\nB", 3));
+  const std::string limit_line(kMaxAnswerBytes, 'C');
+  const std::string rest = "\r\nB\n" + limit_line + "\r\n" + limit_line + "D\nE\n";
+  ASSERT_EQ(static_cast<ssize_t>(rest.size()), ::write(fd, rest.data(), rest.size()));
   ASSERT_EQ(0, ::lseek(fd, 0, SEEK_SET));
   const int null = ::open("/dev/null", O_WRONLY);
   {
     std::unique_ptr<Console> console = NewStreamConsole(fd, null);
     const SteadyClock::time_point start = SteadyClock::now();
     std::string line;
-    ASSERT_EQ(InputResult::kLine, console->ReadLine(&line));
-    // Rescanning the line for each chunk read would take minutes.
-    EXPECT_LT(MillisSince(start), 15000);
-    EXPECT_EQ(kSize, line.size());
-    EXPECT_EQ(std::string::npos, line.find_first_not_of('A'));
+    EXPECT_EQ(InputResult::kTooLong, console->ReadLine(&line));
+    EXPECT_EQ("", line);
+    EXPECT_GE(kMaxAnswerBytes + 1024, line.capacity());
+    // The rest of the line is skipped in one pass; the next line is read.
     EXPECT_EQ("[B]", ReadResult(*console));
+    EXPECT_LT(MillisSince(start), 15000);
+    ASSERT_EQ(InputResult::kLine, console->ReadLine(&line));
+    EXPECT_EQ(limit_line, line);
+    EXPECT_EQ("TOO LONG", ReadResult(*console));
+    EXPECT_EQ("[E]", ReadResult(*console));
   }
+  // An endless line: refused once the limit is passed, nothing kept.
+  const int zero = ::open("/dev/zero", O_RDONLY);
+  ASSERT_GE(zero, 0);
+  {
+    std::unique_ptr<Console> console = NewStreamConsole(zero, null);
+    EXPECT_EQ("TOO LONG", ReadResult(*console));
+  }
+  ::close(zero);
   ::close(null);
-  ::close(fd);
 }
 
 TEST(StreamConsoleTest, BrokenOutputIsDroppedWithoutEndingTheProgram) {
@@ -255,6 +270,8 @@ const char* Name(InputResult result) {
       return "END";
     case InputResult::kSignal:
       return "SIGNAL";
+    case InputResult::kTooLong:
+      return "TOO LONG";
   }
   return "?";
 }
@@ -421,6 +438,76 @@ TEST(StreamConsolePtyTest, PictureIsShownOnTheAlternateScreenUntilAKey) {
   EXPECT_EQ(leave + 8, out.find("\x1b[H\x1b[2J", leave));  // then the screen is cleared
 }
 
+// Terminals that take no screen control (TERM dumb or unset) or are smaller
+// than the picture get it as lines, with no clear, and still wait for a key.
+TEST(StreamConsolePtyTest, PictureAsLinesOnDumbOrSmallTerminals) {
+  struct Case {
+    const char* term;  // nullptr: TERM unset
+    int rows;
+    int columns;
+    const char* note;  // the line before the picture, or "" for none
+  };
+  // A small terminal is still cleared; only the picture becomes lines.
+  const Case kCases[] = {
+      {"dumb", 25, 80, ""},
+      {nullptr, 25, 80, ""},
+      {"", 30, 100, ""},
+      {"xterm", 24, 80,
+       "\x1b[H\x1b[2J THE TERMINAL (80 BY 24) IS SMALLER THAN THE GRAPH (80 BY 25)"},
+      {"xterm", 40, 79,
+       "\x1b[H\x1b[2J THE TERMINAL (79 BY 40) IS SMALLER THAN THE GRAPH (80 BY 25)"},
+  };
+  for (const Case& c : kCases) {
+    const std::string label = c.term == nullptr ? "unset" : c.term;
+    PtyProgram child(
+        [&c] {
+          if (c.term == nullptr) {
+            ::unsetenv("TERM");
+          } else {
+            ::setenv("TERM", c.term, 1);
+          }
+          std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+          console->Clear();
+          const auto show = [](Console& s) { return s.ShowPicture({"  20.1  dB", "\u2801 A1"}); };
+          return ReportWait("PICTURE", show, *console);
+        },
+        -1, c.rows, c.columns);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.ReadUntil("\u2801 A1\r\n")) << label;
+    ASSERT_TRUE(child.WaitForCanonical(false)) << label;  // the key wait
+    child.Type("k");
+    EXPECT_TRUE(child.ReadUntil("PICTURE LINE MODE SAME")) << label;
+    EXPECT_EQ(0, child.Finish()) << label;
+    const std::string& out = child.output();
+    EXPECT_EQ(std::string::npos, out.find('\x1b', out.find(" A1"))) << label << ": " << out;
+    EXPECT_EQ(*c.note == '\0', out.find('\x1b') == std::string::npos) << label << ": " << out;
+    const std::string picture = "  20.1  dB\r\n\u2801 A1\r\n";
+    const std::string note =
+        *c.note == '\0' ? "" : std::string(c.note) + ": IT FOLLOWS AS TEXT\r\n";
+    EXPECT_NE(std::string::npos, out.find("PICTURE READY\r\n" + note + picture))
+        << label << ": " << out;
+  }
+}
+
+TEST(StreamConsolePtyTest, ResizeRedrawsThePicture) {
+  PtyProgram child([] {
+    std::unique_ptr<Console> console = NewStreamConsole(0, 1);
+    const auto show = [](Console& c) { return c.ShowPicture({"PICTURE ROW"}); };
+    return ReportWait("PICTURE", show, *console);
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("PICTURE ROW"));
+  ASSERT_TRUE(child.WaitForCanonical(false));
+  const std::size_t first = child.output().find("PICTURE ROW");
+  child.Resize(40, 120);
+  // Drawn again on the alternate screen, which has not been left.
+  ASSERT_TRUE(child.ReadUntil("\x1b[?1049h\x1b[H\x1b[2J\x1b[1;1HPICTURE ROW", 10000, first + 1));
+  EXPECT_EQ(std::string::npos, child.output().find("\x1b[?1049l"));
+  child.Type(" ");
+  EXPECT_TRUE(child.ReadUntil("PICTURE LINE MODE SAME"));
+  EXPECT_EQ(0, child.Finish());
+}
+
 // A fresh folder the real program runs in, removed afterwards.
 class ScratchFolder {
  public:
@@ -469,6 +556,16 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun help = RunKestrel("--help");
   EXPECT_EQ(0, help.status);
   EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version]\r\n")) << help.terminal;
+  // Where the installed samples are, and how to run the program on them.
+  EXPECT_NE(std::string::npos, help.terminal.find("installed in " KH_SAMPLES_DIR ".\r\n"));
+  EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
+                                                  "  cd ~/kestrel-samples && kestrel\r\n"))
+      << help.terminal;
+  EXPECT_NE(std::string::npos,
+            help.terminal.find(
+                "  printf '1\\n\\n\\n3\\n1,1,1,1,1,1,1\\n0,0,0,0,0,0,0\\n' >answers.txt\r\n"
+                "  kestrel <answers.txt\r\n"))
+      << help.terminal;
   EXPECT_EQ("", help.errors);
 
   const ProgramRun bogus = RunKestrel("--bogus");
@@ -477,7 +574,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_EQ("", bogus.terminal);
 }
 
-TEST(ProgramTest, InterruptAtAQuestionEndsWithStatus130) {
+TEST(ProgramTest, InterruptAtAQuestionEndsByTheSignal) {
   ScratchFolder folder;
   PtyProgram child([&] {
     if (::chdir(folder.path().c_str()) != 0) return 91;
@@ -487,7 +584,27 @@ TEST(ProgramTest, InterruptAtAQuestionEndsWithStatus130) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.ReadUntil("(DEFAULT)\r\n? "));
   child.Type("\x03");
-  EXPECT_EQ(128 + SIGINT, child.Finish());
+  // Ended by SIGINT itself, not by exit(130): a shell sees the interrupt.
+  EXPECT_EQ(1000 + SIGINT, child.Finish());
+}
+
+TEST(ProgramTest, InterruptStopsAShellLoopOfSessions) {
+  ScratchFolder folder;
+  PtyProgram child([&] {
+    if (::chdir(folder.path().c_str()) != 0) return 91;
+    const std::string loop =
+        std::string("for n in 1 2 3; do '") + KH_KESTREL_BINARY + "'; echo NEXT $n; done";
+    // bash goes on with a loop when a child ends by exit(130) after SIGINT,
+    // taking it that the child dealt with the interrupt itself.
+    ::execl("/bin/bash", "bash", "-c", loop.c_str(), static_cast<char*>(nullptr));
+    return 92;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.ReadUntil("(DEFAULT)\r\n? "));
+  child.Type("\x03");
+  const int status = child.Finish();
+  EXPECT_EQ(std::string::npos, child.output().find("NEXT")) << child.output();
+  EXPECT_TRUE(status == 1000 + SIGINT || status == 128 + SIGINT) << status;
 }
 
 TEST(ProgramTest, ClosedInputIsTheEndOfInput) {

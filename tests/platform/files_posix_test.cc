@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,23 +59,38 @@ TEST_F(DirectoryFilesTest, ReadsWholeFilesAndNamesTheReason) {
   EXPECT_TRUE(files_->Read("DATA.DAT", &content, &err));
   EXPECT_EQ(binary, content);
 
+  // A link to a regular file is read; a sparse file of 64 MiB is at the bound.
+  ASSERT_EQ(0, ::symlink(Path("DATA.DAT").c_str(), Path("LINK.DAT").c_str()));
+  EXPECT_TRUE(files_->Read("LINK.DAT", &content, &err)) << err;
+  EXPECT_EQ(binary, content);
+  ASSERT_EQ(0, ::truncate(Path("DATA.DAT").c_str(), off_t{64} << 20));
+  EXPECT_TRUE(files_->Read("DATA.DAT", &content, &err)) << err;
+  EXPECT_EQ(std::size_t{64} << 20, content.size());
+  Put("HUGE.DAT", "");
+  ASSERT_EQ(0, ::truncate(Path("HUGE.DAT").c_str(), (off_t{64} << 20) + 1));
+  ASSERT_EQ(0, ::symlink("/dev/zero", Path("ZERO.DAT").c_str()));
+
   struct Case {
-    const char* name;
+    std::string name;
     const char* reason;
   };
   const Case kFailures[] = {
       {"MISSING.PAR", "No such file or directory"},
       {"FOLDER", "Is a directory"},
+      // Neither waits: a FIFO nobody writes to, an endless device.
+      {"PIPE", "not a regular file"},
+      {"ZERO.DAT", "not a regular file"},
+      {"HUGE.DAT", "larger than 64 MiB"},
+      // The system would take the name only up to its NUL.
+      {std::string("DATA.DAT\0X", 10), "Invalid argument"},
   };
   for (const Case& c : kFailures) {
     err.clear();
+    content = "left over";
     EXPECT_FALSE(files_->Read(c.name, &content, &err)) << c.name;
     EXPECT_EQ(c.reason, err) << c.name;
+    EXPECT_EQ("", content) << c.name;
   }
-
-  // A FIFO nobody writes to reads as empty at once instead of waiting.
-  EXPECT_TRUE(files_->Read("PIPE", &content, &err));
-  EXPECT_EQ("", content);
 }
 
 TEST_F(DirectoryFilesTest, CreateEmptiesAndFlushesWhatWasWritten) {
@@ -111,20 +128,39 @@ TEST_F(DirectoryFilesTest, CreateFailuresNameTheReason) {
 
   struct Case {
     Files* files;
-    const char* name;
+    std::string name;
     const char* reason;
   };
+  // Links are never followed: not to a file elsewhere, not when dangling,
+  // not to a device.
+  Put("ELSEWHERE", "kept");
+  ASSERT_EQ(0, ::symlink(Path("ELSEWHERE").c_str(), Path("LINK1.OUT").c_str()));
+  ASSERT_EQ(0, ::symlink(Path("NOWHERE").c_str(), Path("LINK2.OUT").c_str()));
+  ASSERT_EQ(0, ::symlink("/dev/null", Path("LINK3.OUT").c_str()));
+  ASSERT_EQ(0, ::mkfifo(Path("READ.OUT").c_str(), 0644));
+  const int reader = ::open(Path("READ.OUT").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   const Case kCases[] = {
       {under_file.get(), "X1.OUT", "Not a directory"},
       {files_.get(), "FOLDER", "Is a directory"},
-      // A FIFO without a reader fails at once rather than waiting for one.
-      {files_.get(), "PIPE", "No such device or address"},
+      // A FIFO fails at once rather than waiting for a reader; with one it
+      // is refused too, as its writes could wait for ever.
+      {files_.get(), "PIPE", "not a regular file"},
+      {files_.get(), "READ.OUT", "not a regular file"},
+      {files_.get(), "LINK1.OUT", "the name is a symbolic link"},
+      {files_.get(), "LINK2.OUT", "the name is a symbolic link"},
+      {files_.get(), "LINK3.OUT", "the name is a symbolic link"},
+      {files_.get(), std::string("A.OUT\0B", 7), "Invalid argument"},
   };
   for (const Case& c : kCases) {
     std::string err;
     EXPECT_EQ(nullptr, c.files->Create(c.name, &err)) << c.name;
     EXPECT_EQ(c.reason, err) << c.name;
   }
+  ::close(reader);
+  EXPECT_EQ("kept", Get("ELSEWHERE"));
+  EXPECT_FALSE(std::filesystem::exists(Path("NOWHERE")));
+  EXPECT_FALSE(std::filesystem::exists(Path("A.OUT")));
 }
 
 TEST_F(DirectoryFilesTest, ReadOnlyFolderRefusesCreate) {
@@ -144,18 +180,26 @@ TEST_F(DirectoryFilesTest, ReadOnlyFolderRefusesCreate) {
   EXPECT_EQ("Permission denied", run.out);
 }
 
-TEST_F(DirectoryFilesTest, FullDeviceFailsTheWrite) {
-  ASSERT_EQ(0, ::symlink("/dev/full", Path("FULL1.OUT").c_str()));
-  std::string err;
-  std::unique_ptr<OutputFile> out = files_->Create("FULL1.OUT", &err);
-  ASSERT_NE(nullptr, out) << err;
-  // The line waits in the buffer; handing it on fails.
-  EXPECT_TRUE(out->Write("TAGUCHI METHOD\r\n", &err));
-  EXPECT_FALSE(out->Flush(&err));
-  EXPECT_EQ("No space left on device", err);
-  EXPECT_TRUE(out->Write(std::string(1 << 17, 'x'), &err) == false);
-  EXPECT_EQ("No space left on device", err);
-  out->Close(&err);
+TEST_F(DirectoryFilesTest, FileSizeLimitFailsTheWrite) {
+  // In a child: the limit and SIGXFSZ ignored (as the console does) hold
+  // for the whole process.
+  const ChildRun run = RunInChild([this]() -> std::string {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
+    std::string err;
+    std::unique_ptr<OutputFile> out = files_->Create("BIG1.OUT", &err);
+    if (out == nullptr) return err;
+    std::string result;
+    // The line waits in the buffer; handing it on fails.
+    result += out->Write("TAGUCHI METHOD. L8 EXPT\r\n", &err) ? "written " : "refused ";
+    result += out->Flush(&err) ? "flushed" : err;
+    result += out->Write(std::string(1 << 17, 'x'), &err) ? " written" : " " + err;
+    out->Close(&err);
+    return result;
+  });
+  EXPECT_EQ("written File too large File too large", run.out);
+  EXPECT_EQ(16u, Get("BIG1.OUT").size());
 }
 
 }  // namespace

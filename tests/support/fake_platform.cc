@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 ScriptedConsole::ScriptedConsole(std::vector<std::string> answers) : answers_(std::move(answers)) {}
@@ -16,6 +17,7 @@ InputResult ScriptedConsole::ReadLine(std::string* line) {
     return InputResult::kSignal;
   }
   if (next_ >= answers_.size()) return InputResult::kEnd;
+  if (next_ == out_of_memory_at_) throw std::bad_alloc();
   *line = answers_[next_++];
   transcript_ += *line;
   transcript_ += '\n';
@@ -66,6 +68,7 @@ class MemoryOutputFile : public OutputFile {
   bool Flush(std::string* /*err*/) override { return true; }
   bool Close(std::string* /*err*/) override {
     closed_ = true;
+    if (files_->on_close_) files_->on_close_();
     return true;
   }
 

@@ -3,6 +3,7 @@
 #ifndef TESTS_SUPPORT_FAKE_PLATFORM_H_
 #define TESTS_SUPPORT_FAKE_PLATFORM_H_
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,6 +32,10 @@ class ScriptedConsole : public Console {
 
   /// Makes the next wait (ReadLine, Pause or picture) end with signal |n|.
   void RaiseSignalAtNextWait(int n) { signal_at_next_wait_ = n; }
+  /// Records signal |n| at once, as one that arrives outside any wait.
+  void RaiseSignalNow(int n) { pending_signal_ = n; }
+  /// Makes reading answer |n| (counted from 0) run out of memory.
+  void RunOutOfMemoryAtAnswer(std::size_t n) { out_of_memory_at_ = n; }
 
   const std::string& transcript() const { return transcript_; }
   const std::vector<int>& pauses() const { return pauses_; }
@@ -45,6 +50,7 @@ class ScriptedConsole : public Console {
   int clears_ = 0;
   int signal_at_next_wait_ = 0;
   int pending_signal_ = 0;
+  std::size_t out_of_memory_at_ = static_cast<std::size_t>(-1);
 };
 
 /// A clock that always shows the same moment.
@@ -64,6 +70,7 @@ class MemoryFiles : public Files {
  public:
   bool Read(const std::string& name, std::string* content, std::string* err) override;
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override;
+  bool Exists(const std::string& path) override { return Has(path); }
 
   void Put(const std::string& name, std::string content) { files_[name] = std::move(content); }
   bool Has(const std::string& name) const { return files_.count(name) != 0; }
@@ -74,12 +81,15 @@ class MemoryFiles : public Files {
   void FailCreate(const std::string& name) { fail_create_.insert(name); }
   /// Writes to |name| fail once it holds |bytes| bytes ("No space left on device").
   void FailWritesAfter(const std::string& name, std::size_t bytes) { fail_after_[name] = bytes; }
+  /// Calls |hook| whenever an output file is closed.
+  void OnClose(std::function<void()> hook) { on_close_ = std::move(hook); }
 
  private:
   friend class MemoryOutputFile;
   std::map<std::string, std::string> files_;
   std::set<std::string> fail_create_;
   std::map<std::string, std::size_t> fail_after_;
+  std::function<void()> on_close_;
 };
 
 /// Installs the fakes for the lifetime of the object and restores the

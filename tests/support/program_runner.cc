@@ -73,7 +73,8 @@ void Collect(pid_t pid, int out_fd, int err_fd, int timeout_millis, SteadyClock:
 }  // namespace
 
 ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
-                        const std::string& input, int timeout_millis, bool as_nobody) {
+                        const std::string& input, int timeout_millis, bool as_nobody,
+                        const std::function<void()>& in_child) {
   ChildRun run;
   // The answers stand in an unlinked file: the program sees a plain file
   // that ends, never a terminal.
@@ -102,6 +103,7 @@ ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
       ::_exit(93);
     }
     if (::chdir(folder.c_str()) != 0) ::_exit(91);
+    if (in_child) in_child();
     ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(92);
   }

@@ -30,15 +30,20 @@ PtyProgram::PtyProgram(const std::string& binary, const std::string& folder) {
   size.ws_col = 80;
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
+    ::setenv("TERM", "xterm", 1);
     if (::chdir(folder.c_str()) != 0) ::_exit(91);
     ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(92);
   }
 }
 
-PtyProgram::PtyProgram(const std::function<int()>& body, int stderr_fd) {
+PtyProgram::PtyProgram(const std::function<int()>& body, int stderr_fd, int rows, int columns) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ::ioctl(master_, TIOCSWINSZ, &size);
   const std::string slave_name = ::ptsname(master_);
   pid_ = ::fork();
   if (pid_ != 0) return;
@@ -51,6 +56,7 @@ PtyProgram::PtyProgram(const std::function<int()>& body, int stderr_fd) {
   if (slave > 2) ::close(slave);
   if (stderr_fd > 2) ::close(stderr_fd);
   ::close(master_);
+  ::setenv("TERM", "xterm", 1);
   ::_exit(body());
 }
 
@@ -101,6 +107,14 @@ void PtyProgram::Type(const std::string& keys) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+void PtyProgram::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ::ioctl(master_, TIOCSWINSZ, &size);
+  ::kill(pid_, SIGWINCH);
 }
 
 int PtyProgram::Finish(int millis) {

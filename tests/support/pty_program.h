@@ -14,10 +14,13 @@
 class PtyProgram {
  public:
   /// Starts |binary| without arguments in |folder| on an 80 by 25 terminal.
+  /// The program and every body below see TERM=xterm unless they change it.
   PtyProgram(const std::string& binary, const std::string& folder);
-  /// Runs |body| in a forked child on the terminal, which then ends with
-  /// _exit(body()). Standard error goes to |stderr_fd| when it is given.
-  explicit PtyProgram(const std::function<int()>& body, int stderr_fd = -1);
+  /// Runs |body| in a forked child on a terminal of |rows| by |columns|,
+  /// which then ends with _exit(body()). Standard error goes to |stderr_fd|
+  /// when it is given.
+  explicit PtyProgram(const std::function<int()>& body, int stderr_fd = -1, int rows = 25,
+                      int columns = 80);
   /// Kills the program when it is still running.
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
@@ -39,6 +42,9 @@ class PtyProgram {
   bool Mode(termios* mode) const;
   /// Types |keys| on the terminal.
   void Type(const std::string& keys);
+  /// Gives the terminal a new size, as a terminal window does: the size,
+  /// then SIGWINCH to the program.
+  void Resize(int rows, int columns);
   /// Reads the rest of the output and returns the exit status: 1000 + n when
   /// signal n ended the process, -1 (the program is killed) when it has not
   /// ended within |millis|.
