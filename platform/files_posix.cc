@@ -21,10 +21,13 @@ constexpr off_t kMaxInputBytes = off_t{64} << 20;
 
 // Opens |path| without waiting for a partner: a FIFO or device in the
 // folder must fail or open at once, never hang the session. |check| is told
-// the file's status and may refuse it with a reason. Blocking mode is put
-// back for the reads and writes. Returns -1 and fills |*err| on failure.
+// the file's status and may refuse it with a reason. O_NONBLOCK stays on the
+// descriptor: only regular files are kept, and their reads and writes do not
+// heed it. Returns -1 and fills |*err| on failure; |*status| (when given)
+// receives the file's status.
 template <typename Check>
-int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check) {
+int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check,
+               struct stat* status = nullptr) {
   // The system takes the name up to its first NUL; such a name is no name.
   if (path.find('\0') != std::string::npos) {
     *err = Reason(EINVAL);
@@ -53,7 +56,7 @@ int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check
   } else if (!S_ISREG(info.st_mode)) {
     *err = kNotRegular;
   } else if (check(info, err)) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (status != nullptr) *status = info;
     return fd;
   }
   ::close(fd);
@@ -72,9 +75,7 @@ int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check
 // empty from the start of the session, and its pages go to the disc with the
 // system's ordinary writeback. A file that has gone or been replaced in
 // between keeps |emptied|.
-int WritingDescriptor(const std::string& path, int emptied) {
-  struct stat emptied_info {};
-  if (::fstat(emptied, &emptied_info) != 0 || !S_ISREG(emptied_info.st_mode)) return emptied;
+int WritingDescriptor(const std::string& path, int emptied, const struct stat& emptied_info) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return emptied;
   struct stat info {};
@@ -83,7 +84,6 @@ int WritingDescriptor(const std::string& path, int emptied) {
     ::close(fd);
     return emptied;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ::close(emptied);
   return fd;
 }
@@ -163,19 +163,19 @@ class DirectoryFiles : public Files {
 
   bool Read(const std::string& name, std::string* content, std::string* err) override {
     content->clear();
-    const int fd =
-        OpenAtOnce(PathOf(name), O_RDONLY, err, [](const struct stat& info, std::string* why) {
-          if (info.st_size <= kMaxInputBytes) return true;
+    struct stat info {};
+    const int fd = OpenAtOnce(
+        PathOf(name), O_RDONLY, err,
+        [](const struct stat& status, std::string* why) {
+          if (status.st_size <= kMaxInputBytes) return true;
           *why = kTooLarge;
           return false;
-        });
+        },
+        &info);
     if (fd < 0) return false;
     // The content is held whole: room for all of it at once, not doubled
     // as it grows.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-      content->reserve(static_cast<std::size_t>(info.st_size));
-    }
+    if (info.st_size > 0) content->reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16 * 1024];
     while (true) {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -203,16 +203,17 @@ class DirectoryFiles : public Files {
     // Never through a symbolic link, and emptied only once it is known to
     // be a regular file of the folder: nothing outside the folder is touched.
     const std::string path = PathOf(name);
-    const int fd =
-        OpenAtOnce(path, O_WRONLY | O_CREAT | O_NOFOLLOW, err,
-                   [](const struct stat& /*info*/, std::string* /*why*/) { return true; });
+    struct stat info {};
+    const int fd = OpenAtOnce(
+        path, O_WRONLY | O_CREAT | O_NOFOLLOW, err,
+        [](const struct stat& /*info*/, std::string* /*why*/) { return true; }, &info);
     if (fd < 0) return nullptr;
     if (::ftruncate(fd, 0) != 0) {
       *err = Reason(errno);
       ::close(fd);
       return nullptr;
     }
-    return std::make_unique<DescriptorOutputFile>(WritingDescriptor(path, fd));
+    return std::make_unique<DescriptorOutputFile>(WritingDescriptor(path, fd, info));
   }
 
   bool Exists(const std::string& path) override {

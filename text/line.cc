@@ -1,6 +1,8 @@
 // The line builder shared by the console and the report files.
 #include "text/line.h"
 
+#include <cstring>
+
 #include "text/number_format.h"
 
 namespace {
@@ -38,11 +40,17 @@ std::size_t SequenceLength(std::string_view text) {
 }  // namespace
 
 int CharacterCount(std::string_view text) {
-  // Nearly every text is ASCII: one byte, one character. The test of all its
-  // bytes at once is a loop the compiler turns into vector instructions.
-  unsigned char high = 0;
-  for (const char c : text) high |= static_cast<unsigned char>(c);
-  if (high < 0x80) return static_cast<int>(text.size());
+  // Nearly every text is ASCII: one byte, one character. Its bytes are
+  // tested eight at a time for a high bit.
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    high |= word;
+  }
+  for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
+  if ((high & 0x8080808080808080u) == 0) return static_cast<int>(text.size());
   // A byte that does not start a well-formed sequence counts on its own.
   int count = 0;
   std::size_t i = 0;
@@ -95,9 +103,12 @@ LineWriter& LineWriter::Text(std::string_view text) {
 
 // The number texts are ASCII: their characters are their bytes.
 LineWriter& LineWriter::Number(float x) {
-  const std::string text = PlainText(x);
-  pending_.append(text) += ' ';
-  column_ += static_cast<int>(text.size()) + 1;
+  char text[kPlainTextLongest + 1];
+  char* end = WritePlainText(x, text);
+  *end++ = ' ';
+  const auto length = static_cast<std::size_t>(end - text);
+  pending_.append(text, length);
+  column_ += static_cast<int>(length);
   return *this;
 }
 

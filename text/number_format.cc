@@ -5,6 +5,7 @@
 // digits themselves and never the rounding of a wider binary type.
 #include "text/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -202,43 +203,59 @@ struct Digits {
 
 Digits DigitsOf(const Decimal& d) { return {d.negative, d.digits, d.point}; }
 
+/// The longest fixed or exponent text of these forms: a sign, 39 digits
+/// before the point or a point and 149 zeros before 112 digits.
+constexpr std::size_t kLongestText = 1 + 1 + 149 + 112;
+
+/// Writes the sign position and every digit of |d| in fixed notation at
+/// |out| (no zero before the point, no trailing zeros, no point for a whole
+/// number) and returns the end. |out| has room for 3 + |point| + count
+/// characters.
+char* WriteFixed(const Digits& d, char* out) {
+  *out++ = d.negative ? '-' : ' ';
+  if (d.zero()) {
+    *out++ = '0';
+    return out;
+  }
+  const auto n = d.digits.size();
+  const int p = d.point;
+  if (p <= 0) {
+    *out++ = '.';
+    out = std::fill_n(out, -p, '0');
+    return std::copy_n(d.digits.data(), n, out);
+  }
+  const auto whole = static_cast<std::size_t>(p);
+  if (whole < n) {
+    out = std::copy_n(d.digits.data(), whole, out);
+    *out++ = '.';
+    return std::copy_n(d.digits.data() + whole, n - whole, out);
+  }
+  out = std::copy_n(d.digits.data(), n, out);
+  return std::fill_n(out, whole - n, '0');
+}
+
 /// The sign position and every digit of |d| in fixed notation: no zero
 /// before the point, no trailing zeros, no point for a whole number.
 std::string FixedText(const Digits& d) {
-  std::string text(1, d.negative ? '-' : ' ');
-  if (d.zero()) return text + "0";
-  const int n = d.count();
-  const int p = d.point;
-  if (p <= 0) {
-    text.reserve(static_cast<std::size_t>(2 - p) + d.digits.size());
-    text += '.';
-    text.append(static_cast<std::size_t>(-p), '0');
-    text += d.digits;
-  } else if (p < n) {
-    text.append(d.digits.substr(0, static_cast<std::size_t>(p)));
-    text += '.';
-    text.append(d.digits.substr(static_cast<std::size_t>(p)));
-  } else {
-    text += d.digits;
-    text.append(static_cast<std::size_t>(p - n), '0');
-  }
-  return text;
+  char text[kLongestText + 2];
+  return std::string(text, WriteFixed(d, text));
 }
 
-/// The sign position and |d| (not zero) as d1.d2…dN E±ee.
-std::string ExponentText(const Digits& d) {
-  std::string text(1, d.negative ? '-' : ' ');
-  text += d.digits[0];
+/// Writes the sign position and |d| (not zero) as d1.d2…dN E±ee at |out|
+/// and returns the end.
+char* WriteExponent(const Digits& d, char* out) {
+  *out++ = d.negative ? '-' : ' ';
+  *out++ = d.digits[0];
   if (d.count() > 1) {
-    text += '.';
-    text.append(d.digits.substr(1));
+    *out++ = '.';
+    out = std::copy_n(d.digits.data() + 1, d.digits.size() - 1, out);
   }
   const int e = d.point - 1;
   const int magnitude = e < 0 ? -e : e;
-  text += e < 0 ? "E-" : "E+";
-  if (magnitude < 10) text += '0';
-  char buffer[8];
-  return text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
+  *out++ = 'E';
+  *out++ = e < 0 ? '-' : '+';
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 8, magnitude).ptr;
 }
 
 /// The float nearest to |d| (which lies well inside the float range).
@@ -336,15 +353,39 @@ struct Rounded {
   int exponent = 0;
 };
 
+/// |n| divided by 10^|drop| (0 < |drop| < kWidePowers): quotient and rest.
+/// The quotients of the formats are small: they come from a division in
+/// double precision, whose relative error (below 2^-51) leaves them at most
+/// one away, and are then made exact in the integers. Larger ones take the
+/// 128-bit division.
+void DivideByPowerOfTen(Wide n, int drop, Wide* q, Wide* rest) {
+  const Wide p = kTen.power[drop];
+  const double estimate = static_cast<double>(n) / static_cast<double>(p);
+  if (estimate >= 0x1p50) {
+    *q = n / p;
+    *rest = n % p;
+    return;
+  }
+  Wide guess = static_cast<std::uint64_t>(estimate);
+  Wide product = guess * p;
+  while (product > n) {
+    --guess;
+    product -= p;
+  }
+  while (n - product >= p) {
+    ++guess;
+    product += p;
+  }
+  *q = guess;
+  *rest = n - product;
+}
+
 Rounded RoundToPlace(const Scaled& s, int place, Rounding mode) {
   const int drop = place + s.k;  // the low digits of n that go
   if (drop <= 0) return {s.negative, s.n, -s.k};
   Wide q = 0;
   Wide rest = s.n;
-  if (drop < kWidePowers) {
-    q = s.n / kTen.power[drop];
-    rest = s.n % kTen.power[drop];
-  }
+  if (drop < kWidePowers) DivideByPowerOfTen(s.n, drop, &q, &rest);
   // How the dropped part compares with half a unit of the kept place
   // (5 × 10^(drop-1), beyond every n from drop 39 on).
   int against_half = -1;
@@ -515,15 +556,17 @@ std::string FormatValue(float x, const ValueFormat& format) {
 
 }  // namespace
 
-std::string PlainText(float x) {
-  if (!std::isfinite(x)) return NonFiniteText(x);
+char* WritePlainText(float x, char* out) {
+  if (!std::isfinite(x)) {
+    const std::string text = NonFiniteText(x);
+    return std::copy(text.begin(), text.end(), out);
+  }
   // Whole numbers below 10^7 are written in full, exactly: the common case
   // of run, level and reading numbers, taken without the digit expansion.
   if (std::fabs(x) < 1e7f && std::trunc(x) == x) {
     const auto whole = static_cast<std::int32_t>(std::fabs(x));
-    char text[12];
-    text[0] = x < 0 ? '-' : ' ';
-    return std::string(text, std::to_chars(text + 1, text + sizeof text, whole).ptr);
+    *out++ = x < 0 ? '-' : ' ';
+    return std::to_chars(out, out + 8, whole).ptr;
   }
   // The first 7 significant digits, rounded half up.
 #if defined(__SIZEOF_INT128__)
@@ -532,15 +575,24 @@ std::string PlainText(float x) {
   if (ScaledValue(x, &s)) {
     const Digits d =
         DigitsOf(RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp), buffer);
-    if (d.point <= 7 && d.count() - d.point <= 7) return FixedText(d);
-    return ExponentText(d);
+    if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
+    return WriteExponent(d, out);
   }
 #endif
   const Decimal exact = KeepDigits(ExactDecimal(x), 7, Rounding::kHalfUp);
   const Digits d = DigitsOf(exact);
-  if (d.zero()) return " 0";
-  if (d.point <= 7 && d.count() - d.point <= 7) return FixedText(d);
-  return ExponentText(d);
+  if (d.zero()) {
+    *out++ = ' ';
+    *out++ = '0';
+    return out;
+  }
+  if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
+  return WriteExponent(d, out);
+}
+
+std::string PlainText(float x) {
+  char text[kPlainTextLongest];
+  return std::string(text, WritePlainText(x, text));
 }
 
 std::string PlainText(std::int16_t n) {
