@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -23,9 +24,16 @@ bool ParseNumber(std::string_view text, float* value) {
   const std::size_t mantissa = i;
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
-  for (; i < n && IsDigit(text[i]); ++i) ++digits;
+  // The digits as a whole number while it stays below 2^24, and how many of
+  // them follow the point.
+  std::uint32_t whole = 0;
+  std::size_t fraction_digits = 0;
+  const auto take = [&whole](char c) {
+    if (whole < (1u << 24)) whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
+  };
+  for (; i < n && IsDigit(text[i]); ++i, ++digits) take(text[i]);
   if (i < n && text[i] == '.') {
-    for (++i; i < n && IsDigit(text[i]); ++i) ++digits;
+    for (++i; i < n && IsDigit(text[i]); ++i, ++digits, ++fraction_digits) take(text[i]);
   }
   if (digits == 0) return false;
   const std::size_t mantissa_end = i;
@@ -48,6 +56,17 @@ bool ParseNumber(std::string_view text, float* value) {
   // leading plus sign or a D exponent, and gives the same nearest float.
   // Out-of-range values (from_chars refuses an underflow too) and the other
   // forms go through strtof.
+  // Digits that make a whole number below 2^24 with at most 10 of them
+  // after the point, and no exponent: the number and the power of ten are
+  // both exact floats, so their quotient in float arithmetic is the nearest
+  // float to the number, as from_chars gives it.
+  if (exponent == n && whole < (1u << 24) && fraction_digits <= 10) {
+    static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                     1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const float magnitude = static_cast<float>(whole) / kTen[fraction_digits];
+    *value = text[mantissa] == '-' ? -magnitude : magnitude;
+    return true;
+  }
   const std::size_t from = text[mantissa] == '+' ? mantissa + 1 : mantissa;
   if (exponent == n || marker == 'e' || marker == 'E') {
     float parsed = 0;
