@@ -7,6 +7,7 @@
 #include "input/data_file.h"
 #include "report/data_tables.h"
 #include "report/design_tables.h"
+#include "text/float_math.h"
 #include "text/number_format.h"
 
 namespace {
@@ -110,7 +111,7 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, i
     }
     argument = beta_squared / errvar;
   }
-  const float sn = static_cast<float>(10 * (std::log(argument) / std::log(10.0)));
+  const float sn = TenLog10(argument);
   if (!Finite(sn)) {
     *err = "THE ANALYSED VALUE IS NOT FINITE";
     return false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "text/float_math.h"
 #include "text/line.h"
 #include "text/number_syntax.h"
 
@@ -137,7 +138,7 @@ bool ItemReader::ReadNumber(float* value, std::string_view expected, std::string
 bool ItemReader::ReadWhole(float* value, std::string_view expected, std::string* err) {
   Item item;
   if (!ReadNumberItem(&item, value, expected, err)) return false;
-  *value = std::nearbyint(*value);  // ties to even
+  *value = NearestWhole(*value);  // ties to even
   return true;
 }
 

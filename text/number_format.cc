@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -266,11 +267,7 @@ float NearestFloat(const Digits& d) {
   text += 'e';
   char buffer[16];
   text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, d.point).ptr);
-  float value = 0.0f;
-  [[maybe_unused]] const std::from_chars_result result =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  assert(result.ec == std::errc());
-  return value;
+  return std::strtof(text.c_str(), nullptr);
 }
 
 // Every float of the sessions' magnitudes has an exact expansion that fits a
@@ -616,6 +613,7 @@ long RoundHalfEven(double x) {
   if (x <= static_cast<double>(Limits::min())) return Limits::min();
   double whole = std::floor(x);
   const double fraction = x - whole;  // exact
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  // whole lies within the range of long, so its parity is that of the long.
+  if (fraction > 0.5 || (fraction == 0.5 && (static_cast<long>(whole) & 1) != 0)) whole += 1.0;
   return static_cast<long>(whole);
 }

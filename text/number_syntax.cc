@@ -2,13 +2,13 @@
 #include "text/number_syntax.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include <system_error>
+
+#include "text/float_math.h"
 
 namespace {
 
@@ -38,9 +38,7 @@ bool ParseNumber(std::string_view text, float* value) {
   if (digits == 0) return false;
   const std::size_t mantissa_end = i;
   std::size_t exponent = n;  // where the exponent's sign or digits start, if any
-  char marker = 'e';
   if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    marker = text[i];
     ++i;
     const std::size_t start = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
@@ -52,30 +50,17 @@ bool ParseNumber(std::string_view text, float* value) {
   const std::size_t number_end = exponent == n ? mantissa_end : i;
   while (i < n && IsBlank(text[i])) ++i;
   if (i != n) return false;
-  // The common case is read in place: from_chars takes the same form but a
-  // leading plus sign or a D exponent, and gives the same nearest float.
-  // Out-of-range values (from_chars refuses an underflow too) and the other
-  // forms go through strtof.
   // Digits that make a whole number below 2^24 with at most 10 of them
-  // after the point, and no exponent: the number and the power of ten are
-  // both exact floats, so their quotient in float arithmetic is the nearest
-  // float to the number, as from_chars gives it.
+  // after the point, and no exponent (the common case, read in place): the
+  // number and the power of ten are both exact floats, so their quotient in
+  // float arithmetic is the nearest float to the number. Every other form
+  // goes through strtof.
   if (exponent == n && whole < (1u << 24) && fraction_digits <= 10) {
     static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const float magnitude = static_cast<float>(whole) / kTen[fraction_digits];
     *value = text[mantissa] == '-' ? -magnitude : magnitude;
     return true;
-  }
-  const std::size_t from = text[mantissa] == '+' ? mantissa + 1 : mantissa;
-  if (exponent == n || marker == 'e' || marker == 'E') {
-    float parsed = 0;
-    const std::from_chars_result result =
-        std::from_chars(text.data() + from, text.data() + number_end, parsed);
-    if (result.ec == std::errc() && result.ptr == text.data() + number_end) {
-      *value = parsed;
-      return true;
-    }
   }
   // The sign and the digits with their point stand together in |text|;
   // they are copied in one piece, so that a number of a hundred million
@@ -96,7 +81,7 @@ bool ParseNumber(std::string_view text, float* value) {
 }
 
 bool ToWholeNumber(float value, int* whole) {
-  const double rounded = std::nearbyint(static_cast<double>(value));  // ties to even
+  const double rounded = NearestWhole(static_cast<double>(value));  // ties to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
   *whole = static_cast<int>(rounded);
   return true;
