@@ -427,6 +427,57 @@ Digits DigitsOf(Rounded r, char (&buffer)[kWidePowers + 1]) {
 }
 #endif
 
+#if defined(__SIZEOF_INT128__)
+// The shortcuts in double precision. |x| times a power of ten up to 10^22
+// (exact doubles) is rounded once, so below 2^b its error is at most
+// 2^(b-54); when the fraction of the product lies farther than twice that
+// from a half, it tells the rounding of the exact value, and the result is
+// that of the exact integers above. Otherwise the integers decide.
+constexpr double kTenDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The doubles nearest to 10^-16 ... 10^7. No float lies between a power of
+// ten and the double nearest it, so a float compares with them as with the
+// powers themselves.
+constexpr int kFirstDecade = -16;
+constexpr double kDecade[] = {1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
+                              1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,
+                              1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7};
+
+/// PlainText's 7 significant digits of |x| (10^-16 <= |x| < 10^7), rounded
+/// half up, as q × 10^exponent: the product with 10^(6-D), D the decimal
+/// exponent of |x|, lies below 10^7 < 2^24, so its error is below 2^-30.
+bool QuickSevenDigits(float x, Rounded* r) {
+  const double a = std::fabs(static_cast<double>(x));
+  if (!(a >= kDecade[0] && a < kDecade[std::size(kDecade) - 1])) return false;
+  const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+  int d = std::clamp((binary * 1233) >> 12, kFirstDecade, 6);  // about binary × log10(2)
+  while (d < 6 && a >= kDecade[d + 1 - kFirstDecade]) ++d;
+  while (d > kFirstDecade && a < kDecade[d - kFirstDecade]) --d;
+  const double y = a * kTenDouble[6 - d];
+  const auto whole = static_cast<std::uint32_t>(y);
+  const double fraction = y - whole;
+  if (std::fabs(fraction - 0.5) <= 0x1p-28) return false;
+  *r = {x < 0, whole + (fraction > 0.5 ? 1u : 0u), d - 6};
+  return true;
+}
+
+/// |x| (below 10^6) rounded to the nearest multiple of 10^-places (at most
+/// 6), a half to even, as q × 10^-places: the product lies below 2^40, so its
+/// error is below 2^-14.
+bool QuickNearest(float x, int places, Rounded* r) {
+  const double a = std::fabs(static_cast<double>(x));
+  if (!(a < 1e6) || places < 0 || places > 6) return false;
+  const double y = a * kTenDouble[places];
+  const auto whole = static_cast<std::uint64_t>(y);
+  const double fraction = y - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) <= 0x1p-12) return false;
+  *r = {x < 0, whole + (fraction > 0.5 ? 1u : 0u), -places};
+  return true;
+}
+#endif
+
 /// |text| followed by blanks and cut, so that it has |width| characters.
 /// The texts of this file are ASCII, so characters are bytes here.
 std::string FitToWidth(std::string text, std::size_t width) {
@@ -490,6 +541,10 @@ std::string CellText(float x, const CellRange& range, std::size_t width) {
   Scaled s;
   char buffer[kWidePowers + 1];
   if (x == 0.0f && range.form == CellForm::kNearest) return FitToWidth(" 0", width);
+  Rounded quick;
+  if (range.form == CellForm::kNearest && QuickNearest(x, range.places, &quick)) {
+    return FitToWidth(FixedText(DigitsOf(quick, buffer)), width);
+  }
   if (range.form != CellForm::kMillions && range.form != CellForm::kHeadAndTail &&
       ScaledValue(x, &s)) {
     switch (range.form) {
@@ -569,9 +624,12 @@ char* WritePlainText(float x, char* out) {
 #if defined(__SIZEOF_INT128__)
   Scaled s;
   char buffer[kWidePowers + 1];
-  if (ScaledValue(x, &s)) {
-    const Digits d =
-        DigitsOf(RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp), buffer);
+  Rounded quick;
+  const bool quick_done = QuickSevenDigits(x, &quick);
+  if (quick_done || ScaledValue(x, &s)) {
+    const Digits d = DigitsOf(
+        quick_done ? quick : RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp),
+        buffer);
     if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
     return WriteExponent(d, out);
   }
