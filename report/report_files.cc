@@ -80,6 +80,19 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+/// The characters that end an unquoted item: a comma and the line ends,
+/// looked up at once (the shown files are split one character at a time).
+struct ItemEnds {
+  bool ends[256] = {};
+  constexpr ItemEnds() {
+    ends[static_cast<unsigned char>(',')] = true;
+    ends[static_cast<unsigned char>('\r')] = true;
+    ends[static_cast<unsigned char>('\n')] = true;
+  }
+  bool operator()(char c) const { return ends[static_cast<unsigned char>(c)]; }
+};
+constexpr ItemEnds kEndsItem;
+
 // The item at |*pos| of |content|, a view into it; moves |*pos| past the
 // comma or line end that ends it (a CR LF counts as one line end).
 std::string_view NextItem(std::string_view content, std::size_t* pos) {
@@ -94,7 +107,7 @@ std::string_view NextItem(std::string_view content, std::size_t* pos) {
     // What follows the closing quote, up to the comma or line end, is dropped.
     while (p < content.size() && content[p] != ',' && !IsLineEnd(content[p])) ++p;
   } else {
-    while (p < content.size() && content[p] != ',' && !IsLineEnd(content[p])) ++p;
+    while (p < content.size() && !kEndsItem(content[p])) ++p;
     end = p;
   }
   if (p < content.size()) {
