@@ -615,10 +615,19 @@ char* WritePlainText(float x, char* out) {
   }
   // Whole numbers below 10^7 are written in full, exactly: the common case
   // of run, level and reading numbers, taken without the digit expansion.
-  if (std::fabs(x) < 1e7f && std::trunc(x) == x) {
-    const auto whole = static_cast<std::int32_t>(std::fabs(x));
-    *out++ = x < 0 ? '-' : ' ';
-    return std::to_chars(out, out + 8, whole).ptr;
+  // (Below 10^7 < 2^24 a float is whole when its integer part converts
+  // back to it.)
+  const float magnitude = std::fabs(x);
+  if (magnitude < 1e7f) {
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) {
+      *out++ = x < 0 ? '-' : ' ';
+      if (whole < 10) {
+        *out++ = static_cast<char>('0' + whole);
+        return out;
+      }
+      return std::to_chars(out, out + 8, whole).ptr;
+    }
   }
   // The first 7 significant digits, rounded half up.
 #if defined(__SIZEOF_INT128__)
