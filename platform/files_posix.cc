@@ -149,9 +149,12 @@ class DescriptorOutputFile : public OutputFile {
   }
 
  private:
-  // Nine report files are open at once: small buffers keep the memory of a
-  // session near that of the program's start.
-  static constexpr std::size_t kBufferSize = 1 << 13;
+  // Nine report files are open at once, but only the pages a file's text
+  // reaches are ever touched: a small file keeps one page of its buffer.
+  // Pieces of 32 KB cost the file system markedly less per byte than 8 KB
+  // ones (about a twentieth of a large session's time); larger ones gain
+  // nothing more.
+  static constexpr std::size_t kBufferSize = 1 << 15;
 
   int fd_;
   std::string buffer_;
