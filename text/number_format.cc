@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -418,8 +419,26 @@ Digits DigitsOf(Rounded r, char (&buffer)[kWidePowers + 1]) {
     r.q /= kPiece;
     for (int i = 0; i < 19; ++i, piece /= 10) *--begin = static_cast<char>('0' + piece % 10);
   }
-  for (auto rest = static_cast<std::uint64_t>(r.q); rest != 0; rest /= 10)
+  auto rest = static_cast<std::uint64_t>(r.q);
+  for (; rest >= (std::uint64_t{1} << 32); rest /= 10)
     *--begin = static_cast<char>('0' + rest % 10);
+  // The last (and for the formats' quotients, all) digits two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
+      "46474849"
+      "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
+      "96979899";
+  auto small = static_cast<std::uint32_t>(rest);
+  for (; small >= 100; small /= 100) {
+    begin -= 2;
+    std::memcpy(begin, kPairs + 2 * (small % 100), 2);
+  }
+  if (small >= 10) {
+    begin -= 2;
+    std::memcpy(begin, kPairs + 2 * small, 2);
+  } else if (small != 0) {
+    *--begin = static_cast<char>('0' + small);
+  }
   const std::size_t count = static_cast<std::size_t>(end - begin);
   std::string_view digits(begin, count);
   const int point = static_cast<int>(count) + r.exponent;
@@ -543,7 +562,12 @@ std::string CellText(float x, const CellRange& range, std::size_t width) {
   if (x == 0.0f && range.form == CellForm::kNearest) return FitToWidth(" 0", width);
   Rounded quick;
   if (range.form == CellForm::kNearest && QuickNearest(x, range.places, &quick)) {
-    return FitToWidth(FixedText(DigitsOf(quick, buffer)), width);
+    // At most a sign, 6 digits, a point and 6 places.
+    char text[24];
+    const auto length = static_cast<std::size_t>(WriteFixed(DigitsOf(quick, buffer), text) - text);
+    std::string cell(text, std::min(length, width));
+    cell.resize(width, ' ');
+    return cell;
   }
   if (range.form != CellForm::kMillions && range.form != CellForm::kHeadAndTail &&
       ScaledValue(x, &s)) {
@@ -637,8 +661,7 @@ char* WritePlainText(float x, char* out) {
   const bool quick_done = QuickSevenDigits(x, &quick);
   if (quick_done || ScaledValue(x, &s)) {
     const Digits d = DigitsOf(
-        quick_done ? quick : RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp),
-        buffer);
+        quick_done ? quick : RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp), buffer);
     if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
     return WriteExponent(d, out);
   }
