@@ -102,8 +102,12 @@ void Screen::Put(std::string_view character) {
     ++row_;
     cell_ = 1;
   }
-  if (row_ <= kRows)
-    cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(cell_ - 1)] = character;
+  if (row_ <= kRows) {
+    Cell& cell = cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(cell_ - 1)];
+    // A character is one byte or one UTF-8 sequence (CharacterLength).
+    cell.size = static_cast<std::uint8_t>(std::min(character.size(), cell.bytes.size()));
+    std::copy_n(character.data(), cell.size, cell.bytes.data());
+  }
   ++cell_;
   ++column_;
 }
@@ -136,9 +140,13 @@ std::vector<std::string> Screen::Render() const {
   for (int r = 1; r <= kRows; ++r) {
     std::string line;
     for (int c = 1; c <= kColumns; ++c) {
-      const std::string& written =
+      const Cell& written =
           cells_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-      line += written.empty() ? BrailleCell(c, r) : written;
+      if (written.size == 0) {
+        line += BrailleCell(c, r);
+      } else {
+        line.append(written.bytes.data(), written.size);
+      }
     }
     const std::size_t last = line.find_last_not_of(' ');
     line.erase(last == std::string::npos ? 0 : last + 1);
