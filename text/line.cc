@@ -118,7 +118,15 @@ bool LineWriter::Append(std::string_view text) {
     std::memcpy(out + n - 8, &last, 8);
     return ((first | last) & 0x8080808080808080u) == 0;
   }
-  if (n != 0) std::memcpy(out, in, n);
+  if (n < 8) {
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = in[i];
+      high |= static_cast<unsigned char>(in[i]);
+    }
+    return high < 0x80;
+  }
+  std::memcpy(out, in, n);
   return false;
 }
 
