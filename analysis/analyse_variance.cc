@@ -207,7 +207,7 @@ bool WriteVerdict(AnalysisSession& s) {
 bool ComputePercentContributions(AnalysisSession& s) {
   for (int k = 1; k <= s.NF; ++k) {
     const double percent = static_cast<double>(s.FACTSQ[At(k)]) * 100 / s.TOTSUMSQ;
-    const long rounded = RoundHalfEven(percent);
+    const long long rounded = RoundHalfEven(percent);
     if (!std::isfinite(percent) || rounded < -32768 || rounded > 32767) {
       Degenerate(s, "THE PERCENT CONTRIBUTION OF FACTOR " + std::to_string(k) +
                         " IS OUT OF RANGE (TOTSUMSQ TOO SMALL)");

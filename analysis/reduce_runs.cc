@@ -2,11 +2,13 @@
 #include "analysis/reduce_runs.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "input/data_file.h"
 #include "report/data_tables.h"
 #include "report/design_tables.h"
+#include "text/float_math.h"
 #include "text/number_format.h"
 
 namespace {
@@ -17,22 +19,23 @@ bool Finite(float x) { return std::isfinite(x); }
 // Returns false, with the session stopped, when the data file fails.
 bool ReadRun(AnalysisSession& s, int i) {
   const float run = static_cast<float>(i);
+  // A number item is its plain text and a blank.
+  const auto item = [](float x) { return PlainText(x) + ' '; };
   for (int j = 1; j <= s.K; ++j) {
+    // The start and the end of the line are the same for every reading of
+    // the level, and are formed once.
+    const std::string head = " TCVALUE(" + item(run) + "," + item(static_cast<float>(j)) + ",";
+    const std::string tail = "  SIGNAL LEVEL =" + item(s.M[static_cast<std::size_t>(j)]);
     for (int r = 1; r <= s.R; ++r) {
       float value = 0;
       if (!NextReading(s, &value)) return false;
       s.TCVALUE(i, j, r) = value;
       s.report[7]
-          .Text(" TCVALUE(")
-          .Number(run)
-          .Text(",")
-          .Number(static_cast<float>(j))
-          .Text(",")
+          .Text(head)
           .Number(static_cast<float>(r))
           .Text(")=")
           .Number(value)
-          .Text("  SIGNAL LEVEL =")
-          .Number(s.M[static_cast<std::size_t>(j)])
+          .Text(tail)
           .End();
     }
   }
@@ -110,7 +113,7 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, i
     }
     argument = beta_squared / errvar;
   }
-  const float sn = static_cast<float>(10 * (std::log(argument) / std::log(10.0)));
+  const float sn = TenLog10(argument);
   if (!Finite(sn)) {
     *err = "THE ANALYSED VALUE IS NOT FINITE";
     return false;

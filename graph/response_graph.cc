@@ -40,7 +40,7 @@ int GraphY(double v, float ovmean, float minfact) {
   if (span == 0) return kMeanY;
   double y = 120 - 60 * std::fabs((v - minfact) / span);
   if (std::isnan(y)) return kMeanY;
-  y = std::fmax(-kFarY, std::fmin(kFarY, y));
+  y = std::clamp(y, -kFarY, kFarY);
   return Rounded(y);
 }
 

@@ -46,7 +46,7 @@ bool AskDataFileName(AnalysisSession& s, std::string* name) {
     const std::string_view refusal = FileNameRefusal(answer);
     if (refusal.empty()) {
       *name = DataFileName(answer, s.BASENAME);
-      return true;
+      if (CurrentPlatform().files->IsPlainName(*name)) return true;
     }
     s.console.Text(refusal).End();
   }
@@ -114,7 +114,7 @@ std::string DataFileName(std::string_view answer, std::string_view basename) {
 
 std::string CentredTitle(std::string_view name) {
   const std::string cut = FirstCharacters(name, 12);
-  const long lead = RoundHalfEven((12.0 - CharacterCount(cut)) / 2.0);
+  const long long lead = RoundHalfEven((12.0 - CharacterCount(cut)) / 2.0);
   return FitToCharacters(std::string(static_cast<std::size_t>(lead), ' ') + cut, 12);
 }
 
@@ -171,17 +171,21 @@ bool NextReading(AnalysisSession& s, float* value) {
     s.stop.Stop(2, "the measured-data file is not open");
     return false;
   }
-  // The place of the reading, for the report of a fault: readings stand run
-  // by run, level by level, reading by reading.
-  std::string expected = "a reading";
   const int index = s.data_file->ItemsSinceMark();
+  std::string err;
+  if (s.data_file->ReadNumber(value, "", &err)) return true;
+  // The report of a fault ends with what was expected: the place of the
+  // reading, built only now. Readings stand run by run, level by level,
+  // reading by reading.
   if (s.K > 0 && s.R > 0) {
     const int r = index % s.R + 1;
     const int j = index / s.R % s.K + 1;
     const int i = index / (s.R * s.K) + 1;
-    expected = "reading " + std::to_string(r) + " at signal level " + std::to_string(j) +
-               " of run " + std::to_string(i);
+    err += "reading " + std::to_string(r) + " at signal level " + std::to_string(j) + " of run " +
+           std::to_string(i);
+  } else {
+    err += "a reading";
   }
-  std::string err;
-  return Check(s, s.data_file->ReadNumber(value, expected, &err), err);
+  s.stop.Stop(2, err);
+  return false;
 }

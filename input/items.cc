@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
+#include "text/float_math.h"
 #include "text/line.h"
 #include "text/number_syntax.h"
 
@@ -12,6 +14,19 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+/// The characters that end an unquoted item: a comma and the line ends,
+/// looked up at once.
+struct ItemEnds {
+  bool ends[256] = {};
+  constexpr ItemEnds() {
+    ends[static_cast<unsigned char>(',')] = true;
+    ends[static_cast<unsigned char>('\r')] = true;
+    ends[static_cast<unsigned char>('\n')] = true;
+  }
+  bool operator()(char c) const { return ends[static_cast<unsigned char>(c)]; }
+};
+constexpr ItemEnds kEndsItem;
 
 bool IsBlankOnly(const std::string& text) {
   for (char c : text) {
@@ -51,33 +66,37 @@ bool ItemReader::Next(Item* item) {
   if (pos_ >= size && !after_comma_) return false;
   after_comma_ = false;
   item->line = line_;
-  item->text.clear();
-  while (pos_ < size && IsBlank(content_[pos_])) ++pos_;
-  if (pos_ < size && content_[pos_] == '"') {
-    const std::size_t start = ++pos_;
-    while (pos_ < size && content_[pos_] != '"' && !IsLineEnd(content_[pos_])) ++pos_;
-    item->text.assign(content_, start, pos_ - start);
-    if (pos_ < size && content_[pos_] == '"') {
-      ++pos_;
+  // The scan works on a local position and view, which the compiler keeps in
+  // registers (a member would be written back at every character).
+  const std::string_view content = content_;
+  std::size_t p = pos_;
+  while (p < size && IsBlank(content[p])) ++p;
+  if (p < size && content[p] == '"') {
+    const std::size_t start = ++p;
+    while (p < size && content[p] != '"' && !IsLineEnd(content[p])) ++p;
+    item->text.assign(content.substr(start, p - start));
+    if (p < size && content[p] == '"') {
+      ++p;
       // What follows the closing quote, up to the next comma, is dropped.
-      while (pos_ < size && content_[pos_] != ',' && !IsLineEnd(content_[pos_])) ++pos_;
+      while (p < size && content[p] != ',' && !IsLineEnd(content[p])) ++p;
     }
   } else {
-    const std::size_t start = pos_;
-    while (pos_ < size && content_[pos_] != ',' && !IsLineEnd(content_[pos_])) ++pos_;
-    std::size_t end = pos_;
-    while (end > start && IsBlank(content_[end - 1])) --end;
-    item->text.assign(content_, start, end - start);
+    const std::size_t start = p;
+    while (p < size && !kEndsItem(content[p])) ++p;
+    std::size_t end = p;
+    while (end > start && IsBlank(content[end - 1])) --end;
+    item->text.assign(content.substr(start, end - start));
   }
-  if (pos_ < size) {
-    const char delimiter = content_[pos_++];
+  if (p < size) {
+    const char delimiter = content[p++];
     if (delimiter == ',') {
       after_comma_ = true;
     } else {
-      if (delimiter == '\r' && pos_ < size && content_[pos_] == '\n') ++pos_;
+      if (delimiter == '\r' && p < size && content[p] == '\n') ++p;
       ++line_;
     }
   }
+  pos_ = p;
   last_line_ = item->line;
   ++items_read_;
   return true;
@@ -137,7 +156,7 @@ bool ItemReader::ReadNumber(float* value, std::string_view expected, std::string
 bool ItemReader::ReadWhole(float* value, std::string_view expected, std::string* err) {
   Item item;
   if (!ReadNumberItem(&item, value, expected, err)) return false;
-  *value = std::nearbyint(*value);  // ties to even
+  *value = NearestWhole(*value);  // ties to even
   return true;
 }
 

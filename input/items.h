@@ -38,7 +38,9 @@ class ItemReader {
 
   /// Reads the next item as a number (an empty item reads 0). Returns false
   /// and fills |*err| when the file ends or the item is not a number
-  /// ("FILE:LINE: 'ITEM' is not a number; expected |expected|").
+  /// ("FILE:LINE: 'ITEM' is not a number; expected |expected|"). Every
+  /// report ends with |expected|, so a caller may pass it empty and append
+  /// it to the report when the read fails.
   bool ReadNumber(float* value, std::string_view expected, std::string* err);
 
   /// Reads the next item as a whole number: a number rounded half to even.

@@ -322,7 +322,11 @@ bool AskParameterFileName(AnalysisSession& s, std::string* base, bool* asked_def
     *asked_default = answer.empty();
     if (*asked_default) answer = s.variant->default_parameter_file;
     std::string refusal;
-    if (ParameterBaseName(answer, base, &refusal)) return true;
+    if (ParameterBaseName(answer, base, &refusal)) {
+      // The system may give some names a meaning beyond this folder.
+      if (CurrentPlatform().files->IsPlainName(*base + ".PAR")) return true;
+      refusal = " ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ";
+    }
     s.console.Text(refusal).End();
   }
 }

@@ -47,7 +47,9 @@ constexpr char kLeaveAltScreen[] = "\x1b[?1049l";
 constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
 constexpr int kRecordedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-constexpr std::size_t kReadChunk = 64 * 1024;
+// Answers are short lines: a small chunk, since every byte of it is
+// touched when it is made.
+constexpr std::size_t kReadChunk = 4 * 1024;
 constexpr int kKeyRestMillis = 25;  // wait for the rest of a key's bytes
 constexpr std::size_t kMaxKeyBytes = 32;
 
@@ -160,7 +162,8 @@ bool TermTakesScreenControl() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-constexpr std::size_t kOutputBufferSize = 1 << 16;
+// The output gathers in a buffer of this size, which it never outgrows.
+constexpr std::size_t kOutputBufferSize = 1 << 14;
 // Output that may block (a pipe, a terminal) goes out in pieces that fit
 // once poll reports room, so that no write can stall after a signal.
 constexpr std::size_t kWriteChunk = PIPE_BUF;
@@ -333,6 +336,8 @@ StreamConsole::~StreamConsole() {
 
 void StreamConsole::Write(std::string_view bytes) {
   if (output_dropped_) return;
+  if (output_.size() + bytes.size() > kOutputBufferSize) FlushOutput();
+  if (output_.capacity() < kOutputBufferSize) output_.reserve(kOutputBufferSize);
   output_.append(bytes);
   if (output_.size() >= kOutputBufferSize) FlushOutput();
 }

@@ -21,10 +21,13 @@ constexpr off_t kMaxInputBytes = off_t{64} << 20;
 
 // Opens |path| without waiting for a partner: a FIFO or device in the
 // folder must fail or open at once, never hang the session. |check| is told
-// the file's status and may refuse it with a reason. Blocking mode is put
-// back for the reads and writes. Returns -1 and fills |*err| on failure.
+// the file's status and may refuse it with a reason. O_NONBLOCK stays on the
+// descriptor: only regular files are kept, and their reads and writes do not
+// heed it. Returns -1 and fills |*err| on failure; |*status| (when given)
+// receives the file's status.
 template <typename Check>
-int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check) {
+int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check,
+               struct stat* status = nullptr) {
   // The system takes the name up to its first NUL; such a name is no name.
   if (path.find('\0') != std::string::npos) {
     *err = Reason(EINVAL);
@@ -53,16 +56,41 @@ int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check
   } else if (!S_ISREG(info.st_mode)) {
     *err = kNotRegular;
   } else if (check(info, err)) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (status != nullptr) *status = info;
     return fd;
   }
   ::close(fd);
   return -1;
 }
 
+// The descriptor a report file is written through, given |emptied|, the
+// regular file's descriptor that emptied it (truncated to nothing). On ext4
+// a file emptied that way starts its writeback when that descriptor closes
+// (the file system's guard for programs that rewrite a file in place), and
+// the next session's emptying then waits for that writeback: several
+// milliseconds for nine files, more than the whole session's work. So the
+// file is opened a second time, again never through a symbolic link, and
+// written through that descriptor once it is known to be the same regular
+// file; |emptied| is closed before anything is written. The file is still
+// empty from the start of the session, and its pages go to the disc with the
+// system's ordinary writeback. A file that has gone or been replaced in
+// between keeps |emptied|.
+int WritingDescriptor(const std::string& path, int emptied, const struct stat& emptied_info) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return emptied;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != emptied_info.st_dev ||
+      info.st_ino != emptied_info.st_ino) {
+    ::close(fd);
+    return emptied;
+  }
+  ::close(emptied);
+  return fd;
+}
+
 class DescriptorOutputFile : public OutputFile {
  public:
-  explicit DescriptorOutputFile(int fd) : fd_(fd) {}
+  explicit DescriptorOutputFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
   ~DescriptorOutputFile() override {
     if (fd_ >= 0) {
       std::string ignored;
@@ -80,8 +108,17 @@ class DescriptorOutputFile : public OutputFile {
       *err = Reason(EBADF);
       return false;
     }
+    // The buffer keeps the size it was given: it is emptied before it
+    // would grow, and a piece larger than it goes to the file at once.
+    if (buffer_.size() + bytes.size() > kBufferSize && !Flush(err)) return false;
+    if (bytes.size() >= kBufferSize) {
+      int error = 0;
+      if (WriteAll(fd_, bytes, &error)) return true;
+      *err = Reason(error);
+      return false;
+    }
     buffer_.append(bytes);
-    return buffer_.size() < kBufferSize || Flush(err);
+    return true;
   }
 
   bool Flush(std::string* err) override {
@@ -112,7 +149,12 @@ class DescriptorOutputFile : public OutputFile {
   }
 
  private:
-  static constexpr std::size_t kBufferSize = 1 << 16;
+  // Nine report files are open at once, but only the pages a file's text
+  // reaches are ever touched: a small file keeps one page of its buffer.
+  // Pieces of 32 KB cost the file system markedly less per byte than 8 KB
+  // ones (about a twentieth of a large session's time); larger ones gain
+  // nothing more.
+  static constexpr std::size_t kBufferSize = 1 << 15;
 
   int fd_;
   std::string buffer_;
@@ -124,14 +166,20 @@ class DirectoryFiles : public Files {
 
   bool Read(const std::string& name, std::string* content, std::string* err) override {
     content->clear();
-    const int fd =
-        OpenAtOnce(PathOf(name), O_RDONLY, err, [](const struct stat& info, std::string* why) {
-          if (info.st_size <= kMaxInputBytes) return true;
+    struct stat info {};
+    const int fd = OpenAtOnce(
+        PathOf(name), O_RDONLY, err,
+        [](const struct stat& status, std::string* why) {
+          if (status.st_size <= kMaxInputBytes) return true;
           *why = kTooLarge;
           return false;
-        });
+        },
+        &info);
     if (fd < 0) return false;
-    char buffer[64 * 1024];
+    // The content is held whole: room for all of it at once, not doubled
+    // as it grows.
+    if (info.st_size > 0) content->reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16 * 1024];
     while (true) {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n > 0) {
@@ -157,16 +205,18 @@ class DirectoryFiles : public Files {
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override {
     // Never through a symbolic link, and emptied only once it is known to
     // be a regular file of the folder: nothing outside the folder is touched.
-    const int fd =
-        OpenAtOnce(PathOf(name), O_WRONLY | O_CREAT | O_NOFOLLOW, err,
-                   [](const struct stat& /*info*/, std::string* /*why*/) { return true; });
+    const std::string path = PathOf(name);
+    struct stat info {};
+    const int fd = OpenAtOnce(
+        path, O_WRONLY | O_CREAT | O_NOFOLLOW, err,
+        [](const struct stat& /*info*/, std::string* /*why*/) { return true; }, &info);
     if (fd < 0) return nullptr;
     if (::ftruncate(fd, 0) != 0) {
       *err = Reason(errno);
       ::close(fd);
       return nullptr;
     }
-    return std::make_unique<DescriptorOutputFile>(fd);
+    return std::make_unique<DescriptorOutputFile>(WritingDescriptor(path, fd, info));
   }
 
   bool Exists(const std::string& path) override {

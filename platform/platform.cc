@@ -5,6 +5,10 @@ namespace {
 Platform g_platform;
 }  // namespace
 
+bool Files::IsPlainName(std::string_view name) const {
+  return name.find_first_of("/\\") == std::string_view::npos;
+}
+
 Platform& CurrentPlatform() { return g_platform; }
 
 Platform InstallPlatform(const Platform& platform) {

@@ -117,6 +117,10 @@ class Files {
   /// regular file ("not a regular file"), is refused and left as it is. A
   /// name holding a NUL is refused ("Invalid argument") by Read and Create.
   virtual std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) = 0;
+  /// True when |name| can only mean a file of this directory: it holds no
+  /// folder separator ('/' or '\\'), and, on a system where such names lead
+  /// elsewhere, no drive or stream colon and no device name (CON, NUL...).
+  virtual bool IsPlainName(std::string_view name) const;
   /// Whether |path| names an existing file: a relative path in the
   /// directory, an absolute one as it stands (the installed samples). A
   /// platform that cannot tell answers false.

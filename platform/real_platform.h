@@ -10,6 +10,12 @@
 
 #include "platform/platform.h"
 
+/// The standard streams by number, as the calls below take them (0, 1 and 2
+/// on every system).
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
 /// The console on the file descriptors |in_fd| and |out_fd|; each is treated
 /// as a terminal when isatty says so. WriteError writes to |err_fd| when it
 /// is given and is not the same file as |out_fd|. While it lives:
@@ -37,6 +43,12 @@ int RecordedSignal();
 
 /// The system clock, in local time.
 std::unique_ptr<Clock> NewSystemClock();
+
+/// On Windows the console is the process's console or the pipe or file of
+/// each standard stream (a console where GetConsoleMode succeeds): the
+/// console mode is restored on every way out, Ctrl-C and Ctrl-Break count
+/// as SIGINT (2), closing the window as SIGHUP (1), logoff and shutdown as
+/// SIGTERM (15), so a session ends with the same statuses as on POSIX.
 
 /// The files of |directory| ("." for the current directory). Error texts are
 /// reasons only ("Permission denied"); the caller names the file.

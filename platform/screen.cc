@@ -48,7 +48,8 @@ Screen::Screen() = default;
 
 void Screen::SetPoint(int x, int y) {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-  pixels_.set(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x));
+  const int index = y * kColumns + x / 8;
+  pixels_[static_cast<std::size_t>(index)] |= static_cast<std::uint8_t>(1u << (x % 8));
 }
 
 void Screen::DrawLine(int x1, int y1, int x2, int y2) {
@@ -66,7 +67,8 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2) {
 
 bool Screen::Pixel(int x, int y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return false;
-  return pixels_.test(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x));
+  const int index = y * kColumns + x / 8;
+  return (pixels_[static_cast<std::size_t>(index)] >> (x % 8) & 1u) != 0;
 }
 
 Screen& Screen::Text(std::string_view text) {
@@ -100,24 +102,28 @@ void Screen::Put(std::string_view character) {
     ++row_;
     cell_ = 1;
   }
-  if (row_ <= kRows)
-    cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(cell_ - 1)] = character;
+  if (row_ <= kRows) {
+    Cell& cell = cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(cell_ - 1)];
+    // A character is one byte or one UTF-8 sequence (CharacterLength).
+    cell.size = static_cast<std::uint8_t>(std::min(character.size(), cell.bytes.size()));
+    std::copy_n(character.data(), cell.size, cell.bytes.data());
+  }
   ++cell_;
   ++column_;
 }
 
 std::string Screen::BrailleCell(int column, int row) const {
   unsigned bits = 0;
-  for (int dx = 0; dx < 2; ++dx) {
-    for (int dy = 0; dy < 4; ++dy) {
-      const int x0 = 8 * (column - 1) + 4 * dx;
-      const int y0 = 8 * (row - 1) + 2 * dy;
-      bool raised = false;
-      for (int y = y0; y < y0 + 2 && !raised; ++y) {
-        for (int x = x0; x < x0 + 4 && !raised; ++x) raised = Pixel(x, y);
-      }
-      if (raised) bits |= kDotBits[dx][dy];
-    }
+  for (int dy = 0; dy < 4; ++dy) {
+    // The two pixel rows of dot row dy, each 8 pixels of the cell: the low
+    // 4 bits are the left dot's block, the high 4 the right one's.
+    const int y0 = 8 * (row - 1) + 2 * dy;
+    const auto at = [this, column](int y) {
+      return unsigned{pixels_[static_cast<std::size_t>(y * kColumns + column - 1)]};
+    };
+    const unsigned both = at(y0) | at(y0 + 1);
+    if ((both & 0x0Fu) != 0) bits |= kDotBits[0][dy];
+    if ((both & 0xF0u) != 0) bits |= kDotBits[1][dy];
   }
   if (bits == 0) return " ";
   // U+2800 + bits in UTF-8: E2, A0 + (bits >> 6), 80 + (bits & 3F).
@@ -134,9 +140,13 @@ std::vector<std::string> Screen::Render() const {
   for (int r = 1; r <= kRows; ++r) {
     std::string line;
     for (int c = 1; c <= kColumns; ++c) {
-      const std::string& written =
+      const Cell& written =
           cells_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-      line += written.empty() ? BrailleCell(c, r) : written;
+      if (written.size == 0) {
+        line += BrailleCell(c, r);
+      } else {
+        line.append(written.bytes.data(), written.size);
+      }
     }
     const std::size_t last = line.find_last_not_of(' ');
     line.erase(last == std::string::npos ? 0 : last + 1);

@@ -5,7 +5,7 @@
 #define PLATFORM_SCREEN_H_
 
 #include <array>
-#include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,9 +69,19 @@ class Screen {
   // blank when none of its pixels is set.
   std::string BrailleCell(int column, int row) const;
 
-  std::bitset<kWidth * kHeight> pixels_;
-  // cells_[row - 1][column - 1]: the character written there, or empty.
-  std::array<std::array<std::string, kColumns>, kRows> cells_;
+  // The pixels a row at a time, a byte for each text column: bit x % 8 of
+  // pixels_[y * kColumns + x / 8] is the pixel (x, y), so that a cell's
+  // braille dots come from 8 bytes.
+  std::array<std::uint8_t, kColumns * kHeight> pixels_{};
+  // A character written over the grid: its bytes (a UTF-8 sequence has at
+  // most 4) and their number, 0 for none.
+  struct Cell {
+    std::array<char, 4> bytes;
+    std::uint8_t size;
+  };
+  // cells_[row - 1][column - 1]: the character written there, if any. Held
+  // in place, the grid is a few pages rather than two thousand strings.
+  std::array<std::array<Cell, kColumns>, kRows> cells_{};
   int row_ = 1;     // row of the next character
   int cell_ = 1;    // cell column of the next character, 1..81
   int column_ = 1;  // current column of the line (characters + 1)

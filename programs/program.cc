@@ -1,13 +1,12 @@
 // The entry shared by both programs.
 #include "programs/program.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/random.h"
 #include "platform/real_platform.h"
@@ -18,9 +17,36 @@ namespace {
 
 constexpr std::string_view kVersion = "1.0.0";
 
+// Where the sample experiments are and how to run the program on them.
+std::string SamplesHelp(const std::string& name, const std::string& nominal,
+                        const std::string& end) {
+#ifdef _WIN32
+  // The Windows package holds the samples in the programs' own folder.
+  return "The sample experiments come in the folder of " + name +
+         ".exe. To run the program on\n"
+         "them, open a console in that folder and type " +
+         name +
+         ". A session there with\n"
+         "the answers in a file, one a line (graph on, both default files, the S/N\n"
+         "ratio, the nominal settings, the end answer):\n"
+         "  (echo 1& echo.& echo.& echo 3& echo " +
+         nominal + "& echo " + end + ") >answers.txt\n" + "  " + name + " <answers.txt\n";
+#else
+  const std::string folder = "~/" + name + "-samples";
+  return "The sample experiments are installed in " KH_SAMPLES_DIR
+         ".\n"
+         "To run the program on them in a folder of your own:\n"
+         "  cp -r " KH_SAMPLES_DIR " " +
+         folder + "\n" + "  cd " + folder + " && " + name + "\n" +
+         "A session there with the answers piped in from a file, one a line (graph on,\n"
+         "both default files, the S/N ratio, the nominal settings, the end answer):\n"
+         "  printf '1\\n\\n\\n3\\n" +
+         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n";
+#endif
+}
+
 std::string HelpText(const ProgramVariant& variant) {
   const std::string name = variant.program_name;
-  const std::string folder = "~/" + name + "-samples";
   const std::string nominal = variant.sample_nominal;
   std::string end = nominal;  // the same count of zeros ends the session
   std::replace(end.begin(), end.end(), '1', '0');
@@ -35,23 +61,16 @@ std::string HelpText(const ProgramVariant& variant) {
          "With --svg the response graph, when it is drawn, is also written as a\n"
          "picture file for reports, named like the report files with G.SVG in\n"
          "place of the file number and .OUT.\n"
-         "\n"
-         "The sample experiments are installed in " KH_SAMPLES_DIR
-         ".\n"
-         "To run the program on them in a folder of your own:\n"
-         "  cp -r " KH_SAMPLES_DIR " " +
-         folder + "\n" + "  cd " + folder + " && " + name + "\n" +
-         "A session there with the answers piped in from a file, one a line (graph on,\n"
-         "both default files, the S/N ratio, the nominal settings, the end answer):\n"
-         "  printf '1\\n\\n\\n3\\n" +
-         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n";
+         "\n" +
+         SamplesHelp(name, nominal, end);
 }
 
 // Runs one session on the real console, clock and files of the current
 // directory.
-int RunInteractiveSession(const ProgramVariant& variant, bool svg_option) {
-  std::unique_ptr<Console> console = NewStreamConsole(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-  std::unique_ptr<Clock> clock = NewSystemClock();
+int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> clock,
+                          bool svg_option) {
+  std::unique_ptr<Console> console =
+      NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
   MersenneRandom random;
   const Platform previous = InstallPlatform({console.get(), clock.get(), files.get(), &random});
@@ -72,25 +91,29 @@ int RunInteractiveSession(const ProgramVariant& variant, bool svg_option) {
 }  // namespace
 
 int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
+  return RunProgram(variant, argc, argv, NewSystemClock());
+}
+
+int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique_ptr<Clock> clock) {
   OpenMissingStandardStreams();
   const bool svg_option = argc == 2 && std::string_view(argv[1]) == "--svg";
   if (argc > 1 && !svg_option) {
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--help") {
-      return WriteToStream(STDOUT_FILENO, HelpText(variant)) ? kExitNormal : kExitError;
+      return WriteToStream(kStandardOutput, HelpText(variant)) ? kExitNormal : kExitError;
     }
     if (argc == 2 && option == "--version") {
       const std::string text = std::string(variant.program_name) + " " + std::string(kVersion) +
                                " (" + variant.version_tag + ")\n";
-      return WriteToStream(STDOUT_FILENO, text) ? kExitNormal : kExitError;
+      return WriteToStream(kStandardOutput, text) ? kExitNormal : kExitError;
     }
-    WriteToStream(STDERR_FILENO, std::string("usage: ") + variant.program_name +
-                                     " [--help | --version | --svg]\n");
+    WriteToStream(kStandardError, std::string("usage: ") + variant.program_name +
+                                      " [--help | --version | --svg]\n");
     return kExitError;
   }
   int status = kExitError;
   try {
-    status = RunInteractiveSession(variant, svg_option);
+    status = RunInteractiveSession(variant, std::move(clock), svg_option);
   } catch (const std::bad_alloc&) {
     // Out of memory even while the session ended; its files were flushed
     // and closed as it went.

@@ -30,7 +30,7 @@ std::string FRatioText(const AnalysisSession& s, int k) {
   const double ratio = static_cast<double>(s.MSFACT[k]) / static_cast<double>(s.MEANSQERR);
   constexpr double kLimit = static_cast<double>(std::numeric_limits<std::int32_t>::max());
   if (!(std::fabs(ratio) <= kLimit)) return " INF ";
-  const long rounded = RoundHalfEven(ratio);
+  const long long rounded = RoundHalfEven(ratio);
   return (rounded < 0 ? "-" : " ") + std::to_string(rounded < 0 ? -rounded : rounded) + " ";
 }
 

@@ -80,26 +80,42 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Reads the item at |*pos| of |content| and moves |*pos| past the comma or
-// line end that ends it (a CR LF counts as one line end).
-std::string NextItem(std::string_view content, std::size_t* pos) {
+/// The characters that end an unquoted item: a comma and the line ends,
+/// looked up at once (the shown files are split one character at a time).
+struct ItemEnds {
+  bool ends[256] = {};
+  constexpr ItemEnds() {
+    ends[static_cast<unsigned char>(',')] = true;
+    ends[static_cast<unsigned char>('\r')] = true;
+    ends[static_cast<unsigned char>('\n')] = true;
+  }
+  bool operator()(char c) const { return ends[static_cast<unsigned char>(c)]; }
+};
+constexpr ItemEnds kEndsItem;
+
+// The item at |*pos| of |content|, a view into it; moves |*pos| past the
+// comma or line end that ends it (a CR LF counts as one line end).
+std::string_view NextItem(std::string_view content, std::size_t* pos) {
   std::size_t p = *pos;
   while (p < content.size() && IsBlank(content[p])) ++p;
-  std::string item;
+  std::size_t start = p;
+  std::size_t end = p;
   if (p < content.size() && content[p] == '"') {
-    ++p;
-    while (p < content.size() && content[p] != '"' && !IsLineEnd(content[p])) item += content[p++];
+    start = ++p;
+    while (p < content.size() && content[p] != '"' && !IsLineEnd(content[p])) ++p;
+    end = p;
     // What follows the closing quote, up to the comma or line end, is dropped.
     while (p < content.size() && content[p] != ',' && !IsLineEnd(content[p])) ++p;
   } else {
-    while (p < content.size() && content[p] != ',' && !IsLineEnd(content[p])) item += content[p++];
+    while (p < content.size() && !kEndsItem(content[p])) ++p;
+    end = p;
   }
   if (p < content.size()) {
-    const char end = content[p++];
-    if (end == '\r' && p < content.size() && content[p] == '\n') ++p;
+    const char ending = content[p++];
+    if (ending == '\r' && p < content.size() && content[p] == '\n') ++p;
   }
   *pos = p;
-  return item;
+  return content.substr(start, end - start);
 }
 
 }  // namespace
@@ -141,13 +157,13 @@ void CreateReportFiles(AnalysisSession& s) {
   s.console.End();
 }
 
-std::vector<std::string> ShownItems(std::string_view content) {
-  std::vector<std::string> shown;
+std::vector<std::string_view> ShownItems(std::string_view content) {
+  std::vector<std::string_view> shown;
   std::size_t pos = 0;
   for (int read = 0; read < kMaxShownItems; ++read) {
-    std::string item = NextItem(content, &pos);
+    const std::string_view item = NextItem(content, &pos);
     if (pos >= content.size()) break;
-    shown.push_back(std::move(item));
+    shown.push_back(item);
   }
   return shown;
 }
@@ -165,7 +181,7 @@ void ShowReportFiles(AnalysisSession& s) {
       s.stop.Stop(2, name + ": cannot read: " + reason);
       return;
     }
-    for (const std::string& item : ShownItems(content)) s.console.Text(item).End();
+    for (const std::string_view item : ShownItems(content)) s.console.Text(item).End();
     if (n != 9) Pause(s, 5);
   }
 }

@@ -27,8 +27,8 @@ void CreateReportFiles(AnalysisSession& s);
 
 /// The lines ShowReportFiles writes for a report file of |content|: its
 /// items (at most 1000 are read), each one line, the item that reaches the
-/// end of the file left out.
-std::vector<std::string> ShownItems(std::string_view content);
+/// end of the file left out. The items are views into |content|.
+std::vector<std::string_view> ShownItems(std::string_view content);
 
 /// Closes report files 1-6 and 9, waits for a key, and shows them on the
 /// console in the order 1-6, 9, with a 5-second pause after files 1 to 6.

@@ -1,6 +1,9 @@
 // The line builder shared by the console and the report files.
 #include "text/line.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "text/number_format.h"
 
 namespace {
@@ -38,6 +41,17 @@ std::size_t SequenceLength(std::string_view text) {
 }  // namespace
 
 int CharacterCount(std::string_view text) {
+  // Nearly every text is ASCII: one byte, one character. Its bytes are
+  // tested eight at a time for a high bit.
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    high |= word;
+  }
+  for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
+  if ((high & 0x8080808080808080u) == 0) return static_cast<int>(text.size());
   // A byte that does not start a well-formed sequence counts on its own.
   int count = 0;
   std::size_t i = 0;
@@ -78,44 +92,94 @@ void LineWriter::Attach(LineSink* sink, std::string_view line_end, StopState* st
   sink_ = sink;
   line_end_ = std::string(line_end);
   stop_ = stop;
-  pending_.clear();
+  length_ = 0;
   column_ = 1;
 }
 
+char* LineWriter::Room(std::size_t n) {
+  const std::size_t needed = length_ + n + 16;
+  if (needed > line_.size()) line_.resize(std::max(needed, 2 * line_.size() + 240));
+  return line_.data() + length_;
+}
+
+// Most items are short: they are copied in two words that may overlap, and
+// tested for a high bit in passing.
+bool LineWriter::Append(std::string_view text) {
+  const std::size_t n = text.size();
+  char* out = Room(n);
+  const char* in = text.data();
+  length_ += n;
+  if (n >= 8 && n <= 16) {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::memcpy(&first, in, 8);
+    std::memcpy(&last, in + n - 8, 8);
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + n - 8, &last, 8);
+    return ((first | last) & 0x8080808080808080u) == 0;
+  }
+  if (n < 8) {
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = in[i];
+      high |= static_cast<unsigned char>(in[i]);
+    }
+    return high < 0x80;
+  }
+  std::memcpy(out, in, n);
+  return false;
+}
+
 LineWriter& LineWriter::Text(std::string_view text) {
-  pending_.append(text);
-  column_ += CharacterCount(text);
+  column_ += Append(text) ? static_cast<int>(text.size()) : CharacterCount(text);
   return *this;
 }
 
-LineWriter& LineWriter::Number(float x) { return Text(PlainText(x)).Text(" "); }
+// The number texts are ASCII: their characters are their bytes.
+LineWriter& LineWriter::Number(float x) {
+  char* out = Room(kPlainTextLongest + 1);
+  char* end = WritePlainText(x, out);
+  *end++ = ' ';
+  const auto length = static_cast<std::size_t>(end - out);
+  length_ += length;
+  column_ += static_cast<int>(length);
+  return *this;
+}
 
-LineWriter& LineWriter::Integer(std::int16_t n) { return Text(PlainText(n)).Text(" "); }
+LineWriter& LineWriter::Integer(std::int16_t n) {
+  const std::string text = PlainText(n);
+  Append(text);
+  Append(" ");
+  column_ += static_cast<int>(text.size()) + 1;
+  return *this;
+}
 
 LineWriter& LineWriter::Column(int n) {
   if (n < 1) n = 1;
   if (column_ > n) End();
   if (column_ < n) {
-    pending_.append(static_cast<std::size_t>(n - column_), ' ');
+    const auto blanks = static_cast<std::size_t>(n - column_);
+    std::memset(Room(blanks), ' ', blanks);
+    length_ += blanks;
     column_ = n;
   }
   return *this;
 }
 
 void LineWriter::End() {
-  pending_.append(line_end_);
-  Send(pending_);
-  pending_.clear();
+  Append(line_end_);
+  Send(Pending());
+  length_ = 0;
   column_ = 1;
 }
 
 void LineWriter::Flush() {
-  Send(pending_);
-  pending_.clear();
+  Send(Pending());
+  length_ = 0;
 }
 
 void LineWriter::LineEndedByInput() {
-  pending_.clear();
+  length_ = 0;
   column_ = 1;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The stop of a session: set once, by the first fatal stop, error or
 /// signal; every later stop is ignored.
@@ -82,11 +83,20 @@ class LineWriter {
 
  private:
   void Send(std::string_view bytes);
+  /// Room for |n| more bytes after the pending text, and 16 to spare.
+  char* Room(std::size_t n);
+  /// Appends |text| to the pending text; returns whether it is all ASCII
+  /// (false when unknown).
+  bool Append(std::string_view text);
+  std::string_view Pending() const { return {line_.data(), length_}; }
 
   LineSink* sink_ = nullptr;
   std::string line_end_;
   StopState* stop_ = nullptr;
-  std::string pending_;  // text of the current line not yet handed on
+  // The text of the current line not yet handed on: the first |length_|
+  // bytes of |line_|, which only grows.
+  std::vector<char> line_;
+  std::size_t length_ = 0;
   int column_ = 1;
 };
 

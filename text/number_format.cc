@@ -5,6 +5,7 @@
 // digits themselves and never the rounding of a wider binary type.
 #include "text/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -188,56 +191,311 @@ Decimal KeepPlaces(const Decimal& d, int places, Rounding mode) {
   return KeepDigits(d, d.point + places, mode);
 }
 
-/// The sign position: "-" for a negative value, a blank otherwise.
-std::string SignPosition(const Decimal& d) { return d.negative ? "-" : " "; }
+/// A value ready to be written: (-1 if negative) × 0.d1d2…dN × 10^point,
+/// |digits| holding d1 to dN without leading or trailing zeros. Zero has no
+/// digits and is never negative.
+struct Digits {
+  bool negative = false;
+  std::string_view digits;
+  int point = 0;
+
+  bool zero() const { return digits.empty(); }
+  int count() const { return static_cast<int>(digits.size()); }
+};
+
+Digits DigitsOf(const Decimal& d) { return {d.negative, d.digits, d.point}; }
+
+/// The longest fixed or exponent text of these forms: a sign, 39 digits
+/// before the point or a point and 149 zeros before 112 digits.
+constexpr std::size_t kLongestText = 1 + 1 + 149 + 112;
+
+/// Writes the sign position and every digit of |d| in fixed notation at
+/// |out| (no zero before the point, no trailing zeros, no point for a whole
+/// number) and returns the end. |out| has room for 3 + |point| + count
+/// characters.
+char* WriteFixed(const Digits& d, char* out) {
+  *out++ = d.negative ? '-' : ' ';
+  if (d.zero()) {
+    *out++ = '0';
+    return out;
+  }
+  const auto n = d.digits.size();
+  const int p = d.point;
+  if (p <= 0) {
+    *out++ = '.';
+    out = std::fill_n(out, -p, '0');
+    return std::copy_n(d.digits.data(), n, out);
+  }
+  const auto whole = static_cast<std::size_t>(p);
+  if (whole < n) {
+    out = std::copy_n(d.digits.data(), whole, out);
+    *out++ = '.';
+    return std::copy_n(d.digits.data() + whole, n - whole, out);
+  }
+  out = std::copy_n(d.digits.data(), n, out);
+  return std::fill_n(out, whole - n, '0');
+}
 
 /// The sign position and every digit of |d| in fixed notation: no zero
 /// before the point, no trailing zeros, no point for a whole number.
-std::string FixedText(const Decimal& d) {
-  std::string text = SignPosition(d);
-  if (d.zero()) return text + "0";
-  const int n = d.count();
-  const int p = d.point;
-  if (p <= 0) {
-    text += '.';
-    text.append(static_cast<std::size_t>(-p), '0');
-    text += d.digits;
-  } else if (p < n) {
-    text.append(d.digits, 0, static_cast<std::size_t>(p));
-    text += '.';
-    text.append(d.digits, static_cast<std::size_t>(p));
-  } else {
-    text += d.digits;
-    text.append(static_cast<std::size_t>(p - n), '0');
-  }
-  return text;
+std::string FixedText(const Digits& d) {
+  char text[kLongestText + 2];
+  return std::string(text, WriteFixed(d, text));
 }
 
-/// The sign position and |d| (not zero) as d1.d2…dN E±ee.
-std::string ExponentText(const Decimal& d) {
-  std::string text = SignPosition(d);
-  text += d.digits[0];
+/// Writes the sign position and |d| (not zero) as d1.d2…dN E±ee at |out|
+/// and returns the end.
+char* WriteExponent(const Digits& d, char* out) {
+  *out++ = d.negative ? '-' : ' ';
+  *out++ = d.digits[0];
   if (d.count() > 1) {
-    text += '.';
-    text.append(d.digits, 1);
+    *out++ = '.';
+    out = std::copy_n(d.digits.data() + 1, d.digits.size() - 1, out);
   }
   const int e = d.point - 1;
-  const std::string magnitude = std::to_string(e < 0 ? -e : e);
-  text += e < 0 ? "E-" : "E+";
-  if (magnitude.size() < 2) text += '0';
-  return text + magnitude;
+  const int magnitude = e < 0 ? -e : e;
+  *out++ = 'E';
+  *out++ = e < 0 ? '-' : '+';
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 8, magnitude).ptr;
 }
 
 /// The float nearest to |d| (which lies well inside the float range).
-float NearestFloat(const Decimal& d) {
+float NearestFloat(const Digits& d) {
   if (d.zero()) return 0.0f;
-  const std::string text = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.point);
-  float value = 0.0f;
-  [[maybe_unused]] const std::from_chars_result result =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  assert(result.ec == std::errc());
-  return value;
+  std::string text = d.negative ? "-0." : "0.";
+  text += d.digits;
+  text += 'e';
+  char buffer[16];
+  text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, d.point).ptr);
+  return std::strtof(text.c_str(), nullptr);
 }
+
+// Every float of the sessions' magnitudes has an exact expansion that fits a
+// 128-bit integer: |x| = n × 10^-k with n = mantissa × 2^exponent when the
+// exponent is not negative (at most 2^24 × 2^104), and n = mantissa × 5^k
+// for 2^-k with k up to 44 (5^44 × 2^24 < 2^127). The formats then round in
+// that integer; only smaller magnitudes (below about 5·10^-7) take the
+// expansion in limbs above. Compilers without a 128-bit type take it always.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;  // GNU C++, MinGW-w64 on x86-64 included
+
+constexpr int kWidePowers = 39;  // 10^0 to 10^38; 2^128 is about 3.4·10^38
+
+struct PowersOfTen {
+  Wide power[kWidePowers];
+  constexpr PowersOfTen() : power{} {
+    Wide p = 1;
+    for (int i = 0; i < kWidePowers; ++i, p *= 10) power[i] = p;
+  }
+};
+constexpr PowersOfTen kTen;
+
+/// An exact value: (-1 if negative) × n × 10^-k, n above 0, k not negative.
+struct Scaled {
+  bool negative = false;
+  Wide n = 0;
+  int k = 0;
+};
+
+/// The exact value of |x| as n × 10^-k; false for zero, for a value that
+/// is not finite and for the magnitudes too small for the 128-bit integer.
+bool ScaledValue(float x, Scaled* s) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t biased = (bits >> 23) & 0xFF;
+  std::uint32_t mantissa = bits & 0x7FFFFF;
+  int exponent = -149;  // |x| = mantissa × 2^exponent
+  if (biased == 0xFF) return false;
+  if (biased != 0) {
+    mantissa |= 0x800000;
+    exponent = static_cast<int>(biased) - 150;
+  }
+  if (mantissa == 0) return false;
+  const int trailing = std::countr_zero(mantissa);
+  if (exponent < 0) {
+    const int shift = trailing < -exponent ? trailing : -exponent;
+    mantissa >>= shift;
+    exponent += shift;
+  }
+  if (exponent < -44) return false;
+  s->negative = (bits >> 31) != 0;
+  s->n = mantissa;
+  s->k = 0;
+  if (exponent >= 0) {
+    s->n <<= exponent;
+    return true;
+  }
+  s->k = -exponent;
+  static constexpr std::uint32_t kFive[] = {1,       5,        25,        125,       625,
+                                            3125,    15625,    78125,     390625,    1953125,
+                                            9765625, 48828125, 244140625, 1220703125};
+  int k = s->k;
+  for (; k >= 13; k -= 13) s->n *= kFive[13];
+  s->n *= kFive[k];
+  return true;
+}
+
+/// The number of decimal digits of |n| (above 0).
+int DigitCount(Wide n) {
+  const auto high = static_cast<std::uint64_t>(n >> 64);
+  const int bits = high != 0 ? 128 - std::countl_zero(high)
+                             : 64 - std::countl_zero(static_cast<std::uint64_t>(n));
+  const int t = (bits * 1233) >> 12;  // the floor of bits × log10(2), or one more
+  return t + (n >= kTen.power[t] ? 1 : 0);
+}
+
+/// |s| rounded by |mode| to a multiple of 10^place, as q × 10^exponent.
+struct Rounded {
+  bool negative = false;
+  Wide q = 0;
+  int exponent = 0;
+};
+
+/// |n| divided by 10^|drop| (0 < |drop| < kWidePowers): quotient and rest.
+/// The quotients of the formats are small: they come from a division in
+/// double precision, whose relative error (below 2^-51) leaves them at most
+/// one away, and are then made exact in the integers. Larger ones take the
+/// 128-bit division.
+void DivideByPowerOfTen(Wide n, int drop, Wide* q, Wide* rest) {
+  const Wide p = kTen.power[drop];
+  const double estimate = static_cast<double>(n) / static_cast<double>(p);
+  if (estimate >= 0x1p50) {
+    *q = n / p;
+    *rest = n % p;
+    return;
+  }
+  Wide guess = static_cast<std::uint64_t>(estimate);
+  Wide product = guess * p;
+  while (product > n) {
+    --guess;
+    product -= p;
+  }
+  while (n - product >= p) {
+    ++guess;
+    product += p;
+  }
+  *q = guess;
+  *rest = n - product;
+}
+
+Rounded RoundToPlace(const Scaled& s, int place, Rounding mode) {
+  const int drop = place + s.k;  // the low digits of n that go
+  if (drop <= 0) return {s.negative, s.n, -s.k};
+  Wide q = 0;
+  Wide rest = s.n;
+  if (drop < kWidePowers) DivideByPowerOfTen(s.n, drop, &q, &rest);
+  // How the dropped part compares with half a unit of the kept place
+  // (5 × 10^(drop-1), beyond every n from drop 39 on).
+  int against_half = -1;
+  if (drop < kWidePowers) {
+    const Wide half = 5 * kTen.power[drop - 1];
+    against_half = rest < half ? -1 : rest == half ? 0 : 1;
+  }
+  bool up = false;
+  switch (mode) {
+    case Rounding::kHalfUp:
+      up = against_half >= 0;
+      break;
+    case Rounding::kHalfEven:
+      up = against_half > 0 || (against_half == 0 && (q & 1) != 0);
+      break;
+    case Rounding::kTowardMinusInfinity:
+      up = s.negative && rest != 0;
+      break;
+    case Rounding::kTruncate:
+      break;
+  }
+  return {s.negative, q + (up ? 1 : 0), place};
+}
+
+/// The digits of |r| written into |buffer|, trailing zeros dropped.
+Digits DigitsOf(Rounded r, char (&buffer)[kWidePowers + 1]) {
+  if (r.q == 0) return {};
+  constexpr std::uint64_t kPiece = 10000000000000000000u;  // 10^19
+  char* end = buffer + sizeof buffer;
+  char* begin = end;
+  while (r.q > kPiece) {
+    auto piece = static_cast<std::uint64_t>(r.q % kPiece);
+    r.q /= kPiece;
+    for (int i = 0; i < 19; ++i, piece /= 10) *--begin = static_cast<char>('0' + piece % 10);
+  }
+  auto rest = static_cast<std::uint64_t>(r.q);
+  for (; rest >= (std::uint64_t{1} << 32); rest /= 10)
+    *--begin = static_cast<char>('0' + rest % 10);
+  // The last (and for the formats' quotients, all) digits two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
+      "46474849"
+      "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
+      "96979899";
+  auto small = static_cast<std::uint32_t>(rest);
+  for (; small >= 100; small /= 100) {
+    begin -= 2;
+    std::memcpy(begin, kPairs + 2 * (small % 100), 2);
+  }
+  if (small >= 10) {
+    begin -= 2;
+    std::memcpy(begin, kPairs + 2 * small, 2);
+  } else if (small != 0) {
+    *--begin = static_cast<char>('0' + small);
+  }
+  const std::size_t count = static_cast<std::size_t>(end - begin);
+  std::string_view digits(begin, count);
+  const int point = static_cast<int>(count) + r.exponent;
+  return {r.negative, digits.substr(0, digits.find_last_not_of('0') + 1), point};
+}
+#endif
+
+#if defined(__SIZEOF_INT128__)
+// The shortcuts in double precision. |x| times a power of ten up to 10^22
+// (exact doubles) is rounded once, so below 2^b its error is at most
+// 2^(b-54); when the fraction of the product lies farther than twice that
+// from a half, it tells the rounding of the exact value, and the result is
+// that of the exact integers above. Otherwise the integers decide.
+constexpr double kTenDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The doubles nearest to 10^-16 ... 10^7. No float lies between a power of
+// ten and the double nearest it, so a float compares with them as with the
+// powers themselves.
+constexpr int kFirstDecade = -16;
+constexpr double kDecade[] = {1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
+                              1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,
+                              1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7};
+
+/// PlainText's 7 significant digits of |x| (10^-16 <= |x| < 10^7), rounded
+/// half up, as q × 10^exponent: the product with 10^(6-D), D the decimal
+/// exponent of |x|, lies below 10^7 < 2^24, so its error is below 2^-30.
+bool QuickSevenDigits(float x, Rounded* r) {
+  const double a = std::fabs(static_cast<double>(x));
+  if (!(a >= kDecade[0] && a < kDecade[std::size(kDecade) - 1])) return false;
+  const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+  int d = std::clamp((binary * 1233) >> 12, kFirstDecade, 6);  // about binary × log10(2)
+  while (d < 6 && a >= kDecade[d + 1 - kFirstDecade]) ++d;
+  while (d > kFirstDecade && a < kDecade[d - kFirstDecade]) --d;
+  const double y = a * kTenDouble[6 - d];
+  const auto whole = static_cast<std::uint32_t>(y);
+  const double fraction = y - whole;
+  if (std::fabs(fraction - 0.5) <= 0x1p-28) return false;
+  *r = {x < 0, whole + (fraction > 0.5 ? 1u : 0u), d - 6};
+  return true;
+}
+
+/// |x| (below 10^6) rounded to the nearest multiple of 10^-places (at most
+/// 6), a half to even, as q × 10^-places: the product lies below 2^40, so its
+/// error is below 2^-14.
+bool QuickNearest(float x, int places, Rounded* r) {
+  const double a = std::fabs(static_cast<double>(x));
+  if (!(a < 1e6) || places < 0 || places > 6) return false;
+  const double y = a * kTenDouble[places];
+  const auto whole = static_cast<std::uint64_t>(y);
+  const double fraction = y - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) <= 0x1p-12) return false;
+  *r = {x < 0, whole + (fraction > 0.5 ? 1u : 0u), -places};
+  return true;
+}
+#endif
 
 /// |text| followed by blanks and cut, so that it has |width| characters.
 /// The texts of this file are ASCII, so characters are bytes here.
@@ -298,20 +556,59 @@ constexpr ValueFormat kSixChar = {kSixCharRanges, std::size(kSixCharRanges), 6};
 constexpr ValueFormat kEightChar = {kEightCharRanges, std::size(kEightCharRanges), 8};
 
 std::string CellText(float x, const CellRange& range, std::size_t width) {
+#if defined(__SIZEOF_INT128__)
+  Scaled s;
+  char buffer[kWidePowers + 1];
+  if (x == 0.0f && range.form == CellForm::kNearest) return FitToWidth(" 0", width);
+  Rounded quick;
+  if (range.form == CellForm::kNearest && QuickNearest(x, range.places, &quick)) {
+    // At most a sign, 6 digits, a point and 6 places.
+    char text[24];
+    const auto length = static_cast<std::size_t>(WriteFixed(DigitsOf(quick, buffer), text) - text);
+    std::string cell(text, std::min(length, width));
+    cell.resize(width, ' ');
+    return cell;
+  }
+  if (range.form != CellForm::kMillions && range.form != CellForm::kHeadAndTail &&
+      ScaledValue(x, &s)) {
+    switch (range.form) {
+      case CellForm::kNearest:
+        return FitToWidth(
+            FixedText(DigitsOf(RoundToPlace(s, -range.places, Rounding::kHalfEven), buffer)),
+            width);
+      case CellForm::kFloorPlain:
+        return FitToWidth(
+            PlainText(NearestFloat(
+                DigitsOf(RoundToPlace(s, -range.places, Rounding::kTowardMinusInfinity), buffer))),
+            width);
+      case CellForm::kHundredMillionths: {
+        // x·10^8 with its first 16 digits.
+        const int point = DigitCount(s.n) - s.k;
+        Rounded t = RoundToPlace(s, point - 16, Rounding::kTruncate);
+        t.exponent += 8;
+        return FitToWidth(FixedText(DigitsOf(t, buffer)), 5) + "E-8";
+      }
+      case CellForm::kMillions:
+      case CellForm::kHeadAndTail:
+        break;
+    }
+  }
+#endif
   switch (range.form) {
     case CellForm::kMillions:
       return FitToWidth(PlainText(x / 1e6f), 4) + "E+06";
     case CellForm::kNearest:
-      return FitToWidth(FixedText(KeepPlaces(ExactDecimal(x), range.places, Rounding::kHalfEven)),
-                        width);
+      return FitToWidth(
+          FixedText(DigitsOf(KeepPlaces(ExactDecimal(x), range.places, Rounding::kHalfEven))),
+          width);
     case CellForm::kFloorPlain: {
       const Decimal q = KeepPlaces(ExactDecimal(x), range.places, Rounding::kTowardMinusInfinity);
-      return FitToWidth(PlainText(NearestFloat(q)), width);
+      return FitToWidth(PlainText(NearestFloat(DigitsOf(q))), width);
     }
     case CellForm::kHundredMillionths: {
       Decimal t = ExactDecimal(x);
       t.point += 8;
-      return FitToWidth(FixedText(KeepDigits(t, 16, Rounding::kTruncate)), 5) + "E-8";
+      return FitToWidth(FixedText(DigitsOf(KeepDigits(t, 16, Rounding::kTruncate))), 5) + "E-8";
     }
     case CellForm::kHeadAndTail: {
       const std::string s = PlainText(x);
@@ -335,18 +632,54 @@ std::string FormatValue(float x, const ValueFormat& format) {
 
 }  // namespace
 
-std::string PlainText(float x) {
-  if (!std::isfinite(x)) return NonFiniteText(x);
+char* WritePlainText(float x, char* out) {
+  if (!std::isfinite(x)) {
+    const std::string text = NonFiniteText(x);
+    return std::copy(text.begin(), text.end(), out);
+  }
   // Whole numbers below 10^7 are written in full, exactly: the common case
   // of run, level and reading numbers, taken without the digit expansion.
-  if (std::fabs(x) < 1e7f && std::trunc(x) == x) {
-    const long whole = static_cast<long>(x);
-    return (x < 0 ? "-" : " ") + std::to_string(whole < 0 ? -whole : whole);
+  // (Below 10^7 < 2^24 a float is whole when its integer part converts
+  // back to it.)
+  const float magnitude = std::fabs(x);
+  if (magnitude < 1e7f) {
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) {
+      *out++ = x < 0 ? '-' : ' ';
+      if (whole < 10) {
+        *out++ = static_cast<char>('0' + whole);
+        return out;
+      }
+      return std::to_chars(out, out + 8, whole).ptr;
+    }
   }
-  const Decimal d = KeepDigits(ExactDecimal(x), 7, Rounding::kHalfUp);
-  if (d.zero()) return " 0";
-  if (d.point <= 7 && d.count() - d.point <= 7) return FixedText(d);
-  return ExponentText(d);
+  // The first 7 significant digits, rounded half up.
+#if defined(__SIZEOF_INT128__)
+  Scaled s;
+  char buffer[kWidePowers + 1];
+  Rounded quick;
+  const bool quick_done = QuickSevenDigits(x, &quick);
+  if (quick_done || ScaledValue(x, &s)) {
+    const Digits d = DigitsOf(
+        quick_done ? quick : RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp), buffer);
+    if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
+    return WriteExponent(d, out);
+  }
+#endif
+  const Decimal exact = KeepDigits(ExactDecimal(x), 7, Rounding::kHalfUp);
+  const Digits d = DigitsOf(exact);
+  if (d.zero()) {
+    *out++ = ' ';
+    *out++ = '0';
+    return out;
+  }
+  if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
+  return WriteExponent(d, out);
+}
+
+std::string PlainText(float x) {
+  char text[kPlainTextLongest];
+  return std::string(text, WritePlainText(x, text));
 }
 
 std::string PlainText(std::int16_t n) {
@@ -362,14 +695,18 @@ std::string EightCharValue(float x) {
   return FormatValue(x, kEightChar);
 }
 
-long RoundHalfEven(double x) {
-  using Limits = std::numeric_limits<long>;
+long long RoundHalfEven(double x) {
+  using Limits = std::numeric_limits<long long>;
   if (std::isnan(x)) return 0;
-  // The limits of long are powers of two, so these bounds are exact.
+  // The limits of long long are powers of two, so these bounds are exact.
   if (x >= -static_cast<double>(Limits::min())) return Limits::max();
   if (x <= static_cast<double>(Limits::min())) return Limits::min();
   double whole = std::floor(x);
   const double fraction = x - whole;  // exact
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  return static_cast<long>(whole);
+  // whole lies within the range of long long, so its parity is that of the
+  // whole number.
+  if (fraction > 0.5 || (fraction == 0.5 && (static_cast<long long>(whole) & 1) != 0)) {
+    whole += 1.0;
+  }
+  return static_cast<long long>(whole);
 }

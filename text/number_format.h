@@ -3,6 +3,7 @@
 #ifndef TEXT_NUMBER_FORMAT_H_
 #define TEXT_NUMBER_FORMAT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,13 @@
 /// the 8th is 5 or more (1234568.5 gives " 1234569"). Minus zero is " 0".
 /// Not-finite values give " NAN", " INF" or "-INF".
 std::string PlainText(float x);
+
+/// Room enough for any PlainText of a float.
+inline constexpr std::size_t kPlainTextLongest = 16;
+
+/// Writes PlainText(x) at |out|, which has room for kPlainTextLongest
+/// characters, and returns the end of the text.
+char* WritePlainText(float x, char* out);
 
 /// The plain text of a 16-bit integer: a sign position and the digits.
 std::string PlainText(std::int16_t n);
@@ -33,7 +41,7 @@ std::string EightCharValue(float x);
 
 /// Rounds |x| to the nearest whole number, a half going to the even one,
 /// whatever the floating-point rounding mode. NaN gives 0; a value beyond
-/// the range of long gives its nearest limit.
-long RoundHalfEven(double x);
+/// the range of long long gives its nearest limit.
+long long RoundHalfEven(double x);
 
 #endif  // TEXT_NUMBER_FORMAT_H_

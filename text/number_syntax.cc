@@ -3,9 +3,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
+
+#include "text/float_math.h"
 
 namespace {
 
@@ -18,32 +21,55 @@ bool ParseNumber(std::string_view text, float* value) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
-  // The sign and the digits with their point stand together in |text|;
-  // they are copied in one piece, so that a number of a hundred million
-  // digits costs one copy rather than one append per digit.
   const std::size_t mantissa = i;
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
-  for (; i < n && IsDigit(text[i]); ++i) ++digits;
+  // The digits as a whole number while it stays below 2^24, and how many of
+  // them follow the point.
+  std::uint32_t whole = 0;
+  std::size_t fraction_digits = 0;
+  const auto take = [&whole](char c) {
+    if (whole < (1u << 24)) whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
+  };
+  for (; i < n && IsDigit(text[i]); ++i, ++digits) take(text[i]);
   if (i < n && text[i] == '.') {
-    for (++i; i < n && IsDigit(text[i]); ++i) ++digits;
+    for (++i; i < n && IsDigit(text[i]); ++i, ++digits, ++fraction_digits) take(text[i]);
   }
   if (digits == 0) return false;
-  std::string normal(text.substr(mantissa, i - mantissa));  // the form strtof reads
+  const std::size_t mantissa_end = i;
+  std::size_t exponent = n;  // where the exponent's sign or digits start, if any
   if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     ++i;
-    const std::size_t exponent = i;
+    const std::size_t start = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     const std::size_t exponent_digits = i;
     while (i < n && IsDigit(text[i])) ++i;
     // "1E" has an exponent marker without digits: the exponent reads 0.
-    if (i > exponent_digits) {
-      normal += 'e';
-      normal.append(text.substr(exponent, i - exponent));
-    }
+    if (i > exponent_digits) exponent = start;
   }
+  const std::size_t number_end = exponent == n ? mantissa_end : i;
   while (i < n && IsBlank(text[i])) ++i;
   if (i != n) return false;
+  // Digits that make a whole number below 2^24 with at most 10 of them
+  // after the point, and no exponent (the common case, read in place): the
+  // number and the power of ten are both exact floats, so their quotient in
+  // float arithmetic is the nearest float to the number. Every other form
+  // goes through strtof.
+  if (exponent == n && whole < (1u << 24) && fraction_digits <= 10) {
+    static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                     1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const float magnitude = static_cast<float>(whole) / kTen[fraction_digits];
+    *value = text[mantissa] == '-' ? -magnitude : magnitude;
+    return true;
+  }
+  // The sign and the digits with their point stand together in |text|;
+  // they are copied in one piece, so that a number of a hundred million
+  // digits costs one copy rather than one append per digit.
+  std::string normal(text.substr(mantissa, mantissa_end - mantissa));  // the form strtof reads
+  if (exponent != n) {
+    normal += 'e';
+    normal.append(text.substr(exponent, number_end - exponent));
+  }
   errno = 0;
   char* end = nullptr;
   const float parsed = std::strtof(normal.c_str(), &end);
@@ -55,7 +81,7 @@ bool ParseNumber(std::string_view text, float* value) {
 }
 
 bool ToWholeNumber(float value, int* whole) {
-  const double rounded = std::nearbyint(static_cast<double>(value));  // ties to even
+  const double rounded = NearestWhole(static_cast<double>(value));  // ties to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
   *whole = static_cast<int>(rounded);
   return true;

@@ -1,14 +1,17 @@
-// Whole sessions on the fake platform, compared byte for byte with golden
-// transcripts and report files. Each folder of tests/golden holds the input
-// files, answers.txt, session.txt (program and clock) and expected/.
+// Whole sessions on the fake platform, and in a process of their own on the
+// real platform, compared byte for byte with golden transcripts and report
+// files. Each folder of tests/golden holds the input files, answers.txt,
+// session.txt (program and clock) and expected/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "programs/session_flow.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/golden_files.h"
+#include "tests/support/real_session.h"
 
 namespace {
 
@@ -64,8 +67,41 @@ TEST(GoldenSessionTest, EveryFolderMatchesItsExpectedFiles) {
     for (const auto& file : fs::directory_iterator(c.folder / "expected")) {
       const std::string name = file.path().filename().string();
       if (!name.ends_with(".OUT")) continue;
+      EXPECT_EQ("",
+                FirstDifference(folder + "/" + name, ReadWhole(file.path()), fake.files.Get(name)));
+    }
+  }
+  EXPECT_GT(cases, 0);
+}
+
+// The same sessions through the real console (standard input a file,
+// standard output a pipe), the real files of a folder and the shipped
+// random generator; only the clock is fixed.
+TEST(GoldenSessionTest, EveryFolderMatchesInARealProcess) {
+  const fs::path top = fs::path(KH_SOURCE_DIR) / "tests" / "golden";
+  int cases = 0;
+  for (const auto& entry : fs::directory_iterator(top)) {
+    if (!entry.is_directory()) continue;
+    ++cases;
+    const GoldenCase c = LoadCase(entry.path());
+    std::map<std::string, std::string> inputs;
+    for (const auto& file : fs::directory_iterator(c.folder)) {
+      const std::string name = file.path().filename().string();
+      if (name.ends_with(".PAR") || name.ends_with(".DAT")) inputs[name] = ReadWhole(file.path());
+    }
+    const RealSession run =
+        RunRealSession(*c.variant, c.time, inputs, SplitLines(ReadWhole(c.folder / "answers.txt")));
+    const std::string folder = c.folder.filename().string();
+    EXPECT_EQ(std::stoi(ReadWhole(c.folder / "expected" / "status.txt")), run.status)
+        << folder << "\n"
+        << run.errors;
+    EXPECT_EQ("", FirstDifference(folder + "/console.txt",
+                                  ReadWhole(c.folder / "expected" / "console.txt"), run.console));
+    for (const auto& file : fs::directory_iterator(c.folder / "expected")) {
+      const std::string name = file.path().filename().string();
+      if (!name.ends_with(".OUT")) continue;
       EXPECT_EQ("", FirstDifference(folder + "/" + name, ReadWhole(file.path()),
-                                    fake.files.Get(name)));
+                                    run.files.count(name) != 0 ? run.files.at(name) : "<missing>"));
     }
   }
   EXPECT_GT(cases, 0);

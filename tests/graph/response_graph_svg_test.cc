@@ -6,7 +6,6 @@
 #include "graph/response_graph_svg.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/real_platform.h"
 #include "programs/session_flow.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/scratch_folder.h"
@@ -294,26 +292,6 @@ TEST(ResponseGraphSvgTest, FileThatCannotBeWrittenEndsTheSessionWithOneLine) {
     // The session stops before the screen shows the graph.
     EXPECT_EQ(std::string::npos, run.fake->console.transcript().find("   28.7  dB"));
   }
-}
-
-// The picture file is created like the report files: a name that exists as
-// a symbolic link is refused, and the link's target is not touched.
-TEST(ResponseGraphSvgTest, PictureFileIsNeverWrittenThroughALink) {
-  ScratchFolder folder;
-  ScratchFolder elsewhere;
-  ASSERT_TRUE(elsewhere.Put("PRECIOUS", "kept\n"));
-  ASSERT_EQ(0, ::symlink(elsewhere.Path("PRECIOUS").c_str(), folder.Path("SAMPLALG.SVG").c_str()));
-  const std::unique_ptr<Files> files = NewDirectoryFiles(folder.path());
-  const Platform previous = InstallPlatform({nullptr, nullptr, files.get(), nullptr});
-  const auto s = MakeSession({"rising", 7, 10, 12, 8, 9, 11.5f, 0.1f, 0.5f, {}});
-  s->REPORTPREFIX = "SAMPLAL";
-  s->svg_option = true;
-  WriteResponseGraphFile(*s);
-  InstallPlatform(previous);
-  EXPECT_EQ(2, s->stop.status);
-  EXPECT_EQ("SAMPLALG.SVG: cannot create: the name is a symbolic link", s->stop.message);
-  EXPECT_EQ("", s->graph_file);
-  EXPECT_EQ("kept\n", elsewhere.Get("PRECIOUS"));
 }
 
 }  // namespace

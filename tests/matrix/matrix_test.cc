@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "programs/session_flow.h"
 #include "tests/support/golden_files.h"
 #include "tests/support/key_wait_console.h"
+#include "tests/support/real_session.h"
 
 namespace {
 
@@ -97,6 +99,9 @@ std::vector<std::string> Answers(const MatrixCase& c) {
   return answers;
 }
 
+// Every session's moment: the date of the transcripts and the seed.
+constexpr ClockTime kClock = {2002, 11, 5, 9, 7, 3};
+
 std::string SourcePath(const std::string& relative) {
   return std::string(KH_SOURCE_DIR) + "/tests/matrix/golden/" + relative;
 }
@@ -112,7 +117,7 @@ struct SessionResult {
 };
 
 SessionResult RunCase(const MatrixCase& c) {
-  KeyWaitPlatform fake(Answers(c), {2002, 11, 5, 9, 7, 3});
+  KeyWaitPlatform fake(Answers(c), kClock);
   for (const char* extension : {".PAR", ".DAT"}) {
     const std::string name = std::string(c.layout->base) + extension;
     std::string content;
@@ -207,6 +212,32 @@ TEST(SessionMatrixTest, EverySessionMatchesItsGoldenFilesAndKeepsTheRules) {
   if (update) {
     ADD_FAILURE() << "KH_UPDATE_GOLDEN=1: the golden files under tests/matrix/golden were "
                      "written from these sessions; review the changes before committing them";
+  }
+}
+
+// The same 32 sessions as whole processes of the fixed-clock programs on
+// the real console (a file in, a pipe out) and the real files of a folder.
+TEST(SessionMatrixTest, EverySessionMatchesItsGoldenFilesInARealProcess) {
+  for (const MatrixCase& c : AllCases()) {
+    const std::string name = CaseName(c);
+    std::map<std::string, std::string> inputs;
+    for (const char* extension : {".PAR", ".DAT"}) {
+      const std::string file = std::string(c.layout->base) + extension;
+      EXPECT_TRUE(ReadWholeFile(SourcePath("inputs/" + file), &inputs[file])) << file;
+    }
+    const RealSession run = RunRealSession(*c.layout->variant, kClock, inputs, Answers(c));
+    EXPECT_EQ(kExitNormal, run.status) << name << "\n" << run.errors;
+    std::string expected;
+    EXPECT_TRUE(ReadWholeFile(SourcePath(name + "/console.txt"), &expected)) << name;
+    EXPECT_EQ("", FirstDifference(name + "/console.txt", expected, run.console));
+    const std::string prefix =
+        std::string(c.layout->base).substr(0, 6) + (c.snchoice == 3 ? "L" : "B");
+    for (int n = 1; n <= kReportFiles; ++n) {
+      const std::string file = prefix + std::to_string(n) + ".OUT";
+      EXPECT_TRUE(ReadWholeFile(SourcePath(name + "/" + file), &expected)) << name << file;
+      EXPECT_EQ("", FirstDifference(name + "/" + file, expected,
+                                    run.files.count(file) != 0 ? run.files.at(file) : "<missing>"));
+    }
   }
 }
 

@@ -81,7 +81,7 @@ TEST_F(ReportFilesTest, AWriteFailureStopsWithOneLineAndKeepsWhatWasWritten) {
 TEST(ShownItemsTest, ItemsAreLinesWithoutLeadingBlanksAndTheLastIsLeftOut) {
   struct Case {
     const char* content;
-    std::vector<std::string> shown;
+    std::vector<std::string_view> shown;
   };
   const Case kCases[] = {
       {"", {}},
@@ -98,7 +98,7 @@ TEST(ShownItemsTest, ItemsAreLinesWithoutLeadingBlanksAndTheLastIsLeftOut) {
 
   std::string many;
   for (int i = 1; i <= 1001; ++i) many += "L" + std::to_string(i) + "\r\n";
-  const std::vector<std::string> shown = ShownItems(many);
+  const std::vector<std::string_view> shown = ShownItems(many);
   ASSERT_EQ(1000u, shown.size());
   EXPECT_EQ("L1000", shown.back());
 }

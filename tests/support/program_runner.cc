@@ -119,6 +119,10 @@ ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
   return run;
 }
 
+void SetChildEnvironment(const std::string& name, const std::string& value) {
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
 ChildRun RunInChild(const std::function<std::string()>& body, int timeout_millis) {
   ChildRun run;
   int out[2];

@@ -29,8 +29,12 @@ ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
                         const std::string& input, int timeout_millis = 10000,
                         bool as_nobody = false, const std::function<void()>& in_child = {});
 
-/// Runs |body| in a forked child of the test process; what it returns is
-/// handed back in |out|. After |timeout_millis| the child is killed (status
+/// Sets the environment variable |name| to |value| in this process, and so
+/// in every child started after.
+void SetChildEnvironment(const std::string& name, const std::string& value);
+
+/// POSIX only: runs |body| in a forked child of the test process; what it
+/// returns is handed back in |out|. After |timeout_millis| the child is killed (status
 /// -1, timed_out). The child shares nothing with the test afterwards: a
 /// failing check inside |body| is not seen, so |body| reports through its
 /// result.

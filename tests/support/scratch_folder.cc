@@ -1,26 +1,38 @@
 // Test-only: a fresh folder for the real programs.
 #include "tests/support/scratch_folder.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <system_error>
 
 #include "tests/support/fake_platform.h"
 
+// create_directory makes the folder only when no other has its name, as
+// mkdtemp does, on every system.
 ScratchFolder::ScratchFolder() {
-  char pattern[] = "/tmp/kh_scratch_XXXXXX";
-  if (::mkdtemp(pattern) != nullptr) path_ = pattern;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path top = fs::temp_directory_path(error);
+  if (error) return;
+  std::random_device seed;
+  std::mt19937 names(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path folder = top / ("kh_scratch_" + std::to_string(names() % 1000000000u));
+    if (fs::create_directory(folder, error)) {
+      path_ = folder.generic_string();
+      return;
+    }
+  }
 }
 
 ScratchFolder::~ScratchFolder() {
   if (path_.empty()) return;
-  ::chmod(path_.c_str(), 0755);
   std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
 }
 

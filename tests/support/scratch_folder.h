@@ -1,4 +1,4 @@
-// Test-only: a fresh folder under /tmp in which a real program runs, with
+// Test-only: a fresh folder in the temporary folder in which a real program runs, with
 // helpers to place input files and read what the program left.
 #ifndef TESTS_SUPPORT_SCRATCH_FOLDER_H_
 #define TESTS_SUPPORT_SCRATCH_FOLDER_H_
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-/// Makes the folder with mkdtemp and removes it, with everything in it, when
+/// Makes a folder of its own and removes it, with everything in it, when
 /// the object goes (its mode is put back first, so a read-only test folder
 /// goes too).
 class ScratchFolder {

@@ -191,7 +191,7 @@ TEST(NumberFormatTest, NonFiniteValuesGetAPlainText) {
 TEST(NumberFormatTest, RoundHalfEven) {
   const struct {
     double value;
-    long rounded;
+    long long rounded;
   } kCases[] = {
       {0.0, 0},
       {0.5, 0},
@@ -205,8 +205,8 @@ TEST(NumberFormatTest, RoundHalfEven) {
       {-7.6, -8},
       {32767.5, 32768},
       {4503599627370497.0, 4503599627370497},  // 2^52 + 1: no fraction left
-      {1e300, std::numeric_limits<long>::max()},
-      {-1e300, std::numeric_limits<long>::min()},
+      {1e300, std::numeric_limits<long long>::max()},
+      {-1e300, std::numeric_limits<long long>::min()},
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& c : kCases) EXPECT_EQ(c.rounded, RoundHalfEven(c.value)) << "value " << c.value;

@@ -1,0 +1,572 @@
+// The console on the standard streams of Windows: a console or a pipe (or
+// file) on each side, the key waits, and the console events that end a
+// session.
+#include <io.h>
+#include <windows.h>
+
+#include <cassert>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/real_platform.h"
+#include "platform/utf16_windows.h"
+
+namespace {
+
+// The signal numbers of POSIX, so that a session ends with the same status
+// (128 + the number) on both systems.
+constexpr LONG kHangUp = 1;      // the console window was closed
+constexpr LONG kInterrupt = 2;   // Ctrl-C, Ctrl-Break
+constexpr LONG kTerminate = 15;  // logoff, shutdown
+
+constexpr char kLeaveAltScreen[] = "\x1b[?1049l";
+constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kOutputBufferSize = 1 << 16;
+
+// The state the console-event thread and the exit paths may need. The
+// event handler runs on a thread of its own, so the flags are interlocked.
+volatile LONG g_signal = 0;        // the first event's signal number, or 0
+HANDLE g_wake = nullptr;           // set when an event arrives
+HANDLE g_main_thread = nullptr;    // whose blocked pipe read an event cancels
+volatile LONG g_blocked_read = 0;  // the main thread is in a pipe read
+bool g_console_live = false;
+bool g_exit_hook_registered = false;
+// The console modes as the program found them, put back on every way out.
+HANDLE g_in = INVALID_HANDLE_VALUE;
+HANDLE g_out = INVALID_HANDLE_VALUE;
+DWORD g_in_mode = 0;
+DWORD g_out_mode = 0;
+bool g_in_saved = false;
+bool g_out_saved = false;
+UINT g_output_cp = 0;
+volatile LONG g_alt_screen = 0;  // the picture's screen is shown
+
+// Puts the console back as the program found it.
+void RestoreConsoleNow() {
+  if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
+    DWORD written = 0;
+    ::WriteFile(g_out, kLeaveAltScreen, sizeof kLeaveAltScreen - 1, &written, nullptr);
+  }
+  if (g_in_saved) ::SetConsoleMode(g_in, g_in_mode);
+  if (g_out_saved) ::SetConsoleMode(g_out, g_out_mode);
+  if (g_output_cp != 0) ::SetConsoleOutputCP(g_output_cp);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  LONG number = 0;
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      number = kInterrupt;
+      break;
+    case CTRL_CLOSE_EVENT:
+      number = kHangUp;
+      break;
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      number = kTerminate;
+      break;
+    default:
+      return FALSE;
+  }
+  ::InterlockedCompareExchange(&g_signal, number, 0);
+  if (g_wake != nullptr) ::SetEvent(g_wake);
+  // A read of a pipe does not wake for the event: it is cancelled, a few
+  // times in case the main thread was just entering it.
+  for (int i = 0; i < 100 && ::InterlockedCompareExchange(&g_blocked_read, 0, 0) != 0; ++i) {
+    ::CancelSynchronousIo(g_main_thread);
+    ::Sleep(10);
+  }
+  if (number != kInterrupt) {
+    // The system ends the process when this handler returns; the main
+    // thread ends it first, with the session's status, once the report
+    // files are closed.
+    ::Sleep(INFINITE);
+  }
+  return TRUE;
+}
+
+LONG WINAPI RestoreConsoleOnCrash(EXCEPTION_POINTERS* /*info*/) {
+  RestoreConsoleNow();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+extern "C" void RestoreConsoleOnAbort(int number) {
+  RestoreConsoleNow();
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+extern "C" void RestoreConsoleAtExit() { RestoreConsoleNow(); }
+
+HANDLE StandardHandle(int fd) {
+  switch (fd) {
+    case 0:
+      return ::GetStdHandle(STD_INPUT_HANDLE);
+    case 1:
+      return ::GetStdHandle(STD_OUTPUT_HANDLE);
+    case 2:
+      return ::GetStdHandle(STD_ERROR_HANDLE);
+    default:
+      return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  }
+}
+
+// True when the two handles lead to the same file, pipe or console, so that
+// a line written to both would show twice.
+bool SameStream(HANDLE a, HANDLE b) {
+  if (a == b) return true;
+  DWORD mode = 0;
+  if (::GetConsoleMode(a, &mode) != 0 && ::GetConsoleMode(b, &mode) != 0) return true;
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  if (::GetFileInformationByHandle(a, &first) == 0 ||
+      ::GetFileInformationByHandle(b, &second) == 0) {
+    return false;  // pipes: two handles of one pipe cannot be told apart
+  }
+  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+bool IsConsole(HANDLE handle, DWORD* mode) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         ::GetFileType(handle) == FILE_TYPE_CHAR && ::GetConsoleMode(handle, mode) != 0;
+}
+
+// The length of the longest start of |bytes| that ends on a whole UTF-8
+// character, so that a character is never split between two writes.
+std::size_t WholeCharacters(std::string_view bytes) {
+  std::size_t end = bytes.size();
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((byte & 0xc0) == 0x80) continue;  // a continuation byte
+    std::size_t length = 1;
+    if (byte >= 0xf0) {
+      length = 4;
+    } else if (byte >= 0xe0) {
+      length = 3;
+    } else if (byte >= 0xc0) {
+      length = 2;
+    }
+    if (length > back) end = bytes.size() - back;
+    break;
+  }
+  return end;
+}
+
+bool IsModifierKey(WORD key) {
+  switch (key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class StreamConsole : public Console {
+ public:
+  StreamConsole(int in_fd, int out_fd, int err_fd);
+  ~StreamConsole() override;
+
+  void Write(std::string_view bytes) override;
+  void Clear() override {
+    if (screen_control_) Write(kClearScreen);
+  }
+  void Bell() override { Write("\a"); }
+  InputResult ReadLine(std::string* line) override;
+  InputResult Pause(int seconds) override;
+  InputResult ShowPicture(const std::vector<std::string>& rows) override;
+  int PendingSignal() const override { return static_cast<int>(g_signal); }
+  void WriteError(std::string_view bytes) override;
+  std::string OutputFailure() const override { return output_failure_; }
+
+ private:
+  // Reads the next chunk of answer text into chunk_.
+  InputResult Fill();
+  // In Pause's mode: waits for one key press and consumes it.
+  InputResult WaitForKey(int seconds);
+  // Hands the buffered output to the stream.
+  void FlushOutput();
+  // After a read that ended without text: waits briefly for the event
+  // thread to record the Ctrl-C that ended it.
+  bool SignalArrived() const {
+    if (g_signal == 0 && g_wake != nullptr) ::WaitForSingleObject(g_wake, 500);
+    return g_signal != 0;
+  }
+
+  HANDLE in_;
+  HANDLE out_;
+  bool in_console_;
+  bool out_console_;
+  bool screen_control_ = false;        // the output console takes escape sequences
+  HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
+  bool output_dropped_ = false;        // the output stream failed or broke
+  std::string output_failure_;         // why it failed; empty for a broken pipe
+  bool skipping_ = false;              // the rest of a line refused as too long
+  std::string output_;
+  bool at_end_ = false;
+  std::string chunk_;  // answer text read but not yet consumed
+  std::size_t begin_ = 0;
+  wchar_t pending_surrogate_ = 0;  // the first half of a character split by a read
+};
+
+StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
+    : in_(StandardHandle(in_fd)),
+      out_(StandardHandle(out_fd)),
+      in_console_(IsConsole(in_, &g_in_mode)),
+      out_console_(IsConsole(out_, &g_out_mode)) {
+  if (err_fd >= 0) {
+    const HANDLE err = StandardHandle(err_fd);
+    if (err != INVALID_HANDLE_VALUE && err != nullptr && !SameStream(err, out_)) err_ = err;
+  }
+  assert(!g_console_live);
+  g_console_live = true;
+  g_signal = 0;
+  g_in = in_;
+  g_out = out_;
+  g_in_saved = in_console_;
+  g_out_saved = out_console_;
+  g_wake = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
+                    &g_main_thread, 0, FALSE, DUPLICATE_SAME_ACCESS);
+  if (out_console_) {
+    g_output_cp = ::GetConsoleOutputCP();
+    ::SetConsoleOutputCP(CP_UTF8);
+    // Line feeds keep returning to the first column, as a terminal's do.
+    screen_control_ = ::SetConsoleMode(out_, g_out_mode | ENABLE_PROCESSED_OUTPUT |
+                                                 ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  }
+  if (in_console_) {
+    // Answers are edited and echoed by the console; Ctrl-C stays an event
+    // rather than a key.
+    ::SetConsoleMode(in_,
+                     (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
+                         ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
+  }
+  ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  ::SetUnhandledExceptionFilter(RestoreConsoleOnCrash);
+  std::signal(SIGABRT, RestoreConsoleOnAbort);
+  if (!g_exit_hook_registered) {
+    g_exit_hook_registered = std::atexit(RestoreConsoleAtExit) == 0;
+  }
+}
+
+StreamConsole::~StreamConsole() {
+  FlushOutput();
+  RestoreConsoleNow();
+  g_in_saved = false;
+  g_out_saved = false;
+  g_output_cp = 0;
+  ::SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+  std::signal(SIGABRT, SIG_DFL);
+  if (g_wake != nullptr) ::CloseHandle(g_wake);
+  g_wake = nullptr;
+  if (g_main_thread != nullptr) ::CloseHandle(g_main_thread);
+  g_main_thread = nullptr;
+  g_console_live = false;
+}
+
+void StreamConsole::Write(std::string_view bytes) {
+  if (output_dropped_) return;
+  output_.append(bytes);
+  if (output_.size() >= kOutputBufferSize) FlushOutput();
+}
+
+void StreamConsole::FlushOutput() {
+  if (output_dropped_ || output_.empty()) {
+    output_.clear();
+    return;
+  }
+  if (!out_console_) {
+    // A pipe or a file takes the bytes as they stand: no text-mode
+    // translation, so a line ends in LF alone.
+    std::string_view bytes = output_;
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+      if (::WriteFile(out_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
+        // A broken pipe (the reader has gone) is dropped quietly; any other
+        // failure, a full disk say, ends the session.
+        const DWORD error =
+            written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
+        output_dropped_ = true;
+        if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA) {
+          output_failure_ =
+              std::string("standard output: cannot write: ") +
+              (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? std::strerror(ENOSPC)
+                                                                           : std::strerror(EIO));
+        }
+        break;
+      }
+      bytes.remove_prefix(written);
+    }
+    output_.clear();
+    return;
+  }
+  // A console is written in UTF-16, whatever its code page, keeping back a
+  // character whose bytes have not all come.
+  const std::size_t whole = WholeCharacters(output_);
+  std::wstring wide;
+  if (!WideFromUtf8(std::string_view(output_).substr(0, whole), &wide)) {
+    wide = std::wstring(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(whole));
+  }
+  output_.erase(0, whole);
+  std::wstring_view rest = wide;
+  while (!rest.empty()) {
+    DWORD written = 0;
+    const DWORD size = rest.size() > 8192 ? 8192 : static_cast<DWORD>(rest.size());
+    if (::WriteConsoleW(out_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
+      output_dropped_ = true;
+      output_.clear();
+      return;
+    }
+    rest.remove_prefix(written);
+  }
+}
+
+void StreamConsole::WriteError(std::string_view bytes) {
+  if (err_ == INVALID_HANDLE_VALUE || bytes.empty()) return;
+  FlushOutput();  // the console's lines first, as a reader of both sees them
+  DWORD written = 0;
+  while (!bytes.empty()) {
+    const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    if (::WriteFile(err_, bytes.data(), size, &written, nullptr) == 0 || written == 0) return;
+    bytes.remove_prefix(written);
+  }
+}
+
+InputResult StreamConsole::Fill() {
+  chunk_.erase(0, begin_);
+  begin_ = 0;
+  while (true) {
+    if (g_signal != 0) return InputResult::kSignal;
+    if (in_console_) {
+      wchar_t buffer[4096];
+      std::size_t offset = 0;
+      if (pending_surrogate_ != 0) buffer[offset++] = pending_surrogate_;
+      pending_surrogate_ = 0;
+      DWORD n = 0;
+      const BOOL ok = ::ReadConsoleW(in_, buffer + offset,
+                                     static_cast<DWORD>(std::size(buffer) - offset), &n, nullptr);
+      if (g_signal != 0) return InputResult::kSignal;
+      if (ok == 0) {
+        // A console that has gone, or a read that Ctrl-C cancelled.
+        if (SignalArrived()) return InputResult::kSignal;
+        at_end_ = true;
+        return InputResult::kEnd;
+      }
+      std::size_t length = offset + n;
+      if (n == 0) {
+        if (SignalArrived()) return InputResult::kSignal;
+        continue;
+      }
+      // Ctrl-Z at the start of a line is the end of console input.
+      if (buffer[0] == 0x1a) {
+        at_end_ = true;
+        return InputResult::kEnd;
+      }
+      if (buffer[length - 1] >= 0xd800 && buffer[length - 1] <= 0xdbff) {
+        pending_surrogate_ = buffer[--length];
+      }
+      chunk_ += Utf8FromWide(std::wstring_view(buffer, length));
+      return InputResult::kLine;
+    }
+    char buffer[kReadChunk];
+    DWORD n = 0;
+    ::InterlockedExchange(&g_blocked_read, 1);
+    const BOOL ok = g_signal == 0 && ::ReadFile(in_, buffer, sizeof buffer, &n, nullptr) != 0;
+    ::InterlockedExchange(&g_blocked_read, 0);
+    if (g_signal != 0) return InputResult::kSignal;
+    if (ok && n > 0) {
+      chunk_.append(buffer, n);
+      return InputResult::kLine;
+    }
+    // The end of the input (ERROR_BROKEN_PIPE for a pipe whose writer has
+    // gone), or a stream that cannot be read.
+    at_end_ = true;
+    return InputResult::kEnd;
+  }
+}
+
+InputResult StreamConsole::ReadLine(std::string* line) {
+  FlushOutput();
+  line->clear();
+  if (g_signal != 0) return InputResult::kSignal;
+  while (true) {
+    const std::size_t lf = chunk_.find('\n', begin_);
+    if (skipping_) {
+      // The rest of a line refused as too long: dropped as it comes.
+      if (lf == std::string::npos) {
+        begin_ = chunk_.size();
+        if (at_end_) return InputResult::kEnd;
+        if (Fill() == InputResult::kSignal) return InputResult::kSignal;
+        continue;
+      }
+      begin_ = lf + 1;
+      skipping_ = false;
+      continue;
+    }
+    // An answer may hold kMaxAnswerBytes, a CR before its line end aside;
+    // a longer line is refused without keeping it.
+    std::size_t length = (lf == std::string::npos ? chunk_.size() : lf) - begin_;
+    if (lf != std::string::npos && length > 0 && chunk_[lf - 1] == '\r') --length;
+    const std::size_t limit = kMaxAnswerBytes + (lf == std::string::npos && !at_end_ ? 1 : 0);
+    if (length > limit) {
+      skipping_ = lf == std::string::npos;
+      begin_ = skipping_ ? chunk_.size() : lf + 1;
+      if (!in_console_) Write("\n");
+      return InputResult::kTooLong;
+    }
+    if (lf != std::string::npos) {
+      line->assign(chunk_, begin_, lf - begin_);
+      begin_ = lf + 1;
+      break;
+    }
+    if (at_end_) {
+      if (begin_ >= chunk_.size()) return InputResult::kEnd;
+      line->assign(chunk_, begin_);  // a last line without its line end
+      begin_ = chunk_.size();
+      break;
+    }
+    if (Fill() == InputResult::kSignal) return InputResult::kSignal;
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  if (!in_console_) {
+    Write(*line);
+    Write("\n");
+  }
+  return InputResult::kLine;
+}
+
+InputResult StreamConsole::Pause(int seconds) {
+  FlushOutput();
+  if (g_signal != 0) return InputResult::kSignal;
+  if (!in_console_) return InputResult::kLine;
+  if (begin_ < chunk_.size()) {  // a key typed ahead with an answer
+    ++begin_;
+    return InputResult::kLine;
+  }
+  if (at_end_) return InputResult::kEnd;
+  // Each key counts at once and is not shown; Ctrl-C stays an event.
+  ::SetConsoleMode(in_, (g_in_mode | ENABLE_PROCESSED_INPUT) &
+                            ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                                ENABLE_VIRTUAL_TERMINAL_INPUT));
+  const InputResult result = WaitForKey(seconds);
+  ::SetConsoleMode(in_,
+                   (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
+                       ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
+  return result;
+}
+
+InputResult StreamConsole::WaitForKey(int seconds) {
+  const ULONGLONG deadline = seconds > 0 ? ::GetTickCount64() + 1000ULL * seconds : 0;
+  while (true) {
+    DWORD wait = INFINITE;
+    if (seconds > 0) {
+      const ULONGLONG now = ::GetTickCount64();
+      if (now >= deadline) return InputResult::kLine;
+      wait = static_cast<DWORD>(deadline - now);
+    }
+    const HANDLE handles[2] = {g_wake, in_};
+    const DWORD ready = ::WaitForMultipleObjects(2, handles, FALSE, wait);
+    if (g_signal != 0) return InputResult::kSignal;
+    if (ready == WAIT_TIMEOUT) return InputResult::kLine;
+    if (ready != WAIT_OBJECT_0 + 1) return InputResult::kEnd;
+    INPUT_RECORD record{};
+    DWORD n = 0;
+    if (::ReadConsoleInputW(in_, &record, 1, &n) == 0) {
+      at_end_ = true;
+      return InputResult::kEnd;
+    }
+    // Key releases, the mouse, focus and size changes are not keys; nor is
+    // a modifier pressed alone.
+    if (n == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
+        !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode)) {
+      return InputResult::kLine;
+    }
+  }
+}
+
+InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
+  if (g_signal != 0) return InputResult::kSignal;
+  if (!in_console_ || !out_console_ || !screen_control_) {
+    for (const std::string& row : rows) {
+      Write(row);
+      Write("\n");
+    }
+    // A console without escape sequences still waits for the key.
+    return in_console_ && out_console_ ? Pause(0) : InputResult::kLine;
+  }
+  std::string screen = "\x1b[?1049h";
+  screen += kClearScreen;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    screen += "\x1b[" + std::to_string(r + 1) + ";1H";
+    screen += rows[r];
+  }
+  ::InterlockedExchange(&g_alt_screen, 1);
+  Write(screen);
+  FlushOutput();
+  const InputResult result = Pause(0);
+  if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
+    Write(kLeaveAltScreen);
+    FlushOutput();
+  }
+  Clear();
+  FlushOutput();
+  return result;
+}
+
+}  // namespace
+
+bool WriteToStream(int fd, std::string_view bytes) {
+  int error = 0;
+  return WriteAll(fd, bytes, &error);
+}
+
+void OpenMissingStandardStreams() {
+  constexpr DWORD kStreams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  for (int fd = 0; fd <= 2; ++fd) {
+    const HANDLE handle = ::GetStdHandle(kStreams[fd]);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+    const HANDLE null =
+        ::CreateFileW(L"NUL", fd == 0 ? GENERIC_READ : GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (null == INVALID_HANDLE_VALUE) continue;
+    ::SetStdHandle(kStreams[fd], null);
+    // The C runtime's descriptor of the stream, which WriteToStream uses.
+    const int opened = ::_open_osfhandle(reinterpret_cast<intptr_t>(null), 0);
+    if (opened >= 0 && opened != fd) ::_dup2(opened, fd);
+  }
+}
+
+std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
+  return std::make_unique<StreamConsole>(in_fd, out_fd, err_fd);
+}
+
+int RecordedSignal() { return static_cast<int>(g_signal); }
+
+void WriteErrorLine(std::string_view line) {
+  WriteToStream(kStandardOutput, line);
+  const HANDLE out = StandardHandle(kStandardOutput);
+  const HANDLE err = StandardHandle(kStandardError);
+  if (err != INVALID_HANDLE_VALUE && err != nullptr && !SameStream(err, out)) {
+    WriteToStream(kStandardError, line);
+  }
+}
+
+// Windows has no default action to end a process by: the status is the one
+// a POSIX shell would show, 128 + the signal's number.
+int EndBySignal(int signal) { return 128 + signal; }

@@ -1,0 +1,57 @@
+// Tests of the number syntax's quick reading of short decimals: the same
+// nearest float as the general reading, on every length and point position
+// it takes and on the lengths just beyond it.
+#include "text/number_syntax.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+TEST(NumberSyntaxTest, ShortDecimalsReadAsTheNearestFloat) {
+  std::mt19937_64 random(20240601);
+  for (int length = 1; length <= 12; ++length) {
+    for (int point = 0; point <= length; ++point) {
+      for (int sample = 0; sample < 400; ++sample) {
+        std::string text = sample % 3 == 0 ? "-" : (sample % 3 == 1 ? "" : "+");
+        std::string digits;
+        for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + random() % 10);
+        // Digits whose whole number lies at the quick reading's bound.
+        if (sample == 0 && length == 8) digits = "16777215";
+        if (sample == 1 && length == 8) digits = "16777216";
+        text += digits.substr(0, static_cast<std::size_t>(length - point));
+        if (point > 0) text += "." + digits.substr(static_cast<std::size_t>(length - point));
+        float parsed = 0;
+        ASSERT_TRUE(ParseNumber(text, &parsed)) << text;
+        const float expected = std::strtof(text.c_str(), nullptr);
+        ASSERT_EQ(parsed, expected) << text;
+        ASSERT_EQ(std::signbit(parsed), std::signbit(expected)) << text;
+      }
+    }
+  }
+}
+
+TEST(NumberSyntaxTest, HalfwayDecimalsRoundToEven) {
+  // 16777217 lies halfway between two floats; 0.1 and 3.3 have no exact form.
+  const struct {
+    const char* text;
+    float value;
+  } cases[] = {{"16777217", 16777216.0f},
+               {"16777219", 16777220.0f},
+               {"0.1", 0.1f},
+               {"3.3", 3.3f},
+               {"-0", -0.0f},
+               {"0.0000000001", 1e-10f},
+               {"1677721.5", 1677721.5f}};
+  for (const auto& c : cases) {
+    float parsed = 1;
+    ASSERT_TRUE(ParseNumber(c.text, &parsed)) << c.text;
+    EXPECT_EQ(parsed, c.value) << c.text;
+  }
+}
+
+}  // namespace
