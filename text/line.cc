@@ -126,8 +126,18 @@ bool LineWriter::Append(std::string_view text) {
     }
     return high < 0x80;
   }
+  // A longer text is copied at once and its words tested after.
   std::memcpy(out, in, n);
-  return false;
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, in + at, sizeof word);
+    high |= word;
+  }
+  std::uint64_t last = 0;
+  std::memcpy(&last, in + n - 8, 8);
+  return ((high | last) & 0x8080808080808080u) == 0;
 }
 
 LineWriter& LineWriter::Text(std::string_view text) {
