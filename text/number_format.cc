@@ -495,6 +495,32 @@ bool QuickNearest(float x, int places, Rounded* r) {
   *r = {x < 0, whole + (fraction > 0.5 ? 1u : 0u), -places};
   return true;
 }
+
+/// Writes q × 10^-places (q below 2^40, |places| at most 6) as WriteFixed
+/// writes its digits, straight from the whole number: the sign position, the
+/// whole part unless it is 0, and the places without their trailing zeros.
+char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
+  static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (q == 0) {
+    *out++ = ' ';
+    *out++ = '0';
+    return out;
+  }
+  *out++ = negative ? '-' : ' ';
+  const std::uint64_t whole = q / kTens[places];
+  auto fraction = static_cast<std::uint32_t>(q % kTens[places]);
+  if (whole != 0) out = std::to_chars(out, out + 16, whole).ptr;
+  if (fraction == 0) return out;
+  char digits[8];
+  for (int i = places - 1; i >= 0; --i, fraction /= 10) {
+    digits[i] = static_cast<char>('0' + fraction % 10);
+  }
+  int length = places;
+  while (digits[length - 1] == '0') --length;
+  *out++ = '.';
+  for (int i = 0; i < length; ++i) *out++ = digits[i];
+  return out;
+}
 #endif
 
 /// |text| followed by blanks and cut, so that it has |width| characters.
@@ -564,7 +590,9 @@ std::string CellText(float x, const CellRange& range, std::size_t width) {
   if (range.form == CellForm::kNearest && QuickNearest(x, range.places, &quick)) {
     // At most a sign, 6 digits, a point and 6 places.
     char text[24];
-    const auto length = static_cast<std::size_t>(WriteFixed(DigitsOf(quick, buffer), text) - text);
+    const auto length = static_cast<std::size_t>(
+        WriteScaledFixed(quick.negative, static_cast<std::uint64_t>(quick.q), range.places, text) -
+        text);
     std::string cell(text, std::min(length, width));
     cell.resize(width, ' ');
     return cell;
