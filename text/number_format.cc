@@ -209,6 +209,31 @@ Digits DigitsOf(const Decimal& d) { return {d.negative, d.digits, d.point}; }
 /// before the point or a point and 149 zeros before 112 digits.
 constexpr std::size_t kLongestText = 1 + 1 + 149 + 112;
 
+/// Copies the |n| bytes at |in| to |out| and returns the end. The digit
+/// runs are short: they go in two fixed-size pieces that may overlap, not
+/// through a call.
+char* CopyDigits(const char* in, std::size_t n, char* out) {
+  const auto pieces = [&](auto piece) {
+    constexpr std::size_t kSize = sizeof piece;
+    std::memcpy(&piece, in, kSize);
+    std::memcpy(out, &piece, kSize);
+    std::memcpy(&piece, in + n - kSize, kSize);
+    std::memcpy(out + n - kSize, &piece, kSize);
+  };
+  if (n >= 8 && n <= 16) {
+    pieces(std::uint64_t{});
+  } else if (n >= 4 && n < 8) {
+    pieces(std::uint32_t{});
+  } else if (n >= 2 && n < 4) {
+    pieces(std::uint16_t{});
+  } else if (n == 1) {
+    *out = *in;
+  } else if (n > 16) {
+    std::memcpy(out, in, n);
+  }
+  return out + n;
+}
+
 /// Writes the sign position and every digit of |d| in fixed notation at
 /// |out| (no zero before the point, no trailing zeros, no point for a whole
 /// number) and returns the end. |out| has room for 3 + |point| + count
@@ -224,15 +249,15 @@ char* WriteFixed(const Digits& d, char* out) {
   if (p <= 0) {
     *out++ = '.';
     out = std::fill_n(out, -p, '0');
-    return std::copy_n(d.digits.data(), n, out);
+    return CopyDigits(d.digits.data(), n, out);
   }
   const auto whole = static_cast<std::size_t>(p);
   if (whole < n) {
-    out = std::copy_n(d.digits.data(), whole, out);
+    out = CopyDigits(d.digits.data(), whole, out);
     *out++ = '.';
-    return std::copy_n(d.digits.data() + whole, n - whole, out);
+    return CopyDigits(d.digits.data() + whole, n - whole, out);
   }
-  out = std::copy_n(d.digits.data(), n, out);
+  out = CopyDigits(d.digits.data(), n, out);
   return std::fill_n(out, whole - n, '0');
 }
 
