@@ -34,6 +34,13 @@ struct Decimal {
   int count() const { return static_cast<int>(digits.size()); }
 };
 
+// The two digits of 0 to 99, one after another.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
+    "46474849"
+    "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
+    "96979899";
+
 constexpr std::uint32_t kLimbBase = 1000000000;  // each limb holds 9 decimal digits
 
 // The longest expansion, a 24-bit mantissa times 5^149, has 112 digits.
@@ -448,19 +455,14 @@ Digits DigitsOf(Rounded r, char (&buffer)[kWidePowers + 1]) {
   for (; rest >= (std::uint64_t{1} << 32); rest /= 10)
     *--begin = static_cast<char>('0' + rest % 10);
   // The last (and for the formats' quotients, all) digits two at a time.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
-      "46474849"
-      "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
-      "96979899";
   auto small = static_cast<std::uint32_t>(rest);
   for (; small >= 100; small /= 100) {
     begin -= 2;
-    std::memcpy(begin, kPairs + 2 * (small % 100), 2);
+    std::memcpy(begin, kDigitPairs + 2 * (small % 100), 2);
   }
   if (small >= 10) {
     begin -= 2;
-    std::memcpy(begin, kPairs + 2 * small, 2);
+    std::memcpy(begin, kDigitPairs + 2 * small, 2);
   } else if (small != 0) {
     *--begin = static_cast<char>('0' + small);
   }
@@ -524,6 +526,7 @@ bool QuickNearest(float x, int places, Rounded* r) {
 /// Writes q × 10^-places (q below 2^40, |places| at most 6) as WriteFixed
 /// writes its digits, straight from the whole number: the sign position, the
 /// whole part unless it is 0, and the places without their trailing zeros.
+/// |out| has room for 24 characters.
 char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
   static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   if (q == 0) {
@@ -533,18 +536,25 @@ char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
   }
   *out++ = negative ? '-' : ' ';
   const std::uint64_t whole = q / kTens[places];
-  auto fraction = static_cast<std::uint32_t>(q % kTens[places]);
+  const auto fraction = static_cast<std::uint32_t>(q % kTens[places]);
   if (whole != 0) out = std::to_chars(out, out + 16, whole).ptr;
   if (fraction == 0) return out;
+  // The places as six digits (zeros appended, which go with the trailing
+  // ones), written in pairs; the last digit that is not 0 ends them.
+  const std::uint32_t six = fraction * kTens[6 - places];
   char digits[8];
-  for (int i = places - 1; i >= 0; --i, fraction /= 10) {
-    digits[i] = static_cast<char>('0' + fraction % 10);
-  }
-  int length = places;
-  while (digits[length - 1] == '0') --length;
+  std::memcpy(digits, kDigitPairs + 2 * (six / 10000), 2);
+  std::memcpy(digits + 2, kDigitPairs + 2 * (six / 100 % 100), 2);
+  std::memcpy(digits + 4, kDigitPairs + 2 * (six % 100), 2);
+  digits[6] = '0';
+  digits[7] = '0';
+  std::uint64_t word = 0;
+  std::memcpy(&word, digits, sizeof word);
+  const std::uint64_t not_zero = word ^ 0x3030303030303030u;  // the bytes that are not '0'
+  const auto length = static_cast<std::size_t>((64 - std::countl_zero(not_zero) + 7) / 8);
   *out++ = '.';
-  for (int i = 0; i < length; ++i) *out++ = digits[i];
-  return out;
+  std::memcpy(out, digits, sizeof digits);
+  return out + length;
 }
 #endif
 
