@@ -491,6 +491,25 @@ constexpr double kDecade[] = {1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1
                               1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,
                               1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7};
 
+/// The digits of q × 10^exponent (0 < q < 10^8) written into |buffer|,
+/// trailing zeros dropped: q as eight digits in pairs, its leading and
+/// trailing zeros found in the word they make.
+Digits DigitsOfSmall(bool negative, std::uint32_t q, int exponent, char (&buffer)[8]) {
+  const std::uint32_t high = q / 10000;
+  const std::uint32_t low = q % 10000;
+  std::memcpy(buffer, kDigitPairs + 2 * (high / 100), 2);
+  std::memcpy(buffer + 2, kDigitPairs + 2 * (high % 100), 2);
+  std::memcpy(buffer + 4, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(buffer + 6, kDigitPairs + 2 * (low % 100), 2);
+  std::uint64_t word = 0;
+  std::memcpy(&word, buffer, sizeof word);
+  const std::uint64_t not_zero = word ^ 0x3030303030303030u;  // the bytes that are not '0'
+  const int first = std::countr_zero(not_zero) / 8;           // the first digit not 0
+  const int end = 8 - std::countl_zero(not_zero) / 8;         // after the last one
+  const std::string_view digits(buffer + first, static_cast<std::size_t>(end - first));
+  return {negative, digits, 8 - first + exponent};
+}
+
 /// PlainText's 7 significant digits of |x| (10^-16 <= |x| < 10^7), rounded
 /// half up, as q × 10^exponent: the product with 10^(6-D), D the decimal
 /// exponent of |x|, lies below 10^7 < 2^24, so its error is below 2^-30.
@@ -722,6 +741,13 @@ char* WritePlainText(float x, char* out) {
   char buffer[kWidePowers + 1];
   Rounded quick;
   const bool quick_done = QuickSevenDigits(x, &quick);
+  if (quick_done && quick.q != 0 && quick.q < 100000000) {
+    char digits[8];
+    const Digits d =
+        DigitsOfSmall(quick.negative, static_cast<std::uint32_t>(quick.q), quick.exponent, digits);
+    if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
+    return WriteExponent(d, out);
+  }
   if (quick_done || ScaledValue(x, &s)) {
     const Digits d = DigitsOf(
         quick_done ? quick : RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp), buffer);
