@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -28,7 +30,28 @@ struct ItemEnds {
 };
 constexpr ItemEnds kEndsItem;
 
-bool IsBlankOnly(const std::string& text) {
+// Whether any byte of |word| is zero, in its high bit.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+}
+
+// The position of the first comma or line end at or after |p| in |content|,
+// or its size; eight bytes at a time while none is in sight.
+std::size_t ItemEnd(std::string_view content, std::size_t p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  for (; p + 8 <= content.size(); p += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, content.data() + p, sizeof word);
+    if ((ZeroBytes(word ^ (kOnes * ',')) | ZeroBytes(word ^ (kOnes * '\r')) |
+         ZeroBytes(word ^ (kOnes * '\n'))) != 0) {
+      break;
+    }
+  }
+  while (p < content.size() && !kEndsItem(content[p])) ++p;
+  return p;
+}
+
+bool IsBlankOnly(std::string_view text) {
   for (char c : text) {
     if (!IsBlank(c)) return false;
   }
@@ -74,7 +97,7 @@ bool ItemReader::Next(Item* item) {
   if (p < size && content[p] == '"') {
     const std::size_t start = ++p;
     while (p < size && content[p] != '"' && !IsLineEnd(content[p])) ++p;
-    item->text.assign(content.substr(start, p - start));
+    item->text = content.substr(start, p - start);
     if (p < size && content[p] == '"') {
       ++p;
       // What follows the closing quote, up to the next comma, is dropped.
@@ -82,10 +105,10 @@ bool ItemReader::Next(Item* item) {
     }
   } else {
     const std::size_t start = p;
-    while (p < size && !kEndsItem(content[p])) ++p;
+    p = ItemEnd(content, p);
     std::size_t end = p;
     while (end > start && IsBlank(content[end - 1])) --end;
-    item->text.assign(content.substr(start, end - start));
+    item->text = content.substr(start, end - start);
   }
   if (p < size) {
     const char delimiter = content[p++];
@@ -126,7 +149,7 @@ bool ItemReader::ReadText(std::string* text, std::string_view expected, std::str
     EndOfFile(expected, err);
     return false;
   }
-  *text = std::move(item.text);
+  text->assign(item.text);
   return true;
 }
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-/// One item of an input file.
+/// One item of an input file: a view into the reader's content, valid as
+/// long as the reader.
 struct Item {
-  std::string text;  ///< the item, without quotes or surrounding blanks
-  int line = 0;      ///< line number, from 1
+  std::string_view text;  ///< the item, without quotes or surrounding blanks
+  int line = 0;           ///< line number, from 1
 };
 
 /// Reads the items of one file's content, front to back. Every line (ended

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -168,6 +171,19 @@ constexpr std::size_t kOutputBufferSize = 1 << 14;
 // once poll reports room, so that no write can stall after a signal.
 constexpr std::size_t kWriteChunk = PIPE_BUF;
 
+// A write to a regular file, or to the null, zero or full device, is never
+// held up by a reader: it needs no wait before it, nor pieces.
+bool NeverBlocks(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return true;
+#ifdef __linux__
+  if (S_ISCHR(info.st_mode) && major(info.st_rdev) == 1) {
+    const unsigned int device = minor(info.st_rdev);
+    return device == 3 || device == 5 || device == 7;
+  }
+#endif
+  return false;
+}
+
 class StreamConsole : public Console {
  public:
   StreamConsole(int in_fd, int out_fd, int err_fd);
@@ -213,7 +229,7 @@ class StreamConsole : public Console {
   bool in_tty_;
   bool out_tty_;
   bool screen_control_;          // a terminal on stdout whose TERM allows a clear
-  bool out_may_block_ = true;    // not a regular file
+  bool out_may_block_ = true;    // neither a regular file nor a null device
   bool output_dropped_ = false;  // the output stream failed, broke or stalled
   std::string output_failure_;   // why it failed; empty for a broken pipe
   // Output waits here until the program waits for the user, or the buffer
@@ -248,7 +264,7 @@ StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
   // than the output (not the same terminal, pipe or file).
   struct stat out_info {};
   struct stat err_info {};
-  if (::fstat(out_fd, &out_info) == 0) out_may_block_ = !S_ISREG(out_info.st_mode);
+  if (::fstat(out_fd, &out_info) == 0) out_may_block_ = !NeverBlocks(out_info);
   if (err_fd >= 0 && ::fstat(err_fd, &err_info) == 0 &&
       (out_info.st_dev != err_info.st_dev || out_info.st_ino != err_info.st_ino)) {
     err_fd_ = err_fd;

@@ -1,7 +1,9 @@
 // The nine report files: created and headed, shown on the console, listed at the end.
 #include "report/report_files.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "session/console_input.h"
@@ -93,6 +95,28 @@ struct ItemEnds {
 };
 constexpr ItemEnds kEndsItem;
 
+// Whether any byte of |word| is zero, in its high bit.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+}
+
+// The position of the first comma or line end at or after |p| in |content|,
+// or its size. The lines of the tables are long and hold few commas: they
+// are searched eight bytes at a time.
+std::size_t ItemEnd(std::string_view content, std::size_t p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  for (; p + 8 <= content.size(); p += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, content.data() + p, sizeof word);
+    if ((ZeroBytes(word ^ (kOnes * ',')) | ZeroBytes(word ^ (kOnes * '\r')) |
+         ZeroBytes(word ^ (kOnes * '\n'))) != 0) {
+      break;
+    }
+  }
+  while (p < content.size() && !kEndsItem(content[p])) ++p;
+  return p;
+}
+
 // The item at |*pos| of |content|, a view into it; moves |*pos| past the
 // comma or line end that ends it (a CR LF counts as one line end).
 std::string_view NextItem(std::string_view content, std::size_t* pos) {
@@ -107,7 +131,7 @@ std::string_view NextItem(std::string_view content, std::size_t* pos) {
     // What follows the closing quote, up to the comma or line end, is dropped.
     while (p < content.size() && content[p] != ',' && !IsLineEnd(content[p])) ++p;
   } else {
-    while (p < content.size() && !kEndsItem(content[p])) ++p;
+    p = ItemEnd(content, p);
     end = p;
   }
   if (p < content.size()) {

@@ -102,7 +102,7 @@ char* LineWriter::Room(std::size_t n) {
   return line_.data() + length_;
 }
 
-// Most items are short: they are copied in two words that may overlap, and
+// Most items are short: they are copied in two pieces that may overlap, and
 // tested for a high bit in passing.
 bool LineWriter::Append(std::string_view text) {
   const std::size_t n = text.size();
@@ -118,6 +118,14 @@ bool LineWriter::Append(std::string_view text) {
     std::memcpy(out + n - 8, &last, 8);
     return ((first | last) & 0x8080808080808080u) == 0;
   }
+  if (n > 16 && n <= 32) {
+    std::uint64_t word[4];
+    std::memcpy(&word[0], in, 16);
+    std::memcpy(&word[2], in + n - 16, 16);
+    std::memcpy(out, &word[0], 16);
+    std::memcpy(out + n - 16, &word[2], 16);
+    return ((word[0] | word[1] | word[2] | word[3]) & 0x8080808080808080u) == 0;
+  }
   if (n < 8) {
     unsigned char high = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -126,8 +134,18 @@ bool LineWriter::Append(std::string_view text) {
     }
     return high < 0x80;
   }
+  // A longer text is copied at once and its words tested after.
   std::memcpy(out, in, n);
-  return false;
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, in + at, sizeof word);
+    high |= word;
+  }
+  std::uint64_t last = 0;
+  std::memcpy(&last, in + n - 8, 8);
+  return ((high | last) & 0x8080808080808080u) == 0;
 }
 
 LineWriter& LineWriter::Text(std::string_view text) {

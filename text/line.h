@@ -85,8 +85,7 @@ class LineWriter {
   void Send(std::string_view bytes);
   /// Room for |n| more bytes after the pending text, and 16 to spare.
   char* Room(std::size_t n);
-  /// Appends |text| to the pending text; returns whether it is all ASCII
-  /// (false when unknown).
+  /// Appends |text| to the pending text; returns whether it is all ASCII.
   bool Append(std::string_view text);
   std::string_view Pending() const { return {line_.data(), length_}; }
 

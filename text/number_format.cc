@@ -34,6 +34,13 @@ struct Decimal {
   int count() const { return static_cast<int>(digits.size()); }
 };
 
+// The two digits of 0 to 99, one after another.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
+    "46474849"
+    "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
+    "96979899";
+
 constexpr std::uint32_t kLimbBase = 1000000000;  // each limb holds 9 decimal digits
 
 // The longest expansion, a 24-bit mantissa times 5^149, has 112 digits.
@@ -209,6 +216,31 @@ Digits DigitsOf(const Decimal& d) { return {d.negative, d.digits, d.point}; }
 /// before the point or a point and 149 zeros before 112 digits.
 constexpr std::size_t kLongestText = 1 + 1 + 149 + 112;
 
+/// Copies the |n| bytes at |in| to |out| and returns the end. The digit
+/// runs are short: they go in two fixed-size pieces that may overlap, not
+/// through a call.
+char* CopyDigits(const char* in, std::size_t n, char* out) {
+  const auto pieces = [&](auto piece) {
+    constexpr std::size_t kSize = sizeof piece;
+    std::memcpy(&piece, in, kSize);
+    std::memcpy(out, &piece, kSize);
+    std::memcpy(&piece, in + n - kSize, kSize);
+    std::memcpy(out + n - kSize, &piece, kSize);
+  };
+  if (n >= 8 && n <= 16) {
+    pieces(std::uint64_t{});
+  } else if (n >= 4 && n < 8) {
+    pieces(std::uint32_t{});
+  } else if (n >= 2 && n < 4) {
+    pieces(std::uint16_t{});
+  } else if (n == 1) {
+    *out = *in;
+  } else if (n > 16) {
+    std::memcpy(out, in, n);
+  }
+  return out + n;
+}
+
 /// Writes the sign position and every digit of |d| in fixed notation at
 /// |out| (no zero before the point, no trailing zeros, no point for a whole
 /// number) and returns the end. |out| has room for 3 + |point| + count
@@ -224,15 +256,15 @@ char* WriteFixed(const Digits& d, char* out) {
   if (p <= 0) {
     *out++ = '.';
     out = std::fill_n(out, -p, '0');
-    return std::copy_n(d.digits.data(), n, out);
+    return CopyDigits(d.digits.data(), n, out);
   }
   const auto whole = static_cast<std::size_t>(p);
   if (whole < n) {
-    out = std::copy_n(d.digits.data(), whole, out);
+    out = CopyDigits(d.digits.data(), whole, out);
     *out++ = '.';
-    return std::copy_n(d.digits.data() + whole, n - whole, out);
+    return CopyDigits(d.digits.data() + whole, n - whole, out);
   }
-  out = std::copy_n(d.digits.data(), n, out);
+  out = CopyDigits(d.digits.data(), n, out);
   return std::fill_n(out, whole - n, '0');
 }
 
@@ -423,19 +455,14 @@ Digits DigitsOf(Rounded r, char (&buffer)[kWidePowers + 1]) {
   for (; rest >= (std::uint64_t{1} << 32); rest /= 10)
     *--begin = static_cast<char>('0' + rest % 10);
   // The last (and for the formats' quotients, all) digits two at a time.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
-      "46474849"
-      "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
-      "96979899";
   auto small = static_cast<std::uint32_t>(rest);
   for (; small >= 100; small /= 100) {
     begin -= 2;
-    std::memcpy(begin, kPairs + 2 * (small % 100), 2);
+    std::memcpy(begin, kDigitPairs + 2 * (small % 100), 2);
   }
   if (small >= 10) {
     begin -= 2;
-    std::memcpy(begin, kPairs + 2 * small, 2);
+    std::memcpy(begin, kDigitPairs + 2 * small, 2);
   } else if (small != 0) {
     *--begin = static_cast<char>('0' + small);
   }
@@ -463,6 +490,25 @@ constexpr int kFirstDecade = -16;
 constexpr double kDecade[] = {1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
                               1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,
                               1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7};
+
+/// The digits of q × 10^exponent (0 < q < 10^8) written into |buffer|,
+/// trailing zeros dropped: q as eight digits in pairs, its leading and
+/// trailing zeros found in the word they make.
+Digits DigitsOfSmall(bool negative, std::uint32_t q, int exponent, char (&buffer)[8]) {
+  const std::uint32_t high = q / 10000;
+  const std::uint32_t low = q % 10000;
+  std::memcpy(buffer, kDigitPairs + 2 * (high / 100), 2);
+  std::memcpy(buffer + 2, kDigitPairs + 2 * (high % 100), 2);
+  std::memcpy(buffer + 4, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(buffer + 6, kDigitPairs + 2 * (low % 100), 2);
+  std::uint64_t word = 0;
+  std::memcpy(&word, buffer, sizeof word);
+  const std::uint64_t not_zero = word ^ 0x3030303030303030u;  // the bytes that are not '0'
+  const int first = std::countr_zero(not_zero) / 8;           // the first digit not 0
+  const int end = 8 - std::countl_zero(not_zero) / 8;         // after the last one
+  const std::string_view digits(buffer + first, static_cast<std::size_t>(end - first));
+  return {negative, digits, 8 - first + exponent};
+}
 
 /// PlainText's 7 significant digits of |x| (10^-16 <= |x| < 10^7), rounded
 /// half up, as q × 10^exponent: the product with 10^(6-D), D the decimal
@@ -494,6 +540,40 @@ bool QuickNearest(float x, int places, Rounded* r) {
   if (std::fabs(fraction - 0.5) <= 0x1p-12) return false;
   *r = {x < 0, whole + (fraction > 0.5 ? 1u : 0u), -places};
   return true;
+}
+
+/// Writes q × 10^-places (q below 2^40, |places| at most 6) as WriteFixed
+/// writes its digits, straight from the whole number: the sign position, the
+/// whole part unless it is 0, and the places without their trailing zeros.
+/// |out| has room for 24 characters.
+char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
+  static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (q == 0) {
+    *out++ = ' ';
+    *out++ = '0';
+    return out;
+  }
+  *out++ = negative ? '-' : ' ';
+  const std::uint64_t whole = q / kTens[places];
+  const auto fraction = static_cast<std::uint32_t>(q % kTens[places]);
+  if (whole != 0) out = std::to_chars(out, out + 16, whole).ptr;
+  if (fraction == 0) return out;
+  // The places as six digits (zeros appended, which go with the trailing
+  // ones), written in pairs; the last digit that is not 0 ends them.
+  const std::uint32_t six = fraction * kTens[6 - places];
+  char digits[8];
+  std::memcpy(digits, kDigitPairs + 2 * (six / 10000), 2);
+  std::memcpy(digits + 2, kDigitPairs + 2 * (six / 100 % 100), 2);
+  std::memcpy(digits + 4, kDigitPairs + 2 * (six % 100), 2);
+  digits[6] = '0';
+  digits[7] = '0';
+  std::uint64_t word = 0;
+  std::memcpy(&word, digits, sizeof word);
+  const std::uint64_t not_zero = word ^ 0x3030303030303030u;  // the bytes that are not '0'
+  const auto length = static_cast<std::size_t>((64 - std::countl_zero(not_zero) + 7) / 8);
+  *out++ = '.';
+  std::memcpy(out, digits, sizeof digits);
+  return out + length;
 }
 #endif
 
@@ -564,7 +644,9 @@ std::string CellText(float x, const CellRange& range, std::size_t width) {
   if (range.form == CellForm::kNearest && QuickNearest(x, range.places, &quick)) {
     // At most a sign, 6 digits, a point and 6 places.
     char text[24];
-    const auto length = static_cast<std::size_t>(WriteFixed(DigitsOf(quick, buffer), text) - text);
+    const auto length = static_cast<std::size_t>(
+        WriteScaledFixed(quick.negative, static_cast<std::uint64_t>(quick.q), range.places, text) -
+        text);
     std::string cell(text, std::min(length, width));
     cell.resize(width, ' ');
     return cell;
@@ -659,6 +741,13 @@ char* WritePlainText(float x, char* out) {
   char buffer[kWidePowers + 1];
   Rounded quick;
   const bool quick_done = QuickSevenDigits(x, &quick);
+  if (quick_done && quick.q != 0 && quick.q < 100000000) {
+    char digits[8];
+    const Digits d =
+        DigitsOfSmall(quick.negative, static_cast<std::uint32_t>(quick.q), quick.exponent, digits);
+    if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
+    return WriteExponent(d, out);
+  }
   if (quick_done || ScaledValue(x, &s)) {
     const Digits d = DigitsOf(
         quick_done ? quick : RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp), buffer);

@@ -18,6 +18,31 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 bool ParseNumber(std::string_view text, float* value) {
+  static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  // The common item first: a sign, digits and a point and nothing else.
+  // Up to 19 digits the whole number is exact in 64 bits.
+  {
+    const char* c = text.data();
+    const char* const end = c + text.size();
+    const bool negative = c < end && *c == '-';
+    if (c < end && (*c == '-' || *c == '+')) ++c;
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int fraction_digits = 0;
+    for (; c < end && IsDigit(*c); ++c, ++digits)
+      whole = whole * 10 + static_cast<unsigned>(*c - '0');
+    if (c < end && *c == '.') {
+      for (++c; c < end && IsDigit(*c); ++c, ++digits, ++fraction_digits) {
+        whole = whole * 10 + static_cast<unsigned>(*c - '0');
+      }
+    }
+    if (c == end && digits > 0 && digits <= 19 && whole < (1u << 24) && fraction_digits <= 10) {
+      const float magnitude = static_cast<float>(whole) / kTen[fraction_digits];
+      *value = negative ? -magnitude : magnitude;
+      return true;
+    }
+  }
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
@@ -56,8 +81,6 @@ bool ParseNumber(std::string_view text, float* value) {
   // float arithmetic is the nearest float to the number. Every other form
   // goes through strtof.
   if (exponent == n && whole < (1u << 24) && fraction_digits <= 10) {
-    static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                     1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const float magnitude = static_cast<float>(whole) / kTen[fraction_digits];
     *value = text[mantissa] == '-' ? -magnitude : magnitude;
     return true;

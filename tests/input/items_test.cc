@@ -14,7 +14,8 @@ std::vector<std::string> AllItems(const std::string& content) {
   ItemReader reader("F.PAR", content);
   std::vector<std::string> items;
   Item item;
-  while (reader.Next(&item)) items.push_back(item.text + "@" + std::to_string(item.line));
+  while (reader.Next(&item))
+    items.push_back(std::string(item.text) + "@" + std::to_string(item.line));
   return items;
 }
 
