@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/utf16_windows.h"
@@ -64,9 +65,16 @@ ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
   startup.hStdError = err_write;
   PROCESS_INFORMATION process{};
   const auto start = std::chrono::steady_clock::now();
-  const BOOL started =
-      ::CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, TRUE,
-                       CREATE_NO_WINDOW, nullptr, directory.c_str(), &startup, &process);
+  // Under Wine on a loaded machine the creation of a process now and then
+  // fails at once; it is tried again a few times before the run counts as
+  // not started.
+  BOOL started = FALSE;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 3 && started == 0; ++attempt) {
+    started = ::CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, TRUE,
+                               CREATE_NO_WINDOW, nullptr, directory.c_str(), &startup, &process);
+    if (started == 0) error = ::GetLastError();
+  }
   ::CloseHandle(in);
   ::CloseHandle(out_write);
   ::CloseHandle(err_write);
@@ -74,6 +82,8 @@ ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
     ::CloseHandle(out_read);
     ::CloseHandle(err_read);
     run.status = 92;
+    run.err =
+        "the program could not be started (CreateProcess error " + std::to_string(error) + ")";
     return run;
   }
   std::thread out_reader(Drain, out_read, &run.out);
