@@ -41,6 +41,20 @@ constexpr char kDigitPairs[] =
     "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
     "96979899";
 
+/// The 8 decimal digits of |q| (below 10^8) as ASCII in one word, the
+/// first digit in its lowest byte: each half of 4 digits split into pairs
+/// and the pairs into digits, all lanes at once.
+std::uint64_t EightDigitWord(std::uint32_t q) {
+  const std::uint64_t halves = (q / 10000) | (std::uint64_t{q % 10000} << 32);
+  // A quotient by 100 of a lane below 10^4 is (n × 10486) >> 20; by 10 of
+  // a lane below 100, (n × 103) >> 10.
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;
+  const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
+  const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
+  return digits + 0x3030303030303030u;
+}
+
 constexpr std::uint32_t kLimbBase = 1000000000;  // each limb holds 9 decimal digits
 
 // The longest expansion, a 24-bit mantissa times 5^149, has 112 digits.
@@ -528,6 +542,65 @@ bool QuickSevenDigits(float x, Rounded* r) {
   return true;
 }
 
+/// The floor of log10(2^e) for the binary exponents e of the quick plain
+/// texts, -10 to 23 (2^-10 < 10^-3 <= |x| < 10^7 < 2^24).
+constexpr int kFirstBinary = -10;
+constexpr std::int8_t kDecadeOfBinary[] = {-4, -3, -3, -3, -2, -2, -2, -1, -1, -1, 0, 0,
+                                           0,  0,  1,  1,  1,  2,  2,  2,  3,  3,  3, 3,
+                                           4,  4,  4,  5,  5,  5,  6,  6,  6,  6};
+static_assert(std::size(kDecadeOfBinary) == 24 - kFirstBinary);
+
+/// Writes the plain text of |x| when 10^-3 <= |x| < 10^7 and the text is in
+/// fixed notation, and returns its end; otherwise returns nullptr, having
+/// written nothing. The decimal exponent D comes from the binary one (an
+/// octave holds at most one power of ten), the 7 digits from the product
+/// with 10^(6-D), which lies below 10^7 < 2^24 with an error below 2^-30;
+/// a product too near a half leaves the rounding to the exact integers.
+/// |out| has room for 16 characters.
+char* QuickPlainText(float x, char* out) {
+  const double a = std::fabs(static_cast<double>(x));
+  if (!(a >= kDecade[-3 - kFirstDecade] && a < kDecade[7 - kFirstDecade])) return nullptr;
+  const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+  int d = kDecadeOfBinary[binary - kFirstBinary];
+  if (a >= kDecade[d + 1 - kFirstDecade]) ++d;
+  const double y = a * kTenDouble[6 - d];
+  auto q = static_cast<std::uint32_t>(y);
+  const double fraction = y - q;
+  if (std::fabs(fraction - 0.5) <= 0x1p-28) return nullptr;
+  if (fraction > 0.5) ++q;
+  if (q == 10000000) {  // rounded up to the next power of ten
+    q = 1000000;
+    ++d;
+  }
+  if (q < 1000000 || d > 6) return nullptr;
+  // d1…d7 in bytes 0 to 6, byte 7 zero; the digits end after the last that
+  // is not '0'.
+  const std::uint64_t digits = EightDigitWord(q) >> 8;
+  const std::uint64_t not_zero = digits ^ 0x0030303030303030u;
+  const int count = (64 - std::countl_zero(not_zero) + 7) / 8;
+  const int point = d + 1;  // the digits before the point, or minus the zeros after it
+  *out++ = x < 0 ? '-' : ' ';
+  if (point <= 0) {
+    if (count - point > 7) return nullptr;
+    out[0] = '.';
+    out[1] = '0';
+    out[2] = '0';
+    std::memcpy(out + 1 - point, &digits, sizeof digits);
+    return out + 1 - point + count;
+  }
+  if (count <= point) {
+    std::memcpy(out, &digits, sizeof digits);
+    return out + point;
+  }
+  // The point goes in after the first |point| digits (at most 6 of them).
+  const int shift = 8 * point;
+  const std::uint64_t low = digits & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t with_point =
+      low | (std::uint64_t{'.'} << shift) | ((digits >> shift) << (shift + 8));
+  std::memcpy(out, &with_point, sizeof with_point);
+  return out + count + 1;
+}
+
 /// |x| (below 10^6) rounded to the nearest multiple of 10^-places (at most
 /// 6), a half to even, as q × 10^-places: the product lies below 2^40, so its
 /// error is below 2^-14.
@@ -714,26 +787,15 @@ std::string FormatValue(float x, const ValueFormat& format) {
 
 }  // namespace
 
-char* WritePlainText(float x, char* out) {
+namespace {
+
+/// The plain text of |x| the long way: not finite, beyond the quick range,
+/// or too near a half at the 8th digit. Kept out of WritePlainText, whose
+/// common cases then need no frame for its buffers.
+[[gnu::noinline]] char* WriteSevenDigits(float x, char* out) {
   if (!std::isfinite(x)) {
     const std::string text = NonFiniteText(x);
     return std::copy(text.begin(), text.end(), out);
-  }
-  // Whole numbers below 10^7 are written in full, exactly: the common case
-  // of run, level and reading numbers, taken without the digit expansion.
-  // (Below 10^7 < 2^24 a float is whole when its integer part converts
-  // back to it.)
-  const float magnitude = std::fabs(x);
-  if (magnitude < 1e7f) {
-    const auto whole = static_cast<std::uint32_t>(magnitude);
-    if (static_cast<float>(whole) == magnitude) {
-      *out++ = x < 0 ? '-' : ' ';
-      if (whole < 10) {
-        *out++ = static_cast<char>('0' + whole);
-        return out;
-      }
-      return std::to_chars(out, out + 8, whole).ptr;
-    }
   }
   // The first 7 significant digits, rounded half up.
 #if defined(__SIZEOF_INT128__)
@@ -764,6 +826,36 @@ char* WritePlainText(float x, char* out) {
   }
   if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
   return WriteExponent(d, out);
+}
+
+}  // namespace
+
+char* WritePlainText(float x, char* out) {
+  // Whole numbers below 10^7 are written in full, exactly: the common case
+  // of run, level and reading numbers, taken without the digit expansion.
+  // (Below 10^7 < 2^24 a float is whole when its integer part converts
+  // back to it.) A value that is not finite fails the first test.
+  const float magnitude = std::fabs(x);
+  if (magnitude < 1e7f) {
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) {
+      *out++ = x < 0 ? '-' : ' ';
+      if (whole < 10) {
+        *out++ = static_cast<char>('0' + whole);
+        return out;
+      }
+      // The eight digits without their leading zeros.
+      const std::uint64_t digits = EightDigitWord(whole);
+      const int zeros = std::countr_zero(digits ^ 0x3030303030303030u) / 8;
+      const std::uint64_t shown = digits >> (8 * zeros);
+      std::memcpy(out, &shown, sizeof shown);
+      return out + 8 - zeros;
+    }
+#if defined(__SIZEOF_INT128__)
+    if (char* end = QuickPlainText(x, out)) return end;
+#endif
+  }
+  return WriteSevenDigits(x, out);
 }
 
 std::string PlainText(float x) {
