@@ -615,18 +615,12 @@ bool QuickNearest(float x, int places, Rounded* r) {
   return true;
 }
 
-/// Writes q × 10^-places (q below 2^40, |places| at most 6) as WriteFixed
-/// writes its digits, straight from the whole number: the sign position, the
-/// whole part unless it is 0, and the places without their trailing zeros.
-/// |out| has room for 24 characters.
-char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
-  static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  if (q == 0) {
-    *out++ = ' ';
-    *out++ = '0';
-    return out;
-  }
-  *out++ = negative ? '-' : ' ';
+constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+/// WriteScaledFixed after the sign for q of 10^8 and more. Out of line: the
+/// cells of the sessions rarely have so many digits, and their buffer
+/// would give the common path a frame.
+[[gnu::noinline]] char* WriteLargeScaledFixed(std::uint64_t q, int places, char* out) {
   const std::uint64_t whole = q / kTens[places];
   const auto fraction = static_cast<std::uint32_t>(q % kTens[places]);
   if (whole != 0) out = std::to_chars(out, out + 16, whole).ptr;
@@ -647,6 +641,36 @@ char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
   *out++ = '.';
   std::memcpy(out, digits, sizeof digits);
   return out + length;
+}
+
+/// Writes q × 10^-places (q below 2^40, |places| at most 6) as WriteFixed
+/// writes its digits, straight from the whole number: the sign position, the
+/// whole part unless it is 0, and the places without their trailing zeros.
+/// |out| has room for 24 characters.
+char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
+  if (q == 0) {
+    *out++ = ' ';
+    *out++ = '0';
+    return out;
+  }
+  *out++ = negative ? '-' : ' ';
+  if (q >= 100000000) return WriteLargeScaledFixed(q, places, out);
+  // q as eight digits, the whole part in the first 8 - places of them: its
+  // leading zeros skipped, the point put in, the places written as far as
+  // the last digit that is not 0.
+  const std::uint64_t digits = EightDigitWord(static_cast<std::uint32_t>(q));
+  const std::uint64_t not_zero = digits ^ 0x3030303030303030u;
+  const int whole_digits = 8 - places;
+  const int skip = std::min(std::countr_zero(not_zero) / 8, whole_digits);
+  const int last = (63 - std::countl_zero(not_zero)) / 8;  // the last digit not 0
+  const std::uint64_t whole = digits >> (8 * skip);
+  std::memcpy(out, &whole, sizeof whole);
+  out += whole_digits - skip;
+  if (last < whole_digits) return out;
+  const std::uint64_t fraction = digits >> (8 * whole_digits);
+  *out++ = '.';
+  std::memcpy(out, &fraction, sizeof fraction);
+  return out + (last + 1 - whole_digits);
 }
 #endif
 
@@ -712,18 +736,6 @@ std::string CellText(float x, const CellRange& range, std::size_t width) {
 #if defined(__SIZEOF_INT128__)
   Scaled s;
   char buffer[kWidePowers + 1];
-  if (x == 0.0f && range.form == CellForm::kNearest) return FitToWidth(" 0", width);
-  Rounded quick;
-  if (range.form == CellForm::kNearest && QuickNearest(x, range.places, &quick)) {
-    // At most a sign, 6 digits, a point and 6 places.
-    char text[24];
-    const auto length = static_cast<std::size_t>(
-        WriteScaledFixed(quick.negative, static_cast<std::uint64_t>(quick.q), range.places, text) -
-        text);
-    std::string cell(text, std::min(length, width));
-    cell.resize(width, ' ');
-    return cell;
-  }
   if (range.form != CellForm::kMillions && range.form != CellForm::kHeadAndTail &&
       ScaledValue(x, &s)) {
     switch (range.form) {
@@ -777,12 +789,56 @@ std::string CellText(float x, const CellRange& range, std::size_t width) {
   return std::string(width, ' ');
 }
 
-std::string FormatValue(float x, const ValueFormat& format) {
-  if (!std::isfinite(x)) return FitToWidth(NonFiniteText(x), format.width);
+/// Writes |text| at |out| and returns the end.
+char* WriteText(std::string_view text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+/// Writes the text of |x| (in |range| of a format of cell |width|) the long
+/// way at |out|: not finite, or not a nearest multiple in double precision.
+/// Kept out of WriteValue, whose common cases then need no frame for the
+/// strings.
+[[gnu::noinline]] char* WriteCellText(float x, const CellRange& range, std::size_t width,
+                                      char* out) {
+  if (!std::isfinite(x)) return WriteText(FitToWidth(NonFiniteText(x), width), out);
+  return WriteText(CellText(x, range, width), out);
+}
+
+/// Writes the text of |x| in |format| at |out| (room for kValueCellRoom)
+/// and returns the end. The nearest multiples of the common magnitudes are
+/// written in place: their text, then blanks over the rest of the cell.
+char* WriteValue(float x, const ValueFormat& format, char* out) {
+  static_assert(kValueCellRoom >= 24 + 8);  // WriteScaledFixed's room and the blanks
+  const std::size_t width = format.width;
+  assert(width >= 2 && width <= 8);
+  // A value that is not finite falls to the last range, or above 10^6.
   const float magnitude = std::fabs(x);
   std::size_t i = 0;
   while (i + 1 < format.range_count && !(magnitude > format.ranges[i].above)) ++i;
-  return CellText(x, format.ranges[i], format.width);
+  const CellRange& range = format.ranges[i];
+  if (range.form == CellForm::kNearest) {
+    char* end = nullptr;
+    if (x == 0.0f) {
+      out[0] = ' ';
+      out[1] = '0';
+      end = out + 2;
+    }
+#if defined(__SIZEOF_INT128__)
+    Rounded quick;
+    // QuickNearest declines a value that is not finite.
+    if (end == nullptr && QuickNearest(x, range.places, &quick)) {
+      end =
+          WriteScaledFixed(quick.negative, static_cast<std::uint64_t>(quick.q), range.places, out);
+    }
+#endif
+    if (end != nullptr) {
+      // Cut at the width, or padded to it by the blanks after the text.
+      std::memcpy(end, "        ", 8);
+      return out + width;
+    }
+  }
+  return WriteCellText(x, range, width, out);
 }
 
 }  // namespace
@@ -869,11 +925,21 @@ std::string PlainText(std::int16_t n) {
   return text;
 }
 
-std::string SixCharValue(float x) { return FormatValue(x, kSixChar); }
+char* WriteSixCharValue(float x, char* out) { return WriteValue(x, kSixChar, out); }
+
+char* WriteEightCharValue(float x, char* out) {
+  if (x == 0.0f) return WriteText("0      ", out);
+  return WriteValue(x, kEightChar, out);
+}
+
+std::string SixCharValue(float x) {
+  char text[kValueCellRoom];
+  return std::string(text, WriteSixCharValue(x, text));
+}
 
 std::string EightCharValue(float x) {
-  if (x == 0.0f) return "0      ";
-  return FormatValue(x, kEightChar);
+  char text[kValueCellRoom];
+  return std::string(text, WriteEightCharValue(x, text));
 }
 
 long RoundHalfEven(double x) {
