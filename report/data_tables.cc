@@ -62,11 +62,11 @@ void WriteTable44Run(AnalysisSession& s, int i) {
   for (int j = 1; j <= s.K; ++j) {
     for (int r = 1; r <= s.R; ++r) {
       ++m;
-      const std::string value = EightCharValue(s.TCVALUE(i, j, r));
+      const float value = s.TCVALUE(i, j, r);
       if (m % 8 == 0) {
-        w.Column(74).Text(value).End();
+        w.Column(74).EightCharCell(value).End();
       } else {
-        w.Column(9 * (m % 8) + 2).Text(value);
+        w.Column(9 * (m % 8) + 2).EightCharCell(value);
       }
     }
   }
@@ -106,8 +106,8 @@ void WriteTable45Row(AnalysisSession& s, int i) {
   LineWriter& w = s.report[5];
   w.Text("    | ").Number(static_cast<float>(i)).Column(15).Text("  ");
   for (int c = 1; c <= kColumns; ++c) w.Number(static_cast<float>(s.LEVCOL[c][i]));
-  w.Column(45).Text(EightCharValue(s.BETAVALUE[i])).Text(" ");
-  w.Column(62).Text(SixCharValue(s.SNTCVALUE[i])).Column(kTable45Width).Text("|").End();
+  w.Column(45).EightCharCell(s.BETAVALUE[i]).Text(" ");
+  w.Column(62).SixCharCell(s.SNTCVALUE[i]).Column(kTable45Width).Text("|").End();
 }
 
 void WriteTable45Close(AnalysisSession& s) {

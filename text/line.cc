@@ -96,9 +96,20 @@ void LineWriter::Attach(LineSink* sink, std::string_view line_end, StopState* st
   column_ = 1;
 }
 
+namespace {
+
+/// Grows |line| to at least |needed| bytes. Out of line: the lines soon
+/// reach their longest, and Room is then a compare in every item.
+[[gnu::noinline]] void Grow(std::vector<char>* line, std::size_t needed) {
+  line->resize(std::max(needed, 2 * line->size() + 240));
+}
+
+}  // namespace
+
 char* LineWriter::Room(std::size_t n) {
   const std::size_t needed = length_ + n + 16;
-  if (needed > line_.size()) line_.resize(std::max(needed, 2 * line_.size() + 240));
+  if (needed > line_.size()) [[unlikely]]
+    Grow(&line_, needed);
   return line_.data() + length_;
 }
 
@@ -170,6 +181,22 @@ LineWriter& LineWriter::Integer(std::int16_t n) {
   Append(" ");
   column_ += static_cast<int>(text.size()) + 1;
   return *this;
+}
+
+LineWriter& LineWriter::Written(const char* end) {
+  const auto length = static_cast<std::size_t>(end - (line_.data() + length_));
+  length_ += length;
+  column_ += static_cast<int>(length);
+  return *this;
+}
+
+// The cell texts are ASCII too.
+LineWriter& LineWriter::SixCharCell(float x) {
+  return Written(WriteSixCharValue(x, Room(kValueCellRoom)));
+}
+
+LineWriter& LineWriter::EightCharCell(float x) {
+  return Written(WriteEightCharValue(x, Room(kValueCellRoom)));
 }
 
 LineWriter& LineWriter::Column(int n) {

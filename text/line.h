@@ -67,6 +67,10 @@ class LineWriter {
   LineWriter& Number(float x);
   /// Writes an integer item: PlainText(n) followed by one blank.
   LineWriter& Integer(std::int16_t n);
+  /// Writes the text of SixCharValue(x) as an item, in place.
+  LineWriter& SixCharCell(float x);
+  /// Writes the text of EightCharValue(x) as an item, in place.
+  LineWriter& EightCharCell(float x);
   /// AdvanceToColumn(n): below 1 counts as 1; past n ends the line first;
   /// then blanks up to column n.
   LineWriter& Column(int n);
@@ -87,6 +91,8 @@ class LineWriter {
   char* Room(std::size_t n);
   /// Appends |text| to the pending text; returns whether it is all ASCII.
   bool Append(std::string_view text);
+  /// Takes the ASCII text written from the end of the pending text to |end|.
+  LineWriter& Written(const char* end);
   std::string_view Pending() const { return {line_.data(), length_}; }
 
   LineSink* sink_ = nullptr;

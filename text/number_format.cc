@@ -41,6 +41,20 @@ constexpr char kDigitPairs[] =
     "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
     "96979899";
 
+/// The 8 decimal digits of |q| (below 10^8) as ASCII in one word, the
+/// first digit in its lowest byte: each half of 4 digits split into pairs
+/// and the pairs into digits, all lanes at once.
+std::uint64_t EightDigitWord(std::uint32_t q) {
+  const std::uint64_t halves = (q / 10000) | (std::uint64_t{q % 10000} << 32);
+  // A quotient by 100 of a lane below 10^4 is (n × 10486) >> 20; by 10 of
+  // a lane below 100, (n × 103) >> 10.
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;
+  const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
+  const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
+  return digits + 0x3030303030303030u;
+}
+
 constexpr std::uint32_t kLimbBase = 1000000000;  // each limb holds 9 decimal digits
 
 // The longest expansion, a 24-bit mantissa times 5^149, has 112 digits.
@@ -528,6 +542,65 @@ bool QuickSevenDigits(float x, Rounded* r) {
   return true;
 }
 
+/// The floor of log10(2^e) for the binary exponents e of the quick plain
+/// texts, -10 to 23 (2^-10 < 10^-3 <= |x| < 10^7 < 2^24).
+constexpr int kFirstBinary = -10;
+constexpr std::int8_t kDecadeOfBinary[] = {-4, -3, -3, -3, -2, -2, -2, -1, -1, -1, 0, 0,
+                                           0,  0,  1,  1,  1,  2,  2,  2,  3,  3,  3, 3,
+                                           4,  4,  4,  5,  5,  5,  6,  6,  6,  6};
+static_assert(std::size(kDecadeOfBinary) == 24 - kFirstBinary);
+
+/// Writes the plain text of |x| when 10^-3 <= |x| < 10^7 and the text is in
+/// fixed notation, and returns its end; otherwise returns nullptr, having
+/// written nothing. The decimal exponent D comes from the binary one (an
+/// octave holds at most one power of ten), the 7 digits from the product
+/// with 10^(6-D), which lies below 10^7 < 2^24 with an error below 2^-30;
+/// a product too near a half leaves the rounding to the exact integers.
+/// |out| has room for 16 characters.
+char* QuickPlainText(float x, char* out) {
+  const double a = std::fabs(static_cast<double>(x));
+  if (!(a >= kDecade[-3 - kFirstDecade] && a < kDecade[7 - kFirstDecade])) return nullptr;
+  const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+  int d = kDecadeOfBinary[binary - kFirstBinary];
+  if (a >= kDecade[d + 1 - kFirstDecade]) ++d;
+  const double y = a * kTenDouble[6 - d];
+  auto q = static_cast<std::uint32_t>(y);
+  const double fraction = y - q;
+  if (std::fabs(fraction - 0.5) <= 0x1p-28) return nullptr;
+  if (fraction > 0.5) ++q;
+  if (q == 10000000) {  // rounded up to the next power of ten
+    q = 1000000;
+    ++d;
+  }
+  if (q < 1000000 || d > 6) return nullptr;
+  // d1…d7 in bytes 0 to 6, byte 7 zero; the digits end after the last that
+  // is not '0'.
+  const std::uint64_t digits = EightDigitWord(q) >> 8;
+  const std::uint64_t not_zero = digits ^ 0x0030303030303030u;
+  const int count = (64 - std::countl_zero(not_zero) + 7) / 8;
+  const int point = d + 1;  // the digits before the point, or minus the zeros after it
+  *out++ = x < 0 ? '-' : ' ';
+  if (point <= 0) {
+    if (count - point > 7) return nullptr;
+    out[0] = '.';
+    out[1] = '0';
+    out[2] = '0';
+    std::memcpy(out + 1 - point, &digits, sizeof digits);
+    return out + 1 - point + count;
+  }
+  if (count <= point) {
+    std::memcpy(out, &digits, sizeof digits);
+    return out + point;
+  }
+  // The point goes in after the first |point| digits (at most 6 of them).
+  const int shift = 8 * point;
+  const std::uint64_t low = digits & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t with_point =
+      low | (std::uint64_t{'.'} << shift) | ((digits >> shift) << (shift + 8));
+  std::memcpy(out, &with_point, sizeof with_point);
+  return out + count + 1;
+}
+
 /// |x| (below 10^6) rounded to the nearest multiple of 10^-places (at most
 /// 6), a half to even, as q × 10^-places: the product lies below 2^40, so its
 /// error is below 2^-14.
@@ -542,18 +615,12 @@ bool QuickNearest(float x, int places, Rounded* r) {
   return true;
 }
 
-/// Writes q × 10^-places (q below 2^40, |places| at most 6) as WriteFixed
-/// writes its digits, straight from the whole number: the sign position, the
-/// whole part unless it is 0, and the places without their trailing zeros.
-/// |out| has room for 24 characters.
-char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
-  static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  if (q == 0) {
-    *out++ = ' ';
-    *out++ = '0';
-    return out;
-  }
-  *out++ = negative ? '-' : ' ';
+constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+/// WriteScaledFixed after the sign for q of 10^8 and more. Out of line: the
+/// cells of the sessions rarely have so many digits, and their buffer
+/// would give the common path a frame.
+[[gnu::noinline]] char* WriteLargeScaledFixed(std::uint64_t q, int places, char* out) {
   const std::uint64_t whole = q / kTens[places];
   const auto fraction = static_cast<std::uint32_t>(q % kTens[places]);
   if (whole != 0) out = std::to_chars(out, out + 16, whole).ptr;
@@ -574,6 +641,36 @@ char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
   *out++ = '.';
   std::memcpy(out, digits, sizeof digits);
   return out + length;
+}
+
+/// Writes q × 10^-places (q below 2^40, |places| at most 6) as WriteFixed
+/// writes its digits, straight from the whole number: the sign position, the
+/// whole part unless it is 0, and the places without their trailing zeros.
+/// |out| has room for 24 characters.
+char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
+  if (q == 0) {
+    *out++ = ' ';
+    *out++ = '0';
+    return out;
+  }
+  *out++ = negative ? '-' : ' ';
+  if (q >= 100000000) return WriteLargeScaledFixed(q, places, out);
+  // q as eight digits, the whole part in the first 8 - places of them: its
+  // leading zeros skipped, the point put in, the places written as far as
+  // the last digit that is not 0.
+  const std::uint64_t digits = EightDigitWord(static_cast<std::uint32_t>(q));
+  const std::uint64_t not_zero = digits ^ 0x3030303030303030u;
+  const int whole_digits = 8 - places;
+  const int skip = std::min(std::countr_zero(not_zero) / 8, whole_digits);
+  const int last = (63 - std::countl_zero(not_zero)) / 8;  // the last digit not 0
+  const std::uint64_t whole = digits >> (8 * skip);
+  std::memcpy(out, &whole, sizeof whole);
+  out += whole_digits - skip;
+  if (last < whole_digits) return out;
+  const std::uint64_t fraction = digits >> (8 * whole_digits);
+  *out++ = '.';
+  std::memcpy(out, &fraction, sizeof fraction);
+  return out + (last + 1 - whole_digits);
 }
 #endif
 
@@ -639,18 +736,6 @@ std::string CellText(float x, const CellRange& range, std::size_t width) {
 #if defined(__SIZEOF_INT128__)
   Scaled s;
   char buffer[kWidePowers + 1];
-  if (x == 0.0f && range.form == CellForm::kNearest) return FitToWidth(" 0", width);
-  Rounded quick;
-  if (range.form == CellForm::kNearest && QuickNearest(x, range.places, &quick)) {
-    // At most a sign, 6 digits, a point and 6 places.
-    char text[24];
-    const auto length = static_cast<std::size_t>(
-        WriteScaledFixed(quick.negative, static_cast<std::uint64_t>(quick.q), range.places, text) -
-        text);
-    std::string cell(text, std::min(length, width));
-    cell.resize(width, ' ');
-    return cell;
-  }
   if (range.form != CellForm::kMillions && range.form != CellForm::kHeadAndTail &&
       ScaledValue(x, &s)) {
     switch (range.form) {
@@ -704,36 +789,69 @@ std::string CellText(float x, const CellRange& range, std::size_t width) {
   return std::string(width, ' ');
 }
 
-std::string FormatValue(float x, const ValueFormat& format) {
-  if (!std::isfinite(x)) return FitToWidth(NonFiniteText(x), format.width);
+/// Writes |text| at |out| and returns the end.
+char* WriteText(std::string_view text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+/// Writes the text of |x| (in |range| of a format of cell |width|) the long
+/// way at |out|: not finite, or not a nearest multiple in double precision.
+/// Kept out of WriteValue, whose common cases then need no frame for the
+/// strings.
+[[gnu::noinline]] char* WriteCellText(float x, const CellRange& range, std::size_t width,
+                                      char* out) {
+  if (!std::isfinite(x)) return WriteText(FitToWidth(NonFiniteText(x), width), out);
+  return WriteText(CellText(x, range, width), out);
+}
+
+/// Writes the text of |x| in |format| at |out| (room for kValueCellRoom)
+/// and returns the end. The nearest multiples of the common magnitudes are
+/// written in place: their text, then blanks over the rest of the cell.
+char* WriteValue(float x, const ValueFormat& format, char* out) {
+  static_assert(kValueCellRoom >= 24 + 8);  // WriteScaledFixed's room and the blanks
+  const std::size_t width = format.width;
+  assert(width >= 2 && width <= 8);
+  // A value that is not finite falls to the last range, or above 10^6.
   const float magnitude = std::fabs(x);
   std::size_t i = 0;
   while (i + 1 < format.range_count && !(magnitude > format.ranges[i].above)) ++i;
-  return CellText(x, format.ranges[i], format.width);
+  const CellRange& range = format.ranges[i];
+  if (range.form == CellForm::kNearest) {
+    char* end = nullptr;
+    if (x == 0.0f) {
+      out[0] = ' ';
+      out[1] = '0';
+      end = out + 2;
+    }
+#if defined(__SIZEOF_INT128__)
+    Rounded quick;
+    // QuickNearest declines a value that is not finite.
+    if (end == nullptr && QuickNearest(x, range.places, &quick)) {
+      end =
+          WriteScaledFixed(quick.negative, static_cast<std::uint64_t>(quick.q), range.places, out);
+    }
+#endif
+    if (end != nullptr) {
+      // Cut at the width, or padded to it by the blanks after the text.
+      std::memcpy(end, "        ", 8);
+      return out + width;
+    }
+  }
+  return WriteCellText(x, range, width, out);
 }
 
 }  // namespace
 
-char* WritePlainText(float x, char* out) {
+namespace {
+
+/// The plain text of |x| the long way: not finite, beyond the quick range,
+/// or too near a half at the 8th digit. Kept out of WritePlainText, whose
+/// common cases then need no frame for its buffers.
+[[gnu::noinline]] char* WriteSevenDigits(float x, char* out) {
   if (!std::isfinite(x)) {
     const std::string text = NonFiniteText(x);
     return std::copy(text.begin(), text.end(), out);
-  }
-  // Whole numbers below 10^7 are written in full, exactly: the common case
-  // of run, level and reading numbers, taken without the digit expansion.
-  // (Below 10^7 < 2^24 a float is whole when its integer part converts
-  // back to it.)
-  const float magnitude = std::fabs(x);
-  if (magnitude < 1e7f) {
-    const auto whole = static_cast<std::uint32_t>(magnitude);
-    if (static_cast<float>(whole) == magnitude) {
-      *out++ = x < 0 ? '-' : ' ';
-      if (whole < 10) {
-        *out++ = static_cast<char>('0' + whole);
-        return out;
-      }
-      return std::to_chars(out, out + 8, whole).ptr;
-    }
   }
   // The first 7 significant digits, rounded half up.
 #if defined(__SIZEOF_INT128__)
@@ -766,6 +884,36 @@ char* WritePlainText(float x, char* out) {
   return WriteExponent(d, out);
 }
 
+}  // namespace
+
+char* WritePlainText(float x, char* out) {
+  // Whole numbers below 10^7 are written in full, exactly: the common case
+  // of run, level and reading numbers, taken without the digit expansion.
+  // (Below 10^7 < 2^24 a float is whole when its integer part converts
+  // back to it.) A value that is not finite fails the first test.
+  const float magnitude = std::fabs(x);
+  if (magnitude < 1e7f) {
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) {
+      *out++ = x < 0 ? '-' : ' ';
+      if (whole < 10) {
+        *out++ = static_cast<char>('0' + whole);
+        return out;
+      }
+      // The eight digits without their leading zeros.
+      const std::uint64_t digits = EightDigitWord(whole);
+      const int zeros = std::countr_zero(digits ^ 0x3030303030303030u) / 8;
+      const std::uint64_t shown = digits >> (8 * zeros);
+      std::memcpy(out, &shown, sizeof shown);
+      return out + 8 - zeros;
+    }
+#if defined(__SIZEOF_INT128__)
+    if (char* end = QuickPlainText(x, out)) return end;
+#endif
+  }
+  return WriteSevenDigits(x, out);
+}
+
 std::string PlainText(float x) {
   char text[kPlainTextLongest];
   return std::string(text, WritePlainText(x, text));
@@ -777,11 +925,21 @@ std::string PlainText(std::int16_t n) {
   return text;
 }
 
-std::string SixCharValue(float x) { return FormatValue(x, kSixChar); }
+char* WriteSixCharValue(float x, char* out) { return WriteValue(x, kSixChar, out); }
+
+char* WriteEightCharValue(float x, char* out) {
+  if (x == 0.0f) return WriteText("0      ", out);
+  return WriteValue(x, kEightChar, out);
+}
+
+std::string SixCharValue(float x) {
+  char text[kValueCellRoom];
+  return std::string(text, WriteSixCharValue(x, text));
+}
 
 std::string EightCharValue(float x) {
-  if (x == 0.0f) return "0      ";
-  return FormatValue(x, kEightChar);
+  char text[kValueCellRoom];
+  return std::string(text, WriteEightCharValue(x, text));
 }
 
 long long RoundHalfEven(double x) {

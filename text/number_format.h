@@ -39,6 +39,18 @@ std::string SixCharValue(float x);
 /// of it when it has at most 8. Every other text has 8 characters.
 std::string EightCharValue(float x);
 
+/// Room a caller gives the cell writers below: a cell has at most 8
+/// characters, and the writers may use the bytes after it as scratch.
+inline constexpr std::size_t kValueCellRoom = 32;
+
+/// Writes SixCharValue(x) at |out|, which has room for kValueCellRoom
+/// bytes, and returns the end of the text.
+char* WriteSixCharValue(float x, char* out);
+
+/// Writes EightCharValue(x) at |out|, which has room for kValueCellRoom
+/// bytes, and returns the end of the text.
+char* WriteEightCharValue(float x, char* out);
+
 /// Rounds |x| to the nearest whole number, a half going to the even one,
 /// whatever the floating-point rounding mode. NaN gives 0; a value beyond
 /// the range of long long gives its nearest limit.

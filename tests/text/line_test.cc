@@ -76,6 +76,16 @@ TEST_F(LineWriterTest, NumberItemsEndWithOneBlank) {
   EXPECT_EQ('1', sink.written[7]);
 }
 
+TEST_F(LineWriterTest, ValueCellsStandAsTheirTextsAndAdvanceTheColumn) {
+  // Cells padded, cut, of seven characters (zero) and of eight above 10^6.
+  line.Text("|").EightCharCell(1.07138f).Text("|").EightCharCell(-1234.5678f).Text("|");
+  line.EightCharCell(0.0f).Text("|").SixCharCell(2500000.0f).Text("|").SixCharCell(0.05f);
+  EXPECT_EQ(1 + 9 + 9 + 8 + 9 + 6, line.column() - 1);
+  line.Column(60).Text("X").End();
+  EXPECT_EQ("| 1.0714 |-1234.56|0      | 2.5E+06| .05  " + std::string(17, ' ') + "X\r\n",
+            sink.written);
+}
+
 TEST_F(LineWriterTest, EmptyLinesAndBlankLines) {
   line.End();
   line.Text(" ").End();

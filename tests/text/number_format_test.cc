@@ -70,6 +70,18 @@ TEST(NumberFormatTest, PlainTextOfReals) {
       {-3.4028235e38f, "-3.402823E+38"},
       {1e38f, " 1E+38"},
       {16777216.0f, " 1.677722E+07"},
+      // From 10^-3 to 10^-1 the point and its zeros count against the 7
+      // places: fixed notation only while the digits fit.
+      {0.001f, " .001"},
+      {Next(0.001f, 0.0f), " 9.999999E-04"},
+      {0.00125f, " .00125"},
+      {0.0012345f, " .0012345"},
+      {-0.00123456f, "-1.23456E-03"},
+      {0.0123456f, " .0123456"},
+      {0.00999999f, " 9.99999E-03"},
+      // Rounded to a whole number, and a half at the 8th digit.
+      {1.0000001f, " 1"},
+      {4194304.5f, " 4194305"},
   };
   for (const Case& c : kCases) EXPECT_EQ(c.text, PlainText(c.value)) << "value " << c.value;
 }
@@ -104,6 +116,10 @@ TEST(NumberFormatTest, SixCharValue) {
       {1e6f, " 10000"},
       {Next(1e6f, 2e6f), " 1  E+06"},
       {999999.95f, " 99999"},  // 999999.9375
+      // Cut at the width inside the whole part and at the point.
+      {12345.67f, " 12345"},
+      {-12345.67f, "-12345"},
+      {9999.999f, " 9999."},
       {3.4028235e38f, " 3.4E+06"},
       // Exact halves of 10^-4 go to the even multiple.
       {0.15625f, " .1562"},
@@ -137,6 +153,13 @@ TEST(NumberFormatTest, EightCharValue) {
       {-1.03125f, "-1.0312 "},
       {Next(1.0f, 2.0f), " 1      "},
       {9.99995f, " 10     "},
+      // Cut at the width: places dropped, zeros among them kept, the
+      // whole part of five and six digits.
+      {9999.999f, " 9999.99"},
+      {-1234.5678f, "-1234.56"},
+      {1234.0001f, " 1234.00"},
+      {10000.25f, " 10000.2"},
+      {999999.5f, " 999999."},
       // Above 10^-4: rounded down to 10^-6.
       {1.0f, " 1      "},
       {-1.0f, "-1      "},
