@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "design/noise_layout.h"
@@ -168,19 +169,28 @@ int NoiseFactorInSlot(const AnalysisSession& s, int slot) {
   return 0;
 }
 
-// What a log row shows for |slot| of run |i| under |condition|: the column's
-// level name, followed by the noise level where a noise factor shares the
-// column, or the noise level alone in a slot outside the L8 array.
-std::string SlotSetting(const AnalysisSession& s, int slot, int i,
-                        const NoiseCondition& condition) {
+// Writes what a log row shows for |slot| of run |i| under |condition|: the
+// column's level name, followed by the noise level where a noise factor
+// shares the column, or the noise level alone in a slot outside the L8
+// array. The two names go on as one text: written one after the other they
+// count the same characters, unless the second starts with a UTF-8
+// continuation byte that could complete the end of the first.
+void WriteSlotSetting(LineWriter& w, const AnalysisSession& s, int slot, int i,
+                      const NoiseCondition& condition) {
   const int n = NoiseFactorInSlot(s, slot);
-  std::string text;
-  if (slot <= kColumns) text = s.COLLEVNAME[slot][s.LEVCOL[slot][i]];
-  if (n != 0) {
-    const int v = std::clamp(condition.level[n], 0, 5);
-    text += s.NZLEVNAME[slot][v];
+  std::string_view level;
+  if (slot <= kColumns) level = s.COLLEVNAME[slot][s.LEVCOL[slot][i]];
+  if (n == 0) {
+    w.Text(level);
+    return;
   }
-  return text;
+  const std::string_view noise = s.NZLEVNAME[slot][std::clamp(condition.level[n], 0, 5)];
+  const bool joins = !noise.empty() && (static_cast<unsigned char>(noise[0]) & 0xC0) == 0x80;
+  if (joins) {
+    w.Text(std::string(level) + std::string(noise));
+  } else {
+    w.Text(level).Text(noise);
+  }
 }
 
 void WriteNoiseLogRun(AnalysisSession& s, int i) {
@@ -191,11 +201,14 @@ void WriteNoiseLogRun(AnalysisSession& s, int i) {
   for (const NoiseCondition& condition : NoiseConditions(s, i)) {
     w.Text("    | ").Integer(static_cast<std::int16_t>(condition.row));
     for (int c = 1; c <= last; ++c) {
-      const std::string text = SlotSetting(s, c, i, condition);
       if (c == 1) {
-        w.Column(12).Text("|  ").Text(text).Column(28).Text("|");
+        w.Column(12).Text("|  ");
+        WriteSlotSetting(w, s, c, i, condition);
+        w.Column(28).Text("|");
       } else {
-        w.Column(16 * c).Text(text).Column(12 + 16 * c).Text("|");
+        w.Column(16 * c);
+        WriteSlotSetting(w, s, c, i, condition);
+        w.Column(12 + 16 * c).Text("|");
       }
     }
     w.Text(" ").End();

@@ -2,6 +2,7 @@
 #include "text/line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "text/number_format.h"
@@ -175,11 +176,17 @@ LineWriter& LineWriter::Number(float x) {
   return *this;
 }
 
+// PlainText(n) and a blank, written in place: a blank or the minus sign,
+// then the digits.
 LineWriter& LineWriter::Integer(std::int16_t n) {
-  const std::string text = PlainText(n);
-  Append(text);
-  Append(" ");
-  column_ += static_cast<int>(text.size()) + 1;
+  char* out = Room(8);
+  char* end = out;
+  if (n >= 0) *end++ = ' ';
+  end = std::to_chars(end, out + 7, n).ptr;
+  *end++ = ' ';
+  const auto length = static_cast<std::size_t>(end - out);
+  length_ += length;
+  column_ += static_cast<int>(length);
   return *this;
 }
 

@@ -488,4 +488,21 @@ TEST_F(DesignTablesTest, Table43NoiseSharingAControlColumn) {
             lines[4]);
 }
 
+// A level name that ends in the first byte of a UTF-8 character and a noise
+// level name that starts with its continuation byte make one character in
+// the cell: the cell's bar stays on the row, at its column.
+TEST_F(DesignTablesTest, Table43SharedCellCountsAJoinedCharacterOnce) {
+  const std::string continued_day =
+      "\xA9"
+      "DAY";
+  AddNoise(1, "OPERATOR", 3, {continued_day, "NIGHT"});
+  SetLayout(4, 2, 10, 7);
+  for (int l = 1; l <= 3; ++l) s_->COLLEVNAME[3][l] = "FAST \xC3";
+  WriteTable43Run(*s_, 3);
+  const std::vector<std::string> lines = Lines(3);
+  ASSERT_EQ(6u, lines.size());
+  EXPECT_EQ("|   FAST \xC3" + continued_day + "   |", lines[0].substr(43, 18));
+  EXPECT_EQ("|   FAST \xC3NIGHT |", lines[2].substr(43, 17));
+}
+
 }  // namespace
