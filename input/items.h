@@ -44,6 +44,18 @@ class ItemReader {
   /// it to the report when the read fails.
   bool ReadNumber(float* value, std::string_view expected, std::string* err);
 
+  /// Reads the next item as a number when it is a plain decimal standing
+  /// alone: an optional sign, then digits with an optional point, then at
+  /// once a comma, a line end or the end of the file; its digits making a
+  /// whole number below 2^24 with at most 10 of them after the point. Such
+  /// an item reads as ReadNumber would read it. For every other item, and
+  /// at the end of the file, returns false having read nothing, so that the
+  /// caller may go on with ReadNumber.
+  bool ReadPlainNumber(float* value) {
+    Item item;
+    return ReadPlainNumberItem(&item, value);
+  }
+
   /// Reads the next item as a whole number: a number rounded half to even.
   /// There is no range limit beyond that of a number: the checks of each
   /// item decide what is too large.
@@ -64,6 +76,8 @@ class ItemReader {
   std::string Where() const;
 
  private:
+  // ReadPlainNumber, with the item read.
+  bool ReadPlainNumberItem(Item* item, float* value);
   // Reads the next item into |*item| and its number into |*value|.
   bool ReadNumberItem(Item* item, float* value, std::string_view expected, std::string* err);
   // Fills |*err| for the end of the file.
