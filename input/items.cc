@@ -125,55 +125,6 @@ bool ItemReader::Next(Item* item) {
   return true;
 }
 
-bool ItemReader::ReadPlainNumberItem(Item* item, float* value) {
-  // One pass over the item and its end. The content is a std::string, so
-  // the byte at its end is a NUL, which is neither a digit nor a point: the
-  // digit loops need no bound of their own.
-  const char* const end = content_.data() + content_.size();
-  const char* c = content_.data() + pos_;
-  if (c == end) return false;
-  const char* const start = c;
-  const bool negative = *c == '-';
-  if (negative || *c == '+') ++c;
-  // The digits as one whole number; past 19 digits it may wrap, and the
-  // item is left to the general path.
-  const auto digit = [](char d) { return static_cast<unsigned char>(d) - unsigned{'0'}; };
-  std::uint64_t whole = 0;
-  const char* const first_digit = c;
-  for (unsigned d; (d = digit(*c)) < 10; ++c) whole = whole * 10 + d;
-  std::size_t digits = static_cast<std::size_t>(c - first_digit);
-  std::size_t fraction_digits = 0;
-  if (*c == '.') {
-    const char* const point = c++;
-    for (unsigned d; (d = digit(*c)) < 10; ++c) whole = whole * 10 + d;
-    fraction_digits = static_cast<std::size_t>(c - point - 1);
-    digits += fraction_digits;
-  }
-  // What ends the item must follow its last digit or point at once: blanks,
-  // an exponent, quotes or any other byte leave it to the general path.
-  const char delimiter = *c;
-  if (c != end && delimiter != ',' && delimiter != '\n' && delimiter != '\r') return false;
-  if (digits == 0 || digits > 19 || !ExactDecimal(whole, fraction_digits, negative, value)) {
-    return false;
-  }
-  item->text = std::string_view(start, static_cast<std::size_t>(c - start));
-  item->line = line_;
-  last_line_ = line_;
-  ++items_read_;
-  after_comma_ = false;
-  if (c != end) {
-    ++c;
-    if (delimiter == ',') {
-      after_comma_ = true;
-    } else {
-      if (delimiter == '\r' && *c == '\n') ++c;
-      ++line_;
-    }
-  }
-  pos_ = static_cast<std::size_t>(c - content_.data());
-  return true;
-}
-
 std::string ItemReader::Where() const {
   return file_name_ + ":" + std::to_string(last_line_ == 0 ? 1 : last_line_) + ": ";
 }

@@ -4,8 +4,12 @@
 #ifndef INPUT_ITEMS_H_
 #define INPUT_ITEMS_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "text/number_syntax.h"
 
 /// One item of an input file: a view into the reader's content, valid as
 /// long as the reader.
@@ -107,5 +111,57 @@ std::string ShownItem(std::string_view text);
 /// directory; one holding a control character (a byte below 0x20, NUL
 /// included, or 0x7F) is no file name the system could take as typed.
 std::string_view FileNameRefusal(std::string_view answer);
+
+// Defined here, so that a loop over many readings takes it in whole.
+inline bool ItemReader::ReadPlainNumberItem(Item* item, float* value) {
+  // One pass over the item and what ends it. The content is a std::string,
+  // so the byte at its end is a NUL, which is no sign, digit, point or
+  // comma: the scan needs no bound of its own, and at the end of the file
+  // it finds no digits.
+  const char* const end = content_.data() + content_.size();
+  const char* c = content_.data() + pos_;
+  const char* const start = c;
+  const bool negative = *c == '-';
+  if (negative || *c == '+') ++c;
+  // The digits as one whole number; past 19 digits it may wrap, and the
+  // item is left to the general path.
+  const auto digit = [](char d) { return static_cast<unsigned char>(d) - unsigned{'0'}; };
+  std::uint64_t whole = 0;
+  const char* const first_digit = c;
+  for (unsigned d; (d = digit(*c)) < 10; ++c) whole = whole * 10 + d;
+  std::size_t digits = static_cast<std::size_t>(c - first_digit);
+  std::size_t fraction_digits = 0;
+  if (*c == '.') {
+    const char* const point = c++;
+    for (unsigned d; (d = digit(*c)) < 10; ++c) whole = whole * 10 + d;
+    fraction_digits = static_cast<std::size_t>(c - point - 1);
+    digits += fraction_digits;
+  }
+  float number = 0;
+  if (digits == 0 || digits > 19 || !ExactDecimal(whole, fraction_digits, negative, &number)) {
+    return false;
+  }
+  // What ends the item must follow its last digit or point at once: blanks,
+  // an exponent, quotes or any other byte leave it to the general path.
+  const char* next = c + 1;
+  int next_line = line_;
+  const char delimiter = *c;
+  if (delimiter == '\n' || delimiter == '\r') {
+    if (delimiter == '\r' && *next == '\n') ++next;
+    ++next_line;
+  } else if (delimiter != ',') {
+    if (c != end) return false;
+    next = c;
+  }
+  *value = number;
+  item->text = std::string_view(start, static_cast<std::size_t>(c - start));
+  item->line = line_;
+  last_line_ = line_;
+  ++items_read_;
+  after_comma_ = delimiter == ',';
+  line_ = next_line;
+  pos_ = static_cast<std::size_t>(next - content_.data());
+  return true;
+}
 
 #endif  // INPUT_ITEMS_H_
