@@ -50,11 +50,11 @@ class ItemReader {
 
   /// Reads the next item as a number when it is a plain decimal standing
   /// alone: an optional sign, then digits with an optional point, then at
-  /// once a comma, a line end or the end of the file; its digits making a
-  /// whole number below 2^24 with at most 10 of them after the point. Such
-  /// an item reads as ReadNumber would read it. For every other item, and
-  /// at the end of the file, returns false having read nothing, so that the
-  /// caller may go on with ReadNumber.
+  /// once a comma, a line end or the end of the file; its digits, at most
+  /// 19, making a whole number below 2^24 with at most 10 of them after the
+  /// point. Such an item reads as ReadNumber would read it. For every other
+  /// item, and at the end of the file, returns false having read nothing,
+  /// so that the caller may go on with ReadNumber.
   bool ReadPlainNumber(float* value) {
     Item item;
     return ReadPlainNumberItem(&item, value);
@@ -112,7 +112,8 @@ std::string ShownItem(std::string_view text);
 /// included, or 0x7F) is no file name the system could take as typed.
 std::string_view FileNameRefusal(std::string_view answer);
 
-// Defined here, so that a loop over many readings takes it in whole.
+// Defined in the header so that the loop over the readings inlines it: the
+// call and the registers it saves would cost a fifth of a reading.
 inline bool ItemReader::ReadPlainNumberItem(Item* item, float* value) {
   // One pass over the item and what ends it. The content is a std::string,
   // so the byte at its end is a NUL, which is no sign, digit, point or
