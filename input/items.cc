@@ -155,6 +155,7 @@ bool ItemReader::ReadText(std::string* text, std::string_view expected, std::str
 
 bool ItemReader::ReadNumberItem(Item* item, float* value, std::string_view expected,
                                 std::string* err) {
+  if (ReadPlainNumberItem(item, value)) return true;
   if (!Next(item)) {
     EndOfFile(expected, err);
     return false;

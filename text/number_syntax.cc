@@ -18,8 +18,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 bool ParseNumber(std::string_view text, float* value) {
-  static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   // The common item first: a sign, digits and a point and nothing else.
   // Up to 19 digits the whole number is exact in 64 bits.
   {
@@ -37,9 +35,8 @@ bool ParseNumber(std::string_view text, float* value) {
         whole = whole * 10 + static_cast<unsigned>(*c - '0');
       }
     }
-    if (c == end && digits > 0 && digits <= 19 && whole < (1u << 24) && fraction_digits <= 10) {
-      const float magnitude = static_cast<float>(whole) / kTen[fraction_digits];
-      *value = negative ? -magnitude : magnitude;
+    if (c == end && digits > 0 && digits <= 19 &&
+        ExactDecimal(whole, static_cast<std::size_t>(fraction_digits), negative, value)) {
       return true;
     }
   }
@@ -80,9 +77,7 @@ bool ParseNumber(std::string_view text, float* value) {
   // number and the power of ten are both exact floats, so their quotient in
   // float arithmetic is the nearest float to the number. Every other form
   // goes through strtof.
-  if (exponent == n && whole < (1u << 24) && fraction_digits <= 10) {
-    const float magnitude = static_cast<float>(whole) / kTen[fraction_digits];
-    *value = text[mantissa] == '-' ? -magnitude : magnitude;
+  if (exponent == n && ExactDecimal(whole, fraction_digits, text[mantissa] == '-', value)) {
     return true;
   }
   // The sign and the digits with their point stand together in |text|;
