@@ -26,17 +26,19 @@ constexpr int kShownFiles[] = {1, 2, 3, 4, 5, 6, 9};
 // The order in which the header block goes to the files; file 8 gets none.
 constexpr int kHeadedFiles[] = {1, 2, 3, 4, 5, 6, 9, 7};
 
-// Hands the lines of a report file to its open file. The file object is
-// owned by the session; CloseReportFiles replaces this sink before it lets
-// the file go.
+// Hands the lines of a report file to its open file; a line that fits the
+// free room of the file's buffer is copied there by the writer. The file
+// object is owned by the session; CloseReportFiles replaces this sink before
+// it lets the file go.
 class ReportFileSink : public LineSink {
  public:
-  ReportFileSink(std::string name, OutputFile* file) : name_(std::move(name)), file_(file) {}
+  ReportFileSink(std::string name, OutputFile* file) : name_(std::move(name)), file_(file) {
+    room_ = file->room();
+  }
 
   bool Write(std::string_view bytes, std::string* err) override {
-    std::string reason;
-    if (file_->Write(bytes, &reason)) return true;
-    *err = name_ + ": cannot write: " + reason;
+    if (file_->Write(bytes, err)) return true;
+    *err = name_ + ": cannot write: " + *err;
     return false;
   }
 
