@@ -144,6 +144,18 @@ std::string_view NextItem(std::string_view content, std::size_t* pos) {
   return content.substr(start, end - start);
 }
 
+// Calls |visit| with each item of |content| that ShownItems holds, in
+// order.
+template <typename Visit>
+void ForEachShownItem(std::string_view content, Visit visit) {
+  std::size_t pos = 0;
+  for (int read = 0; read < kMaxShownItems; ++read) {
+    const std::string_view item = NextItem(content, &pos);
+    if (pos >= content.size()) break;
+    visit(item);
+  }
+}
+
 }  // namespace
 
 std::string ReportFileName(const AnalysisSession& s, int n) {
@@ -185,29 +197,29 @@ void CreateReportFiles(AnalysisSession& s) {
 
 std::vector<std::string_view> ShownItems(std::string_view content) {
   std::vector<std::string_view> shown;
-  std::size_t pos = 0;
-  for (int read = 0; read < kMaxShownItems; ++read) {
-    const std::string_view item = NextItem(content, &pos);
-    if (pos >= content.size()) break;
-    shown.push_back(item);
-  }
+  ForEachShownItem(content, [&shown](std::string_view item) { shown.push_back(item); });
   return shown;
 }
 
 void ShowReportFiles(AnalysisSession& s) {
   for (const int n : kShownFiles) CloseReportFile(s, n);
   if (s.stop.stopped()) return;
+  // Every reading is in: the memory of the data file's content takes the
+  // shown files.
+  ReleaseDataFile(s);
   Pause(s, 0);
   for (const int n : kShownFiles) {
     if (s.stop.stopped()) return;
     const std::string name = ReportFileName(s, n);
+    // A string of its own for each file: sized to the file, not doubled
+    // from the one before.
     std::string content;
     std::string reason;
     if (!CurrentPlatform().files->Read(name, &content, &reason)) {
       s.stop.Stop(2, name + ": cannot read: " + reason);
       return;
     }
-    for (const std::string_view item : ShownItems(content)) s.console.Text(item).End();
+    ForEachShownItem(content, [&s](std::string_view item) { s.console.Text(item).End(); });
     if (n != 9) Pause(s, 5);
   }
 }

@@ -90,7 +90,9 @@ struct AnalysisSession {
   int LOGSTEP = 0;           ///< 10 or 100: step of the experimenter's log row numbers
 
   // ---- Measured-data file ----
-  std::unique_ptr<ItemReader> data_file;  ///< open from its name question to the end
+  /// Open from its name question until ReleaseDataFile, once every reading
+  /// is in.
+  std::unique_ptr<ItemReader> data_file;
   std::string DATATITLE;     ///< measured characteristic, centred in 12 characters
   std::string BETAUNIT;      ///< unit of beta: a blank + text, 12 characters
   int R = 0;                 ///< readings per signal level per run, 1..RMAX
@@ -175,5 +177,10 @@ struct AnalysisSession {
 /// Returns |*session| to its starting state for |variant| and connects its
 /// console writer to the installed platform console.
 void ResetSession(AnalysisSession* session, const ProgramVariant& variant);
+
+/// Lets the open data file and its content go, so that what is read or
+/// built later can use its memory (pages already touched). For after the
+/// readings, when nothing more is read from the file.
+void ReleaseDataFile(AnalysisSession& session);
 
 #endif  // SESSION_SESSION_STATE_H_
