@@ -110,7 +110,7 @@ class DescriptorOutputFile : public OutputFile {
     }
     int error = 0;
     const bool written = WriteAll(fd_, buffered, &error);
-    if (buffer_ != nullptr) room_ = {buffer_.get(), kBufferSize};
+    if (buffer_ != nullptr) room_ = {buffer_.get(), capacity_};
     if (!written) *err = Reason(error);
     return written;
   }
@@ -143,20 +143,28 @@ class DescriptorOutputFile : public OutputFile {
       return false;
     }
     if (bytes.empty()) return true;
-    // The buffer keeps the size it was given: it is emptied before it
-    // would grow, and a piece larger than it goes to the file at once.
-    if (!Buffered().empty() && !Flush(err)) return false;
+    // The buffer keeps its full size once it has it: it is emptied before
+    // it would grow, and a piece larger than it goes to the file at once.
+    if (Buffered().size() + bytes.size() > kBufferSize && !Flush(err)) return false;
     if (bytes.size() >= kBufferSize) {
       int error = 0;
       if (WriteAll(fd_, bytes, &error)) return true;
       *err = Reason(error);
       return false;
     }
-    // The buffer is taken when the first bytes come, uninitialised: only
-    // the pages the file's text reaches are ever touched.
-    if (buffer_ == nullptr) {
-      buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-      room_ = {buffer_.get(), kBufferSize};
+    // The buffer is taken when the first bytes come, uninitialised, and
+    // small: most files are a few lines, and their buffers share pages. It
+    // takes its full size when its text needs the room. Only the pages the
+    // text reaches are ever touched.
+    if (bytes.size() > room_.size) {
+      const std::size_t kept = Buffered().size();
+      const std::size_t size =
+          kept + bytes.size() <= kFirstBufferSize ? kFirstBufferSize : kBufferSize;
+      auto larger = std::make_unique_for_overwrite<char[]>(size);
+      if (kept != 0) std::memcpy(larger.get(), buffer_.get(), kept);
+      buffer_ = std::move(larger);
+      capacity_ = size;
+      room_ = {buffer_.get() + kept, size - kept};
     }
     std::memcpy(room_.next, bytes.data(), bytes.size());
     room_.next += bytes.size();
@@ -167,7 +175,7 @@ class DescriptorOutputFile : public OutputFile {
   // The bytes written to the buffer and not yet to the file.
   std::string_view Buffered() const {
     if (buffer_ == nullptr) return {};
-    return {buffer_.get(), kBufferSize - room_.size};
+    return {buffer_.get(), capacity_ - room_.size};
   }
 
   // Nine report files are open at once, but only the pages a file's text
@@ -176,9 +184,12 @@ class DescriptorOutputFile : public OutputFile {
   // ones (about a twentieth of a large session's time); larger ones gain
   // nothing more.
   static constexpr std::size_t kBufferSize = 1 << 15;
+  // The size a buffer is first given.
+  static constexpr std::size_t kFirstBufferSize = 1 << 12;
 
   int fd_;
   std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;  // of buffer_
 };
 
 class DirectoryFiles : public Files {
