@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/real_platform.h"
 
@@ -90,7 +92,7 @@ int WritingDescriptor(const std::string& path, int emptied, const struct stat& e
 
 class DescriptorOutputFile : public OutputFile {
  public:
-  explicit DescriptorOutputFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+  explicit DescriptorOutputFile(int fd) : fd_(fd) {}
   ~DescriptorOutputFile() override {
     if (fd_ >= 0) {
       std::string ignored;
@@ -99,37 +101,16 @@ class DescriptorOutputFile : public OutputFile {
     }
   }
 
-  // Lines gather in a buffer and go to the file when it fills, at Flush
-  // (the session flushes its report files after every stage and before
-  // every wait for the user) and at Close: one write(2) per line would be
-  // most of the time of a large session.
-  bool Write(std::string_view bytes, std::string* err) override {
-    if (fd_ < 0) {
-      *err = Reason(EBADF);
-      return false;
-    }
-    // The buffer keeps the size it was given: it is emptied before it
-    // would grow, and a piece larger than it goes to the file at once.
-    if (buffer_.size() + bytes.size() > kBufferSize && !Flush(err)) return false;
-    if (bytes.size() >= kBufferSize) {
-      int error = 0;
-      if (WriteAll(fd_, bytes, &error)) return true;
-      *err = Reason(error);
-      return false;
-    }
-    buffer_.append(bytes);
-    return true;
-  }
-
   bool Flush(std::string* err) override {
+    const std::string_view buffered = Buffered();
     if (fd_ < 0) {
-      if (buffer_.empty()) return true;
+      if (buffered.empty()) return true;
       *err = Reason(EBADF);
       return false;
     }
     int error = 0;
-    const bool written = WriteAll(fd_, buffer_, &error);
-    buffer_.clear();
+    const bool written = WriteAll(fd_, buffered, &error);
+    if (buffer_ != nullptr) room_ = {buffer_.get(), capacity_};
     if (!written) *err = Reason(error);
     return written;
   }
@@ -139,6 +120,8 @@ class DescriptorOutputFile : public OutputFile {
     const bool flushed = Flush(err);
     const int fd = fd_;
     fd_ = -1;
+    room_ = {};
+    buffer_.reset();
     // After close(2) fails the descriptor is gone either way; it is not
     // retried on EINTR.
     if (::close(fd) != 0 && errno != EINTR) {
@@ -149,15 +132,64 @@ class DescriptorOutputFile : public OutputFile {
   }
 
  private:
+  // Lines gather in a buffer and go to the file when it fills, at Flush
+  // (the session flushes its report files after every stage and before
+  // every wait for the user) and at Close: one write(2) per line would be
+  // most of the time of a large session. What fits the free room of the
+  // buffer never gets here.
+  bool WriteBeyondRoom(std::string_view bytes, std::string* err) override {
+    if (fd_ < 0) {
+      *err = Reason(EBADF);
+      return false;
+    }
+    if (bytes.empty()) return true;
+    // The buffer keeps its full size once it has it: it is emptied before
+    // it would grow, and a piece larger than it goes to the file at once.
+    if (Buffered().size() + bytes.size() > kBufferSize && !Flush(err)) return false;
+    if (bytes.size() >= kBufferSize) {
+      int error = 0;
+      if (WriteAll(fd_, bytes, &error)) return true;
+      *err = Reason(error);
+      return false;
+    }
+    // The buffer is taken when the first bytes come, uninitialised, and
+    // small: most files are a few lines, and their buffers share pages. It
+    // takes its full size when its text needs the room. Only the pages the
+    // text reaches are ever touched.
+    if (bytes.size() > room_.size) {
+      const std::size_t kept = Buffered().size();
+      const std::size_t size =
+          kept + bytes.size() <= kFirstBufferSize ? kFirstBufferSize : kBufferSize;
+      auto larger = std::make_unique_for_overwrite<char[]>(size);
+      if (kept != 0) std::memcpy(larger.get(), buffer_.get(), kept);
+      buffer_ = std::move(larger);
+      capacity_ = size;
+      room_ = {buffer_.get() + kept, size - kept};
+    }
+    std::memcpy(room_.next, bytes.data(), bytes.size());
+    room_.next += bytes.size();
+    room_.size -= bytes.size();
+    return true;
+  }
+
+  // The bytes written to the buffer and not yet to the file.
+  std::string_view Buffered() const {
+    if (buffer_ == nullptr) return {};
+    return {buffer_.get(), capacity_ - room_.size};
+  }
+
   // Nine report files are open at once, but only the pages a file's text
   // reaches are ever touched: a small file keeps one page of its buffer.
   // Pieces of 32 KB cost the file system markedly less per byte than 8 KB
   // ones (about a twentieth of a large session's time); larger ones gain
   // nothing more.
   static constexpr std::size_t kBufferSize = 1 << 15;
+  // The size a buffer is first given.
+  static constexpr std::size_t kFirstBufferSize = 1 << 12;
 
   int fd_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;  // of buffer_
 };
 
 class DirectoryFiles : public Files {
@@ -176,21 +208,35 @@ class DirectoryFiles : public Files {
         },
         &info);
     if (fd < 0) return false;
-    // The content is held whole: room for all of it at once, not doubled
-    // as it grows.
-    if (info.st_size > 0) content->reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[16 * 1024];
+    // The content is read straight into its string, sized from the status
+    // with one byte to spare: a file that has not grown is read in one
+    // read(2), and the end of one that grows is still found.
+    constexpr auto kMax = static_cast<std::size_t>(kMaxInputBytes);
+    const auto expected = static_cast<std::size_t>(info.st_size);
+    std::size_t size = 0;
+    content->resize(expected + 1);
     while (true) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (size == content->size()) {
+        // The file has grown: room for more, to one byte past the bound.
+        content->resize(std::min(kMax + 1, std::max(2 * size, std::size_t{16 * 1024})));
+      }
+      const ssize_t n = ::read(fd, content->data() + size, content->size() - size);
       if (n > 0) {
-        content->append(buffer, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
         // A file that grows while it is read is held to the same bound.
-        if (content->size() > static_cast<std::size_t>(kMaxInputBytes)) {
+        if (size > kMax) {
           *err = kTooLarge;
           break;
         }
+        // A short read that brings the file to the size it had is its end.
+        if (size == expected && size < content->size()) {
+          ::close(fd);
+          content->resize(size);
+          return true;
+        }
       } else if (n == 0) {
         ::close(fd);
+        content->resize(size);
         return true;
       } else if (errno != EINTR) {
         *err = Reason(errno);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,19 +87,46 @@ class Clock {
   virtual ClockTime Now() = 0;
 };
 
+/// Free room at the end of an output buffer: |size| bytes from |next|.
+/// Bytes copied there, with |next| moved on and |size| down by as many,
+/// count as written.
+struct BufferRoom {
+  char* next = nullptr;
+  std::size_t size = 0;
+};
+
 /// A file being written, created or emptied by Files::Create.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
   /// Writes |bytes|, which may wait in a buffer until Flush or Close; on
-  /// failure returns false and fills |*err| with the reason.
-  virtual bool Write(std::string_view bytes, std::string* err) = 0;
+  /// failure returns false and fills |*err| with the reason. Bytes that fit
+  /// the free room of the buffer are copied there at once.
+  bool Write(std::string_view bytes, std::string* err) {
+    if (!bytes.empty() && bytes.size() <= room_.size) {
+      std::memcpy(room_.next, bytes.data(), bytes.size());
+      room_.next += bytes.size();
+      room_.size -= bytes.size();
+      return true;
+    }
+    return WriteBeyondRoom(bytes, err);
+  }
   /// Hands every buffered byte to the file. Returns false and fills |*err|
   /// when they could not be written.
   virtual bool Flush(std::string* err) = 0;
   /// Flushes and closes the file; further writes fail. Returns false and
   /// fills |*err| when the data could not be written.
   virtual bool Close(std::string* err) = 0;
+  /// The free room of the file's buffer, which a writer may fill directly
+  /// (none while the file keeps no buffer, and once it is closed). It moves
+  /// whenever the file is written, flushed or closed.
+  BufferRoom* room() { return &room_; }
+
+ protected:
+  /// Write for bytes that do not fit the free room (or none).
+  virtual bool WriteBeyondRoom(std::string_view bytes, std::string* err) = 0;
+
+  BufferRoom room_;
 };
 
 /// Files of the current directory.

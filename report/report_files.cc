@@ -26,17 +26,19 @@ constexpr int kShownFiles[] = {1, 2, 3, 4, 5, 6, 9};
 // The order in which the header block goes to the files; file 8 gets none.
 constexpr int kHeadedFiles[] = {1, 2, 3, 4, 5, 6, 9, 7};
 
-// Hands the lines of a report file to its open file. The file object is
-// owned by the session; CloseReportFiles replaces this sink before it lets
-// the file go.
+// Hands the lines of a report file to its open file; a line that fits the
+// free room of the file's buffer is copied there by the writer. The file
+// object is owned by the session; CloseReportFiles replaces this sink before
+// it lets the file go.
 class ReportFileSink : public LineSink {
  public:
-  ReportFileSink(std::string name, OutputFile* file) : name_(std::move(name)), file_(file) {}
+  ReportFileSink(std::string name, OutputFile* file) : name_(std::move(name)), file_(file) {
+    room_ = file->room();
+  }
 
   bool Write(std::string_view bytes, std::string* err) override {
-    std::string reason;
-    if (file_->Write(bytes, &reason)) return true;
-    *err = name_ + ": cannot write: " + reason;
+    if (file_->Write(bytes, err)) return true;
+    *err = name_ + ": cannot write: " + *err;
     return false;
   }
 
@@ -142,6 +144,18 @@ std::string_view NextItem(std::string_view content, std::size_t* pos) {
   return content.substr(start, end - start);
 }
 
+// Calls |visit| with each item of |content| that ShownItems holds, in
+// order.
+template <typename Visit>
+void ForEachShownItem(std::string_view content, Visit visit) {
+  std::size_t pos = 0;
+  for (int read = 0; read < kMaxShownItems; ++read) {
+    const std::string_view item = NextItem(content, &pos);
+    if (pos >= content.size()) break;
+    visit(item);
+  }
+}
+
 }  // namespace
 
 std::string ReportFileName(const AnalysisSession& s, int n) {
@@ -183,29 +197,29 @@ void CreateReportFiles(AnalysisSession& s) {
 
 std::vector<std::string_view> ShownItems(std::string_view content) {
   std::vector<std::string_view> shown;
-  std::size_t pos = 0;
-  for (int read = 0; read < kMaxShownItems; ++read) {
-    const std::string_view item = NextItem(content, &pos);
-    if (pos >= content.size()) break;
-    shown.push_back(item);
-  }
+  ForEachShownItem(content, [&shown](std::string_view item) { shown.push_back(item); });
   return shown;
 }
 
 void ShowReportFiles(AnalysisSession& s) {
   for (const int n : kShownFiles) CloseReportFile(s, n);
   if (s.stop.stopped()) return;
+  // Every reading is in: the memory of the data file's content takes the
+  // shown files.
+  ReleaseDataFile(s);
   Pause(s, 0);
   for (const int n : kShownFiles) {
     if (s.stop.stopped()) return;
     const std::string name = ReportFileName(s, n);
+    // A string of its own for each file: sized to the file, not doubled
+    // from the one before.
     std::string content;
     std::string reason;
     if (!CurrentPlatform().files->Read(name, &content, &reason)) {
       s.stop.Stop(2, name + ": cannot read: " + reason);
       return;
     }
-    for (const std::string_view item : ShownItems(content)) s.console.Text(item).End();
+    ForEachShownItem(content, [&s](std::string_view item) { s.console.Text(item).End(); });
     if (n != 9) Pause(s, 5);
   }
 }

@@ -56,3 +56,5 @@ void ResetSession(AnalysisSession* session, const ProgramVariant& variant) {
   session->console_sink = std::make_unique<PlatformConsoleSink>();
   session->console.Attach(session->console_sink.get(), "\n", &session->stop);
 }
+
+void ReleaseDataFile(AnalysisSession& session) { session.data_file.reset(); }

@@ -18,14 +18,14 @@ class ItemReader;  // input/items.h: the measured-data file, open all session
 
 // Capacities. Tables are indexed from 0; index 0 exists but holds nothing
 // unless a member's comment says so.
-inline constexpr int kRuns = 8;             ///< runs of the L8 experiment
-inline constexpr int kColumns = 7;          ///< columns of the L8 array
-inline constexpr int kSlots = 10;           ///< factor slots (noise factors up to 10)
-inline constexpr int kMaxNoise = 3;         ///< noise factors
-inline constexpr int kMaxSignalLevels = 10; ///< K from the measured-data file
-inline constexpr int kSignalTable = 200;    ///< SIGLABEL and M hold 0..200
-inline constexpr int kMaxReadings = 600;    ///< RMAX for K = 1
-inline constexpr int kReportFiles = 9;      ///< report files 1..9
+inline constexpr int kRuns = 8;              ///< runs of the L8 experiment
+inline constexpr int kColumns = 7;           ///< columns of the L8 array
+inline constexpr int kSlots = 10;            ///< factor slots (noise factors up to 10)
+inline constexpr int kMaxNoise = 3;          ///< noise factors
+inline constexpr int kMaxSignalLevels = 10;  ///< K from the measured-data file
+inline constexpr int kSignalTable = 200;     ///< SIGLABEL and M hold 0..200
+inline constexpr int kMaxReadings = 600;     ///< RMAX for K = 1
+inline constexpr int kReportFiles = 9;       ///< report files 1..9
 
 /// SNNAME(SNCHOICE): " DYN. S / N RATIO " for 3, " DYN. BETA" for 4.
 const char* SNNAME(int snchoice);
@@ -40,8 +40,8 @@ struct AnalysisSession {
 
   // ---- Program and driver (session flow) ----
   const ProgramVariant* variant = &kKestrel;  ///< the program running
-  StopState stop;            ///< set by the first fatal stop, error or signal
-  LineWriter console;        ///< console lines (LF)
+  StopState stop;                             ///< set by the first fatal stop, error or signal
+  LineWriter console;                         ///< console lines (LF)
   /// report[n], n = 1..9: report file n (CR LF); report[0] unused.
   std::array<LineWriter, kReportFiles + 1> report;
   /// The open report files behind |report|; null once closed.
@@ -58,9 +58,9 @@ struct AnalysisSession {
   std::string graph_file;    ///< the picture file once written (REPORTPREFIX + "G.SVG"), else ""
 
   // ---- Parameter file ----
-  std::string BASENAME;      ///< base name of the parameter file, 1..6 characters
-  std::string PARTITLE;      ///< first item of the parameter file, unchanged
-  int NF = 0;                ///< number of control factors (6/7 KESTREL, 4/5 HARRIER)
+  std::string BASENAME;  ///< base name of the parameter file, 1..6 characters
+  std::string PARTITLE;  ///< first item of the parameter file, unchanged
+  int NF = 0;            ///< number of control factors (6/7 KESTREL, 4/5 HARRIER)
   /// FCODE(slot), slot 0..10: code letter of a control factor; the last digit of
   /// the slot number for a noise factor's slot above NF; " " without a factor.
   std::array<std::string, kSlots + 1> FCODE;
@@ -71,42 +71,44 @@ struct AnalysisSession {
   std::array<int, kSlots + 1> NLEV{};
   /// FLEVNAME(k, l), k 0..8, l 0..3: level names, 6 characters each.
   std::array<std::array<std::string, 4>, 9> FLEVNAME;
-  std::string SIGCODE;       ///< signal factor code letter (1 character)
-  std::string SIGNAME;       ///< signal factor name, at most 12 characters
-  int K = 0;                 ///< number of signal levels (parameter file, then data file)
+  std::string SIGCODE;  ///< signal factor code letter (1 character)
+  std::string SIGNAME;  ///< signal factor name, at most 12 characters
+  int K = 0;            ///< number of signal levels (parameter file, then data file)
   /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file).
   std::array<std::string, kSignalTable + 1> SIGLABEL;
-  std::string CHAR1;         ///< CHAR1$: the noise keyword item
-  std::string PROCESS;       ///< PROCESS$: a companion text that stays empty
-  int NNOISE = 0;            ///< number of noise factors, 0..3
+  std::string CHAR1;                  ///< CHAR1$: the noise keyword item
+  std::string PROCESS;                ///< PROCESS$: a companion text that stays empty
+  int NNOISE = 0;                     ///< number of noise factors, 0..3
   std::array<std::string, 6> NZNAME;  ///< NZNAME(n): noise factor name, 12 characters
   std::array<int, 6> NZCOL{};         ///< NZCOL(n): slot of noise factor n, 1..10
   /// NZNLEV(n): levels of noise factor n; absent noise factors 2 and 3 hold 1.
   std::array<int, 6> NZNLEV{};
   /// NZLEVNAME(slot, l), slot 0..10, l 0..5: noise level names, 6 characters.
   std::array<std::array<std::string, 6>, kSlots + 1> NZLEVNAME;
-  float NZASK = 0;           ///< item 11: nonzero lets the user choose the layout
-  int NZLAYOUT = 0;          ///< 4 = L4, 9 = L9, 49 = full factorial; 0 without noise
-  int NZCOMB = 0;            ///< number of full-factorial noise conditions
-  int LASTSLOT = 0;          ///< highest factor slot in use (NF, or a noise slot above)
-  int LOGSTEP = 0;           ///< 10 or 100: step of the experimenter's log row numbers
+  float NZASK = 0;   ///< item 11: nonzero lets the user choose the layout
+  int NZLAYOUT = 0;  ///< 4 = L4, 9 = L9, 49 = full factorial; 0 without noise
+  int NZCOMB = 0;    ///< number of full-factorial noise conditions
+  int LASTSLOT = 0;  ///< highest factor slot in use (NF, or a noise slot above)
+  int LOGSTEP = 0;   ///< 10 or 100: step of the experimenter's log row numbers
 
   // ---- Measured-data file ----
-  std::unique_ptr<ItemReader> data_file;  ///< open from its name question to the end
-  std::string DATATITLE;     ///< measured characteristic, centred in 12 characters
-  std::string BETAUNIT;      ///< unit of beta: a blank + text, 12 characters
-  int R = 0;                 ///< readings per signal level per run, 1..RMAX
-  int RMAX = 0;              ///< largest allowed R: round(600 / K)
+  /// Open from its name question until ReleaseDataFile, once every reading
+  /// is in.
+  std::unique_ptr<ItemReader> data_file;
+  std::string DATATITLE;                    ///< measured characteristic, centred in 12 characters
+  std::string BETAUNIT;                     ///< unit of beta: a blank + text, 12 characters
+  int R = 0;                                ///< readings per signal level per run, 1..RMAX
+  int RMAX = 0;                             ///< largest allowed R: round(600 / K)
   std::array<float, kSignalTable + 1> M{};  ///< M(j): value of signal level j
   /// TCVALUE(i, j, r), i 1..8, j 1..K, r 1..R: the readings.
   std::vector<float> tcvalue_table;
   float& TCVALUE(int i, int j, int r);
   float TCVALUE(int i, int j, int r) const;
-  void SizeReadings();       ///< re-creates TCVALUE for the final K and RMAX, zeroed
+  void SizeReadings();  ///< re-creates TCVALUE for the final K and RMAX, zeroed
 
   // ---- Design tables ----
-  int NRUNS = 0;             ///< number of runs: 8
-  float CONFREPS = 0;        ///< confirmation repetitions assumed by the prediction: 4
+  int NRUNS = 0;       ///< number of runs: 8
+  float CONFREPS = 0;  ///< confirmation repetitions assumed by the prediction: 4
   /// COLFLAG(c, i), c 1..7, i 1..8: true when run i is at level 1 in column c.
   std::array<std::array<bool, 21>, kColumns + 1> COLFLAG{};
   /// LEVCOL(c, i): level number 1 or 2 of run i in column c.
@@ -119,63 +121,68 @@ struct AnalysisSession {
   std::array<std::string, 10> FLABEL;
 
   // ---- Per-run reduction ----
-  float YIDEAL = 0;          ///< ideal value of the characteristic: 0
-  float YMAX = 0;            ///< -1E15 from the reading pass on; never tracked
-  float YMIN = 0;            ///< 1E15 from the reading pass on; never tracked
+  float YIDEAL = 0;                   ///< ideal value of the characteristic: 0
+  float YMAX = 0;                     ///< -1E15 from the reading pass on; never tracked
+  float YMIN = 0;                     ///< 1E15 from the reading pass on; never tracked
   std::array<float, 10> SNTCVALUE{};  ///< SNTCVALUE(i): analysed value of run i, dB
   std::array<float, 10> BETAVALUE{};  ///< BETAVALUE(i): slope of run i
   std::array<float, 21> ERRVAR{};     ///< ERRVAR(i): error variance of run i
 
   // ---- Analysis of variance ----
-  std::array<int, 10> RUNLIST{};      ///< run numbers handed to AverageOverRuns
+  std::array<int, 10> RUNLIST{};  ///< run numbers handed to AverageOverRuns
   /// MEANFACT(k, l), k 0..10, l 0..9: mean at level l of column k; l = 0 holds
   /// OVMEAN; a pooled factor reads OVMEAN at every level 0..3.
   std::array<std::array<float, 10>, 11> MEANFACT{};
-  float OVMEAN = 0;          ///< mean of the level means of the NF factors
-  float TOTSUMSQ = 0;        ///< total sum of squares about OVMEAN
-  std::array<float, 10> FACTSQ{};  ///< FACTSQ(k): sum of squares of factor k
-  std::array<float, 10> MSFACT{};  ///< MSFACT(k): FACTSQ(k) / DOFFACT(k)
-  float TOTFACTSQ = 0;       ///< sum of FACTSQ over the NF factors
-  int DOFEXPT = 0;           ///< degrees of freedom used by the experiment
-  int DOFERR = 0;            ///< degrees of freedom for error (grows with pooling)
-  float ERRSQ = 0;           ///< TOTSUMSQ - TOTFACTSQ, with its sign
-  float MEANSQERR = 0;       ///< error mean square (replaced after pooling)
-  float ERRRATIO = 0;        ///< MEANSQERR / TOTFACTSQ
+  float OVMEAN = 0;                        ///< mean of the level means of the NF factors
+  float TOTSUMSQ = 0;                      ///< total sum of squares about OVMEAN
+  std::array<float, 10> FACTSQ{};          ///< FACTSQ(k): sum of squares of factor k
+  std::array<float, 10> MSFACT{};          ///< MSFACT(k): FACTSQ(k) / DOFFACT(k)
+  float TOTFACTSQ = 0;                     ///< sum of FACTSQ over the NF factors
+  int DOFEXPT = 0;                         ///< degrees of freedom used by the experiment
+  int DOFERR = 0;                          ///< degrees of freedom for error (grows with pooling)
+  float ERRSQ = 0;                         ///< TOTSUMSQ - TOTFACTSQ, with its sign
+  float MEANSQERR = 0;                     ///< error mean square (replaced after pooling)
+  float ERRRATIO = 0;                      ///< MEANSQERR / TOTFACTSQ
   std::array<std::int16_t, 10> PCTFACT{};  ///< PCTFACT(k): percent contribution
 
   // ---- Pooling ----
   std::array<bool, 10> POOLFLAG{};  ///< POOLFLAG(k): factor k is pooled
-  bool POOLED = false;       ///< at least one factor is pooled
-  int NACTIVE = 0;           ///< NF minus the pooled factors
-  float POOLERRSQ = 0;       ///< |ERRSQ| plus FACTSQ of the pooled factors
+  bool POOLED = false;              ///< at least one factor is pooled
+  int NACTIVE = 0;                  ///< NF minus the pooled factors
+  float POOLERRSQ = 0;              ///< |ERRSQ| plus FACTSQ of the pooled factors
   std::array<float, 10> SEFACT{};   ///< SEFACT(k): standard error of a level mean
 
   // ---- Optimum and prediction ----
-  std::array<int, 9> OPTLEV{};      ///< OPTLEV(k): optimum level; 0 = pooled
+  std::array<int, 9> OPTLEV{};  ///< OPTLEV(k): optimum level; 0 = pooled
   /// OPTMARK(k, l), l 1..NLEV(k): "*" at the optimum of an unpooled factor.
   std::array<std::array<std::string, 4>, 11> OPTMARK;
-  std::string OPTCODE;       ///< "A1 B2 C1 ..." with a blank after each factor
-  float OPTSN = 0;           ///< predicted value at the optimum, dB
-  float NEFF = 0;            ///< effective number of replications
-  float PREDERR = 0;         ///< half-width of the prediction interval, dB
-  float PREDRATIO = 0;       ///< 10^(PREDERR/20)
-  float MAXFACT = 0;         ///< upper end of the graph scale
-  float MINFACT = 0;         ///< lower end of the graph scale
+  std::string OPTCODE;  ///< "A1 B2 C1 ..." with a blank after each factor
+  float OPTSN = 0;      ///< predicted value at the optimum, dB
+  float NEFF = 0;       ///< effective number of replications
+  float PREDERR = 0;    ///< half-width of the prediction interval, dB
+  float PREDRATIO = 0;  ///< 10^(PREDERR/20)
+  float MAXFACT = 0;    ///< upper end of the graph scale
+  float MINFACT = 0;    ///< lower end of the graph scale
 
   // ---- Settings and comparison ----
   std::array<int, 8> NOM{};      ///< NOM(k), k 1..NF: nominal levels 0..2
   std::array<int, 8> OPTINEW{};  ///< OPTINEW(k): optimum or new levels 0..2
-  int SETPASS = 0;           ///< pass counter of the optimum/new dialogue
-  std::string NOMCODE;       ///< NOM as "A1 B2 ..."
-  std::string OPTINEWCODE;   ///< OPTINEW as "A1 B2 ..."
-  float SNNOM = 0;           ///< predicted value for NOM
-  float SNOPTINEW = 0;       ///< predicted value for OPTINEW
-  float BETANOM = 0;         ///< 10^(SNNOM/20)
-  float BETAOPTINEW = 0;     ///< 10^(SNOPTINEW/20)
+  int SETPASS = 0;               ///< pass counter of the optimum/new dialogue
+  std::string NOMCODE;           ///< NOM as "A1 B2 ..."
+  std::string OPTINEWCODE;       ///< OPTINEW as "A1 B2 ..."
+  float SNNOM = 0;               ///< predicted value for NOM
+  float SNOPTINEW = 0;           ///< predicted value for OPTINEW
+  float BETANOM = 0;             ///< 10^(SNNOM/20)
+  float BETAOPTINEW = 0;         ///< 10^(SNOPTINEW/20)
 };
 
 /// Returns |*session| to its starting state for |variant| and connects its
 /// console writer to the installed platform console.
 void ResetSession(AnalysisSession* session, const ProgramVariant& variant);
+
+/// Lets the open data file and its content go, so that what is read or
+/// built later can use its memory (pages already touched). For after the
+/// readings, when nothing more is read from the file.
+void ReleaseDataFile(AnalysisSession& session);
 
 #endif  // SESSION_SESSION_STATE_H_

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "text/number_format.h"
 
 namespace {
@@ -238,6 +239,17 @@ void LineWriter::LineEndedByInput() {
 void LineWriter::Send(std::string_view bytes) {
   if (sink_ == nullptr || bytes.empty()) return;
   if (stop_ != nullptr && stop_->stopped()) return;
+  BufferRoom* const room = sink_->room();
+  if (room != nullptr && bytes.size() <= room->size) {
+    std::memcpy(room->next, bytes.data(), bytes.size());
+    room->next += bytes.size();
+    room->size -= bytes.size();
+    return;
+  }
+  SendThroughSink(bytes);
+}
+
+void LineWriter::SendThroughSink(std::string_view bytes) {
   std::string err;
   if (!sink_->Write(bytes, &err) && stop_ != nullptr) stop_->Stop(2, err);
 }

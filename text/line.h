@@ -27,6 +27,8 @@ struct StopState {
   }
 };
 
+struct BufferRoom;  // platform/platform.h
+
 /// Where finished text goes: the console or a report file.
 class LineSink {
  public:
@@ -34,6 +36,12 @@ class LineSink {
   /// Writes |bytes|; returns false and fills |*err| (naming the file and the
   /// reason) when they cannot be written.
   virtual bool Write(std::string_view bytes, std::string* err) = 0;
+  /// The free room of a buffer behind the sink, or null: a line that fits
+  /// is copied there in place of a call to Write.
+  BufferRoom* room() const { return room_; }
+
+ protected:
+  BufferRoom* room_ = nullptr;
 };
 
 /// Number of characters (UTF-8 code points; a stray byte counts as one) in
@@ -87,6 +95,8 @@ class LineWriter {
 
  private:
   void Send(std::string_view bytes);
+  // Send for bytes that do not fit the sink's room: through its Write.
+  void SendThroughSink(std::string_view bytes);
   /// Room for |n| more bytes after the pending text, and 16 to spare.
   char* Room(std::size_t n);
   /// Appends |text| to the pending text; returns whether it is all ASCII.

@@ -120,6 +120,53 @@ TEST_F(DirectoryFilesTest, CreateEmptiesAndFlushesWhatWasWritten) {
   EXPECT_EQ(0640u, info.st_mode & 0777u);  // 0666 less the umask
 }
 
+TEST_F(DirectoryFilesTest, ReadsFilesOfEverySizeAndOnesLargerThanTheirStatus) {
+  for (const std::size_t size :
+       {std::size_t{1}, std::size_t{4095}, std::size_t{16385}, std::size_t{100001}}) {
+    std::string text(size, 'x');
+    for (std::size_t i = 0; i < size; i += 97) text[i] = static_cast<char>('a' + i % 26);
+    Put("SIZED.DAT", text);
+    std::string content = "left over";
+    std::string err;
+    EXPECT_TRUE(files_->Read("SIZED.DAT", &content, &err)) << size;
+    EXPECT_EQ(text, content) << size;
+  }
+  // A file of the proc file system tells the size 0 and holds more: it is
+  // read to its end all the same.
+  const std::unique_ptr<Files> proc = NewDirectoryFiles("/proc/self");
+  std::string content;
+  std::string err;
+  ASSERT_TRUE(proc->Read("status", &content, &err)) << err;
+  EXPECT_EQ(0u, content.find("Name:"));
+  EXPECT_EQ('\n', content.back());
+}
+
+TEST_F(DirectoryFilesTest, BufferedPiecesReachTheFileInTheirOrder) {
+  // Lines into the first small buffer, then past its full size, then a
+  // piece larger than the buffer: the file holds them all, in order, and
+  // what waits in the buffer is there after Flush.
+  std::string err;
+  std::unique_ptr<OutputFile> out = files_->Create("ORDER.OUT", &err);
+  ASSERT_NE(nullptr, out) << err;
+  std::string expected;
+  const auto write = [&](const std::string& piece) {
+    EXPECT_TRUE(out->Write(piece, &err)) << err;
+    expected += piece;
+  };
+  for (int line = 0; line < 3000; ++line) {
+    write("LINE " + std::to_string(line) + std::string(static_cast<std::size_t>(line % 50), '.') +
+          "\r\n");
+  }
+  write(std::string(40000, 'y'));
+  write("LAST\r\n");
+  EXPECT_TRUE(out->Flush(&err)) << err;
+  EXPECT_EQ(expected, Get("ORDER.OUT"));
+  write("AFTER FLUSH\r\n");
+  EXPECT_TRUE(out->Close(&err)) << err;
+  EXPECT_EQ(expected, Get("ORDER.OUT"));
+  EXPECT_FALSE(out->Write("late", &err));
+}
+
 TEST_F(DirectoryFilesTest, CreateFailuresNameTheReason) {
   Put("PLAIN", "x");
   ASSERT_EQ(0, ::mkdir(Path("FOLDER").c_str(), 0755));

@@ -178,7 +178,7 @@ class FailingCloseFiles : public Files {
   std::unique_ptr<OutputFile> Create(const std::string&, std::string*) override {
     class File : public OutputFile {
      public:
-      bool Write(std::string_view, std::string*) override { return true; }
+      bool WriteBeyondRoom(std::string_view, std::string*) override { return true; }
       bool Flush(std::string*) override { return true; }
       bool Close(std::string* err) override {
         *err = "Input/output error";

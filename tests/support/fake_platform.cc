@@ -50,7 +50,7 @@ InputResult ScriptedConsole::ShowPicture(const std::vector<std::string>& rows) {
 class MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFiles* files, std::string name) : files_(files), name_(std::move(name)) {}
-  bool Write(std::string_view bytes, std::string* err) override {
+  bool WriteBeyondRoom(std::string_view bytes, std::string* err) override {
     if (closed_) {
       *err = "the file is closed";
       return false;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace {
 
 /// Test-only sink: keeps what it is given; fails every write once it holds
@@ -203,6 +205,38 @@ TEST_F(LineWriterTest, AStoppedSessionWritesNothing) {
   line.Text("X").End();
   EXPECT_EQ(0, sink.writes);
   EXPECT_EQ(1, stop.status);  // the first stop stays
+}
+
+// A sink with a buffer of |size| bytes behind it, as a report file has.
+class RoomSink : public RecordingSink {
+ public:
+  explicit RoomSink(std::size_t size) : buffer(size, '\0') {
+    room_ = &free;
+    free = {buffer.data(), buffer.size()};
+  }
+  std::string Buffered() const { return buffer.substr(0, buffer.size() - free.size); }
+
+  std::string buffer;
+  BufferRoom free;
+};
+
+TEST(LineWriterRoomTest, LinesThatFitTheRoomSkipWriteAndTheRestGoThroughIt) {
+  RoomSink sink(12);
+  StopState stop;
+  LineWriter line;
+  line.Attach(&sink, "\r\n", &stop);
+  line.Text("ONE").End();
+  line.Text("TWO").End();
+  line.Text("LONGER LINE").End();  // 13 bytes: more than the room
+  line.Text("END");
+  line.Flush();  // the 2 bytes left take no more than 3
+  EXPECT_EQ("ONE\r\nTWO\r\n", sink.Buffered());
+  EXPECT_EQ("LONGER LINE\r\nEND", sink.written);
+  EXPECT_EQ(2, sink.writes);
+  // Once stopped, the room is left alone too.
+  stop.Stop(1, "");
+  line.Text("X").End();
+  EXPECT_EQ("ONE\r\nTWO\r\n", sink.Buffered());
 }
 
 TEST(LineWriterDetachedTest, WritesWithoutASinkAreDropped) {
