@@ -1,6 +1,7 @@
 // The nine report files: created and headed, shown on the console, listed at the end.
 #include "report/report_files.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -102,18 +103,41 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
   return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
 }
 
+// The high bit of every byte of |word| that is not zero, exactly (no
+// borrow runs from one byte into the next).
+constexpr std::uint64_t NonZeroBytes(std::uint64_t word) {
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  return (((word & kLow) + kLow) | word) & ~kLow;
+}
+
+// The position of the first byte at or after |p| in |content| that is not
+// a blank, or its size. The table lines start with runs of blanks: they are
+// searched eight bytes at a time.
+std::size_t BlanksEnd(std::string_view content, std::size_t p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  for (; p + 8 <= content.size(); p += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, content.data() + p, sizeof word);
+    const std::uint64_t other =
+        NonZeroBytes(word ^ (kOnes * ' ')) & NonZeroBytes(word ^ (kOnes * '\t'));
+    if (other != 0) return p + static_cast<std::size_t>(std::countr_zero(other) / 8);
+  }
+  while (p < content.size() && IsBlank(content[p])) ++p;
+  return p;
+}
+
 // The position of the first comma or line end at or after |p| in |content|,
 // or its size. The lines of the tables are long and hold few commas: they
-// are searched eight bytes at a time.
+// are searched eight bytes at a time; the lowest byte that ZeroBytes marks
+// is the first match.
 std::size_t ItemEnd(std::string_view content, std::size_t p) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   for (; p + 8 <= content.size(); p += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, content.data() + p, sizeof word);
-    if ((ZeroBytes(word ^ (kOnes * ',')) | ZeroBytes(word ^ (kOnes * '\r')) |
-         ZeroBytes(word ^ (kOnes * '\n'))) != 0) {
-      break;
-    }
+    const std::uint64_t ends = ZeroBytes(word ^ (kOnes * ',')) | ZeroBytes(word ^ (kOnes * '\r')) |
+                               ZeroBytes(word ^ (kOnes * '\n'));
+    if (ends != 0) return p + static_cast<std::size_t>(std::countr_zero(ends) / 8);
   }
   while (p < content.size() && !kEndsItem(content[p])) ++p;
   return p;
@@ -122,8 +146,7 @@ std::size_t ItemEnd(std::string_view content, std::size_t p) {
 // The item at |*pos| of |content|, a view into it; moves |*pos| past the
 // comma or line end that ends it (a CR LF counts as one line end).
 std::string_view NextItem(std::string_view content, std::size_t* pos) {
-  std::size_t p = *pos;
-  while (p < content.size() && IsBlank(content[p])) ++p;
+  std::size_t p = BlanksEnd(content, *pos);
   std::size_t start = p;
   std::size_t end = p;
   if (p < content.size() && content[p] == '"') {
