@@ -98,17 +98,6 @@ class HandleOutputFile : public OutputFile {
     Close(&ignored);
   }
 
-  // Lines gather in a buffer and go to the file when it fills, at Flush
-  // and at Close, as on POSIX.
-  bool Write(std::string_view bytes, std::string* err) override {
-    if (handle_ == INVALID_HANDLE_VALUE) {
-      *err = std::strerror(EBADF);
-      return false;
-    }
-    buffer_.append(bytes);
-    return buffer_.size() < kBufferSize || Flush(err);
-  }
-
   bool Flush(std::string* err) override {
     if (handle_ == INVALID_HANDLE_VALUE) {
       if (buffer_.empty()) return true;
@@ -135,6 +124,18 @@ class HandleOutputFile : public OutputFile {
   }
 
  private:
+  // Lines gather in a buffer and go to the file when it fills, at Flush
+  // and at Close, as on POSIX. The file offers no free room to its
+  // writers: every write comes here.
+  bool WriteBeyondRoom(std::string_view bytes, std::string* err) override {
+    if (handle_ == INVALID_HANDLE_VALUE) {
+      *err = std::strerror(EBADF);
+      return false;
+    }
+    buffer_.append(bytes);
+    return buffer_.size() < kBufferSize || Flush(err);
+  }
+
   static constexpr std::size_t kBufferSize = 1 << 16;
 
   HANDLE handle_;
