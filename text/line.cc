@@ -139,13 +139,25 @@ bool LineWriter::Append(std::string_view text) {
     std::memcpy(out + n - 16, &word[2], 16);
     return ((word[0] | word[1] | word[2] | word[3]) & 0x8080808080808080u) == 0;
   }
-  if (n < 8) {
-    unsigned char high = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      out[i] = in[i];
-      high |= static_cast<unsigned char>(in[i]);
-    }
-    return high < 0x80;
+  if (n >= 4 && n < 8) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, in, 4);
+    std::memcpy(&last, in + n - 4, 4);
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + n - 4, &last, 4);
+    return ((first | last) & 0x80808080u) == 0;
+  }
+  if (n < 4) {
+    if (n == 0) return true;
+    // One, two or three bytes: the first, the middle and the last.
+    const char a = in[0];
+    const char b = in[n / 2];
+    const char c = in[n - 1];
+    out[0] = a;
+    out[n / 2] = b;
+    out[n - 1] = c;
+    return static_cast<unsigned char>(a | b | c) < 0x80;
   }
   // A longer text is copied at once and its words tested after.
   std::memcpy(out, in, n);
@@ -219,8 +231,16 @@ LineWriter& LineWriter::Column(int n) {
   return *this;
 }
 
+// A line end of one or two bytes (LF, CR LF) is copied as two bytes: the
+// second of a one-byte line end is the string's closing NUL, beyond the
+// line.
 void LineWriter::End() {
-  Append(line_end_);
+  if (line_end_.size() <= 2) {
+    std::memcpy(Room(2), line_end_.c_str(), 2);
+    length_ += line_end_.size();
+  } else {
+    Append(line_end_);
+  }
   Send(Pending());
   length_ = 0;
   column_ = 1;

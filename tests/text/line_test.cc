@@ -108,6 +108,27 @@ TEST_F(LineWriterTest, ColumnsCountCharactersNotBytes) {
       sink.written);
 }
 
+// Texts of every length up to 40 bytes, ASCII or with a two-byte
+// character at any place: copied whole and counted by characters.
+TEST_F(LineWriterTest, TextsOfEveryShortLengthAreCopiedWholeAndCounted) {
+  for (int n = 0; n <= 40; ++n) {
+    for (int at = -1; at + 1 < n; ++at) {
+      std::string text;
+      for (int i = 0; i < n; ++i) text += static_cast<char>('A' + i % 26);
+      int characters = n;
+      if (at >= 0) {
+        text.replace(static_cast<std::size_t>(at), 2, "\xC2\xB5");
+        characters = n - 1;
+      }
+      sink.written.clear();
+      line.Text(text).Column(60).Text("|").End();
+      EXPECT_EQ(text + std::string(static_cast<std::size_t>(59 - characters), ' ') + "|\r\n",
+                sink.written)
+          << n << " bytes, a character at " << at;
+    }
+  }
+}
+
 TEST(CharacterCountTest, CountsCodePointsAndEveryStrayByteAsOne) {
   const struct {
     const char* text;
