@@ -1,6 +1,7 @@
 // The per-run stage: every reading read, each run reduced to its slope and analysed value.
 #include "analysis/reduce_runs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ namespace {
 bool Finite(float x) { return std::isfinite(x); }
 
 // Reads every reading of run |i| into TCVALUE and echoes it to file 7.
-// Returns false, with the session stopped, when the data file fails.
-bool ReadRun(AnalysisSession& s, int i) {
+// |numbers|[r] is the reading number r as its number item followed by
+// ")=", the same on every line of that number. Returns false, with the
+// session stopped, when the data file fails.
+bool ReadRun(AnalysisSession& s, int i, const std::vector<std::string>& numbers) {
   const float run = static_cast<float>(i);
   // A number item is its plain text and a blank.
   const auto item = [](float x) { return PlainText(x) + ' '; };
@@ -32,8 +35,7 @@ bool ReadRun(AnalysisSession& s, int i) {
       s.TCVALUE(i, j, r) = value;
       s.report[7]
           .Text(head)
-          .Number(static_cast<float>(r))
-          .Text(")=")
+          .Text(numbers[static_cast<std::size_t>(r)])
           .Number(value)
           .Text(tail)
           .End();
@@ -128,11 +130,15 @@ void ReduceRuns(AnalysisSession& s) {
   s.YMAX = -1E15f;
   s.YMIN = 1E15f;
 
+  std::vector<std::string> numbers(static_cast<std::size_t>(std::max(s.R, 0)) + 1);
+  for (std::size_t r = 1; r < numbers.size(); ++r) {
+    numbers[r] = PlainText(static_cast<float>(r)) + " )=";
+  }
   for (int i = 1; i <= kRuns; ++i) {
     s.console.Text("EXPT NO. = ").Number(static_cast<float>(i)).End();
     WriteTable42Row(s, i);
     WriteTable43Run(s, i);
-    if (s.stop.stopped() || !ReadRun(s, i)) return;
+    if (s.stop.stopped() || !ReadRun(s, i, numbers)) return;
     WriteTable44Run(s, i);
   }
 

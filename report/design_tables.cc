@@ -2,6 +2,7 @@
 #include "report/design_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <string>
 #include <string_view>
@@ -169,15 +170,15 @@ int NoiseFactorInSlot(const AnalysisSession& s, int slot) {
   return 0;
 }
 
-// Writes what a log row shows for |slot| of run |i| under |condition|: the
+// Writes what a log row shows for |slot| of run |i| under |condition|, |n|
+// the noise factor in the slot (NoiseFactorInSlot) or 0: the
 // column's level name, followed by the noise level where a noise factor
 // shares the column, or the noise level alone in a slot outside the L8
 // array. The two names go on as one text: written one after the other they
 // count the same characters, unless the second starts with a UTF-8
 // continuation byte that could complete the end of the first.
-void WriteSlotSetting(LineWriter& w, const AnalysisSession& s, int slot, int i,
+void WriteSlotSetting(LineWriter& w, const AnalysisSession& s, int slot, int i, int n,
                       const NoiseCondition& condition) {
-  const int n = NoiseFactorInSlot(s, slot);
   std::string_view level;
   if (slot <= kColumns) level = s.COLLEVNAME[slot][s.LEVCOL[slot][i]];
   if (n == 0) {
@@ -198,16 +199,20 @@ void WriteNoiseLogRun(AnalysisSession& s, int i) {
   LineWriter& w = s.report[3];
   // Slots 1..NF are always in use; LASTSLOT adds the noise slots above NF.
   const int last = std::clamp(std::max(s.LASTSLOT, nf), 0, kSlots);
+  // The noise factor of every slot, the same on every row of the run.
+  std::array<int, kSlots + 1> noise{};
+  for (int c = 1; c <= last; ++c) noise[static_cast<std::size_t>(c)] = NoiseFactorInSlot(s, c);
   for (const NoiseCondition& condition : NoiseConditions(s, i)) {
     w.Text("    | ").Integer(static_cast<std::int16_t>(condition.row));
     for (int c = 1; c <= last; ++c) {
+      const int n = noise[static_cast<std::size_t>(c)];
       if (c == 1) {
         w.Column(12).Text("|  ");
-        WriteSlotSetting(w, s, c, i, condition);
+        WriteSlotSetting(w, s, c, i, n, condition);
         w.Column(28).Text("|");
       } else {
         w.Column(16 * c);
-        WriteSlotSetting(w, s, c, i, condition);
+        WriteSlotSetting(w, s, c, i, n, condition);
         w.Column(12 + 16 * c).Text("|");
       }
     }
