@@ -269,7 +269,9 @@ void LineWriter::Send(std::string_view bytes) {
   SendThroughSink(bytes);
 }
 
-void LineWriter::SendThroughSink(std::string_view bytes) {
+// Out of line: the error text it may build would give every line's end a
+// frame.
+[[gnu::noinline]] void LineWriter::SendThroughSink(std::string_view bytes) {
   std::string err;
   if (!sink_->Write(bytes, &err) && stop_ != nullptr) stop_->Stop(2, err);
 }
