@@ -85,24 +85,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-/// The characters that end an unquoted item: a comma and the line ends,
-/// looked up at once (the shown files are split one character at a time).
-struct ItemEnds {
-  bool ends[256] = {};
-  constexpr ItemEnds() {
-    ends[static_cast<unsigned char>(',')] = true;
-    ends[static_cast<unsigned char>('\r')] = true;
-    ends[static_cast<unsigned char>('\n')] = true;
-  }
-  bool operator()(char c) const { return ends[static_cast<unsigned char>(c)]; }
-};
-constexpr ItemEnds kEndsItem;
-
-// Whether any byte of |word| is zero, in its high bit.
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
-  return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-}
-
 // The high bit of every byte of |word| that is not zero, exactly (no
 // borrow runs from one byte into the next).
 constexpr std::uint64_t NonZeroBytes(std::uint64_t word) {
@@ -127,20 +109,18 @@ std::size_t BlanksEnd(std::string_view content, std::size_t p) {
 }
 
 // The position of the first comma or line end at or after |p| in |content|,
-// or its size. The lines of the tables are long and hold few commas: they
-// are searched eight bytes at a time; the lowest byte that ZeroBytes marks
-// is the first match.
+// or its size. The lines of the tables are long and hold few commas: the
+// line's end is found first, then a CR and a comma before it, each by the
+// C library's search, which reads many bytes at a time.
 std::size_t ItemEnd(std::string_view content, std::size_t p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  for (; p + 8 <= content.size(); p += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, content.data() + p, sizeof word);
-    const std::uint64_t ends = ZeroBytes(word ^ (kOnes * ',')) | ZeroBytes(word ^ (kOnes * '\r')) |
-                               ZeroBytes(word ^ (kOnes * '\n'));
-    if (ends != 0) return p + static_cast<std::size_t>(std::countr_zero(ends) / 8);
+  const char* const begin = content.data();
+  const char* limit = begin + content.size();
+  for (const char end : {'\n', '\r', ','}) {
+    const auto n = static_cast<std::size_t>(limit - (begin + p));
+    if (n == 0) break;
+    if (const void* found = std::memchr(begin + p, end, n)) limit = static_cast<const char*>(found);
   }
-  while (p < content.size() && !kEndsItem(content[p])) ++p;
-  return p;
+  return static_cast<std::size_t>(limit - begin);
 }
 
 // The item at |*pos| of |content|, a view into it; moves |*pos| past the
