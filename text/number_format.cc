@@ -545,9 +545,8 @@ bool QuickSevenDigits(float x, Rounded* r) {
 /// The floor of log10(2^e) for the binary exponents e of the quick plain
 /// texts, -10 to 23 (2^-10 < 10^-3 <= |x| < 10^7 < 2^24).
 constexpr int kFirstBinary = -10;
-constexpr std::int8_t kDecadeOfBinary[] = {-4, -3, -3, -3, -2, -2, -2, -1, -1, -1, 0, 0,
-                                           0,  0,  1,  1,  1,  2,  2,  2,  3,  3,  3, 3,
-                                           4,  4,  4,  5,  5,  5,  6,  6,  6,  6};
+constexpr int kDecadeOfBinary[] = {-4, -3, -3, -3, -2, -2, -2, -1, -1, -1, 0, 0, 0, 0, 1, 1, 1,
+                                   2,  2,  2,  3,  3,  3,  3,  4,  4,  4,  5, 5, 5, 6, 6, 6, 6};
 static_assert(std::size(kDecadeOfBinary) == 24 - kFirstBinary);
 
 /// Writes the plain text of |x| when 10^-3 <= |x| < 10^7 and the text is in
@@ -834,7 +833,8 @@ char* WriteValue(float x, const ValueFormat& format, char* out) {
 #endif
     if (end != nullptr) {
       // Cut at the width, or padded to it by the blanks after the text.
-      std::memcpy(end, "        ", 8);
+      constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
+      std::memcpy(end, &kEightBlanks, sizeof kEightBlanks);
       return out + width;
     }
   }
