@@ -203,6 +203,33 @@ LineWriter& LineWriter::Integer(std::int16_t n) {
   return *this;
 }
 
+// A line with no column advance in it needs no character count: its bytes
+// are those of the items one after another, and its end starts the next
+// line at column 1. A line already begun takes the items one by one.
+void LineWriter::NumberLine(std::string_view head, std::string_view middle, float x,
+                            std::string_view tail) {
+  if (length_ != 0 || line_end_.size() > 2) {
+    Text(head).Text(middle).Number(x).Text(tail).End();
+    return;
+  }
+  char* const start = Room(head.size() + middle.size() + kPlainTextLongest + 1 + tail.size() + 2);
+  char* out = start;
+  std::memcpy(out, head.data(), head.size());
+  out += head.size();
+  std::memcpy(out, middle.data(), middle.size());
+  out += middle.size();
+  out = WritePlainText(x, out);
+  *out++ = ' ';
+  std::memcpy(out, tail.data(), tail.size());
+  out += tail.size();
+  std::memcpy(out, line_end_.c_str(), 2);  // as in End
+  out += line_end_.size();
+  length_ = static_cast<std::size_t>(out - start);
+  Send(Pending());
+  length_ = 0;
+  column_ = 1;
+}
+
 LineWriter& LineWriter::Written(const char* end) {
   const auto length = static_cast<std::size_t>(end - (line_.data() + length_));
   length_ += length;

@@ -75,6 +75,9 @@ class LineWriter {
   LineWriter& Number(float x);
   /// Writes an integer item: PlainText(n) followed by one blank.
   LineWriter& Integer(std::int16_t n);
+  /// Writes the whole line Text(head).Text(middle).Number(x).Text(tail) and
+  /// ends it, in one piece: the form of the lines that echo every reading.
+  void NumberLine(std::string_view head, std::string_view middle, float x, std::string_view tail);
   /// Writes the text of SixCharValue(x) as an item, in place.
   LineWriter& SixCharCell(float x);
   /// Writes the text of EightCharValue(x) as an item, in place.

@@ -129,6 +129,28 @@ TEST_F(LineWriterTest, TextsOfEveryShortLengthAreCopiedWholeAndCounted) {
   }
 }
 
+// A reading's echo line in one piece holds the bytes of its items written
+// one by one, on a new line or after items already on it, and leaves the
+// next line at column 1.
+TEST_F(LineWriterTest, NumberLineIsItsItemsInOnePiece) {
+  for (const float x : {1.07138f, -2.5f, 60.0f, 1e-9f, 123456.7f}) {
+    for (const bool begun : {false, true}) {
+      RecordingSink items_sink;
+      LineWriter items;
+      items.Attach(&items_sink, "\r\n", &stop);
+      sink.written.clear();
+      if (begun) {
+        line.Text("\xC2\xB5 ");
+        items.Text("\xC2\xB5 ");
+      }
+      line.NumberLine(" TCVALUE( 1 , 2 ,", " 3 )=", x, "  SIGNAL LEVEL = 4 ");
+      items.Text(" TCVALUE( 1 , 2 ,").Text(" 3 )=").Number(x).Text("  SIGNAL LEVEL = 4 ").End();
+      EXPECT_EQ(items_sink.written, sink.written) << x;
+      EXPECT_EQ(1, line.column());
+    }
+  }
+}
+
 TEST(CharacterCountTest, CountsCodePointsAndEveryStrayByteAsOne) {
   const struct {
     const char* text;
