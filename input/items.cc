@@ -9,51 +9,15 @@
 #include <utility>
 
 #include "text/float_math.h"
+#include "text/item_scan.h"
 #include "text/line.h"
 #include "text/number_syntax.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
-
-/// The characters that end an unquoted item: a comma and the line ends,
-/// looked up at once.
-struct ItemEnds {
-  bool ends[256] = {};
-  constexpr ItemEnds() {
-    ends[static_cast<unsigned char>(',')] = true;
-    ends[static_cast<unsigned char>('\r')] = true;
-    ends[static_cast<unsigned char>('\n')] = true;
-  }
-  bool operator()(char c) const { return ends[static_cast<unsigned char>(c)]; }
-};
-constexpr ItemEnds kEndsItem;
-
-// Whether any byte of |word| is zero, in its high bit.
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
-  return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-}
-
-// The position of the first comma or line end at or after |p| in |content|,
-// or its size; eight bytes at a time while none is in sight.
-std::size_t ItemEnd(std::string_view content, std::size_t p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  for (; p + 8 <= content.size(); p += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, content.data() + p, sizeof word);
-    if ((ZeroBytes(word ^ (kOnes * ',')) | ZeroBytes(word ^ (kOnes * '\r')) |
-         ZeroBytes(word ^ (kOnes * '\n'))) != 0) {
-      break;
-    }
-  }
-  while (p < content.size() && !kEndsItem(content[p])) ++p;
-  return p;
-}
-
 bool IsBlankOnly(std::string_view text) {
   for (char c : text) {
-    if (!IsBlank(c)) return false;
+    if (!IsItemBlank(c)) return false;
   }
   return true;
 }
@@ -93,21 +57,18 @@ bool ItemReader::Next(Item* item) {
   // registers (a member would be written back at every character).
   const std::string_view content = content_;
   std::size_t p = pos_;
-  while (p < size && IsBlank(content[p])) ++p;
+  p = BlanksEnd(content, p);
   if (p < size && content[p] == '"') {
     const std::size_t start = ++p;
-    while (p < size && content[p] != '"' && !IsLineEnd(content[p])) ++p;
+    p = QuoteEnd(content, p);
     item->text = content.substr(start, p - start);
-    if (p < size && content[p] == '"') {
-      ++p;
-      // What follows the closing quote, up to the next comma, is dropped.
-      while (p < size && content[p] != ',' && !IsLineEnd(content[p])) ++p;
-    }
+    // What follows the closing quote, up to the next comma, is dropped.
+    p = ItemEnd(content, p);
   } else {
     const std::size_t start = p;
     p = ItemEnd(content, p);
     std::size_t end = p;
-    while (end > start && IsBlank(content[end - 1])) --end;
+    while (end > start && IsItemBlank(content[end - 1])) --end;
     item->text = content.substr(start, end - start);
   }
   if (p < size) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "session/console_input.h"
+#include "text/item_scan.h"
 
 namespace {
 
@@ -81,48 +82,6 @@ void CloseReportFile(AnalysisSession& s, int n) {
   s.report_file[n].reset();
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// The high bit of every byte of |word| that is not zero, exactly (no
-// borrow runs from one byte into the next).
-constexpr std::uint64_t NonZeroBytes(std::uint64_t word) {
-  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
-  return (((word & kLow) + kLow) | word) & ~kLow;
-}
-
-// The position of the first byte at or after |p| in |content| that is not
-// a blank, or its size. The table lines start with runs of blanks: they are
-// searched eight bytes at a time.
-std::size_t BlanksEnd(std::string_view content, std::size_t p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  for (; p + 8 <= content.size(); p += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, content.data() + p, sizeof word);
-    const std::uint64_t other =
-        NonZeroBytes(word ^ (kOnes * ' ')) & NonZeroBytes(word ^ (kOnes * '\t'));
-    if (other != 0) return p + static_cast<std::size_t>(std::countr_zero(other) / 8);
-  }
-  while (p < content.size() && IsBlank(content[p])) ++p;
-  return p;
-}
-
-// The position of the first comma or line end at or after |p| in |content|,
-// or its size. The lines of the tables are long and hold few commas: the
-// line's end is found first, then a CR and a comma before it, each by the
-// C library's search, which reads many bytes at a time.
-std::size_t ItemEnd(std::string_view content, std::size_t p) {
-  const char* const begin = content.data();
-  const char* limit = begin + content.size();
-  for (const char end : {'\n', '\r', ','}) {
-    const auto n = static_cast<std::size_t>(limit - (begin + p));
-    if (n == 0) break;
-    if (const void* found = std::memchr(begin + p, end, n)) limit = static_cast<const char*>(found);
-  }
-  return static_cast<std::size_t>(limit - begin);
-}
-
 // The item at |*pos| of |content|, a view into it; moves |*pos| past the
 // comma or line end that ends it (a CR LF counts as one line end).
 std::string_view NextItem(std::string_view content, std::size_t* pos) {
@@ -131,10 +90,9 @@ std::string_view NextItem(std::string_view content, std::size_t* pos) {
   std::size_t end = p;
   if (p < content.size() && content[p] == '"') {
     start = ++p;
-    while (p < content.size() && content[p] != '"' && !IsLineEnd(content[p])) ++p;
-    end = p;
+    end = QuoteEnd(content, p);
     // What follows the closing quote, up to the comma or line end, is dropped.
-    while (p < content.size() && content[p] != ',' && !IsLineEnd(content[p])) ++p;
+    p = ItemEnd(content, end);
   } else {
     p = ItemEnd(content, p);
     end = p;
