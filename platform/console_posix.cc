@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/answer_lines.h"
 #include "platform/real_platform.h"
 #include "platform/screen.h"
 
@@ -205,19 +206,12 @@ class StreamConsole : public Console {
   // Waits until |fd| is ready for |events| or a signal arrives; a
   // |deadline| (monotonic milliseconds) below 0 means no limit.
   Ready Wait(int fd, short events, long long deadline);
-  // Reads the next chunk of answer text into chunk_.
+  // Reads the next chunk of answer text into lines_.
   InputResult Fill();
   // In Pause's mode: waits for one key and consumes all of its bytes.
   InputResult WaitForKey(int seconds);
   // Hands the buffered output to the stream.
   void FlushOutput();
-  // Drops the text of a line that ran past kMaxAnswerBytes.
-  InputResult RefuseLongLine(std::string* line) {
-    line->clear();
-    line->shrink_to_fit();
-    if (!in_tty_) Write("\n");
-    return InputResult::kTooLong;
-  }
   // The picture as lines of text, then the key wait.
   InputResult PrintPicture(const std::vector<std::string>& rows);
   // A note when the terminal is known to be smaller than the picture, or "".
@@ -236,10 +230,8 @@ class StreamConsole : public Console {
   // fills, or the console ends: a large session writes thousands of lines.
   std::string output_;
   bool at_end_ = false;      // standard input has ended
-  std::vector<char> chunk_;  // answer text read but not yet consumed
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  bool skipping_ = false;  // the rest of a line refused as too long
+  std::vector<char> chunk_;  // where a read puts answer text
+  AnswerLines lines_;        // answer text read but not yet taken
   int wake_read_fd_ = -1;
   struct sigaction old_recorded_[std::size(kRecordedSignals)];
   struct sigaction old_crash_[std::size(kCrashSignals)];
@@ -426,8 +418,7 @@ InputResult StreamConsole::Fill() {
     if (Wait(in_fd_, POLLIN, -1) == Ready::kSignal) return InputResult::kSignal;
     const ssize_t n = ::read(in_fd_, chunk_.data(), chunk_.size());
     if (n > 0) {
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(n);
+      lines_.Add(std::string_view(chunk_.data(), static_cast<std::size_t>(n)));
       return InputResult::kLine;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
@@ -441,37 +432,16 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   FlushOutput();
   line->clear();
   if (g_signal != 0) return InputResult::kSignal;
-  bool any = false;
   while (true) {
-    if (begin_ < end_) {
-      const char* start = chunk_.data() + begin_;
-      const std::size_t size = end_ - begin_;
-      const void* lf = std::memchr(start, '\n', size);
-      const std::size_t length =
-          lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : size;
-      begin_ += lf != nullptr ? length + 1 : size;
-      if (skipping_) {
-        skipping_ = lf == nullptr;
-        continue;
-      }
-      any = true;
-      // One byte more than the limit may be the CR before the LF.
-      if (line->size() + length > kMaxAnswerBytes + 1) {
-        skipping_ = lf == nullptr;
-        return RefuseLongLine(line);
-      }
-      line->append(start, length);
-      if (lf != nullptr) break;
+    const AnswerLines::Found found = lines_.Take(line, at_end_);
+    if (found == AnswerLines::Found::kLine) break;
+    if (found == AnswerLines::Found::kTooLong) {
+      if (!in_tty_) Write("\n");
+      return InputResult::kTooLong;
     }
-    if (at_end_) {
-      if (!any) return InputResult::kEnd;
-      break;  // a last line without its line end
-    }
-    const InputResult filled = Fill();
-    if (filled == InputResult::kSignal) return filled;
+    if (at_end_) return InputResult::kEnd;
+    if (Fill() == InputResult::kSignal) return InputResult::kSignal;
   }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  if (line->size() > kMaxAnswerBytes) return RefuseLongLine(line);
   if (!in_tty_) {
     Write(*line);
     Write("\n");
@@ -483,8 +453,8 @@ InputResult StreamConsole::Pause(int seconds) {
   FlushOutput();
   if (g_signal != 0) return InputResult::kSignal;
   if (!in_tty_) return InputResult::kLine;
-  if (begin_ < end_) {  // a key typed ahead with an answer
-    ++begin_;
+  if (lines_.Pending()) {  // a key typed ahead with an answer
+    lines_.DropByte();
     return InputResult::kLine;
   }
   if (at_end_) return InputResult::kEnd;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/answer_lines.h"
 #include "platform/real_platform.h"
 #include "platform/utf16_windows.h"
 
@@ -194,7 +195,7 @@ class StreamConsole : public Console {
   std::string OutputFailure() const override { return output_failure_; }
 
  private:
-  // Reads the next chunk of answer text into chunk_.
+  // Reads the next chunk of answer text into lines_.
   InputResult Fill();
   // In Pause's mode: waits for one key press and consumes it.
   InputResult WaitForKey(int seconds);
@@ -215,11 +216,9 @@ class StreamConsole : public Console {
   HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
   bool output_dropped_ = false;        // the output stream failed or broke
   std::string output_failure_;         // why it failed; empty for a broken pipe
-  bool skipping_ = false;              // the rest of a line refused as too long
   std::string output_;
   bool at_end_ = false;
-  std::string chunk_;  // answer text read but not yet consumed
-  std::size_t begin_ = 0;
+  AnswerLines lines_;              // answer text read but not yet taken
   wchar_t pending_surrogate_ = 0;  // the first half of a character split by a read
 };
 
@@ -349,8 +348,6 @@ void StreamConsole::WriteError(std::string_view bytes) {
 }
 
 InputResult StreamConsole::Fill() {
-  chunk_.erase(0, begin_);
-  begin_ = 0;
   while (true) {
     if (g_signal != 0) return InputResult::kSignal;
     if (in_console_) {
@@ -381,7 +378,7 @@ InputResult StreamConsole::Fill() {
       if (buffer[length - 1] >= 0xd800 && buffer[length - 1] <= 0xdbff) {
         pending_surrogate_ = buffer[--length];
       }
-      chunk_ += Utf8FromWide(std::wstring_view(buffer, length));
+      lines_.Add(Utf8FromWide(std::wstring_view(buffer, length)));
       return InputResult::kLine;
     }
     char buffer[kReadChunk];
@@ -391,7 +388,7 @@ InputResult StreamConsole::Fill() {
     ::InterlockedExchange(&g_blocked_read, 0);
     if (g_signal != 0) return InputResult::kSignal;
     if (ok && n > 0) {
-      chunk_.append(buffer, n);
+      lines_.Add(std::string_view(buffer, n));
       return InputResult::kLine;
     }
     // The end of the input (ERROR_BROKEN_PIPE for a pipe whose writer has
@@ -406,44 +403,15 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   line->clear();
   if (g_signal != 0) return InputResult::kSignal;
   while (true) {
-    const std::size_t lf = chunk_.find('\n', begin_);
-    if (skipping_) {
-      // The rest of a line refused as too long: dropped as it comes.
-      if (lf == std::string::npos) {
-        begin_ = chunk_.size();
-        if (at_end_) return InputResult::kEnd;
-        if (Fill() == InputResult::kSignal) return InputResult::kSignal;
-        continue;
-      }
-      begin_ = lf + 1;
-      skipping_ = false;
-      continue;
-    }
-    // An answer may hold kMaxAnswerBytes, a CR before its line end aside;
-    // a longer line is refused without keeping it.
-    std::size_t length = (lf == std::string::npos ? chunk_.size() : lf) - begin_;
-    if (lf != std::string::npos && length > 0 && chunk_[lf - 1] == '\r') --length;
-    const std::size_t limit = kMaxAnswerBytes + (lf == std::string::npos && !at_end_ ? 1 : 0);
-    if (length > limit) {
-      skipping_ = lf == std::string::npos;
-      begin_ = skipping_ ? chunk_.size() : lf + 1;
+    const AnswerLines::Found found = lines_.Take(line, at_end_);
+    if (found == AnswerLines::Found::kLine) break;
+    if (found == AnswerLines::Found::kTooLong) {
       if (!in_console_) Write("\n");
       return InputResult::kTooLong;
     }
-    if (lf != std::string::npos) {
-      line->assign(chunk_, begin_, lf - begin_);
-      begin_ = lf + 1;
-      break;
-    }
-    if (at_end_) {
-      if (begin_ >= chunk_.size()) return InputResult::kEnd;
-      line->assign(chunk_, begin_);  // a last line without its line end
-      begin_ = chunk_.size();
-      break;
-    }
+    if (at_end_) return InputResult::kEnd;
     if (Fill() == InputResult::kSignal) return InputResult::kSignal;
   }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
   if (!in_console_) {
     Write(*line);
     Write("\n");
@@ -455,8 +423,8 @@ InputResult StreamConsole::Pause(int seconds) {
   FlushOutput();
   if (g_signal != 0) return InputResult::kSignal;
   if (!in_console_) return InputResult::kLine;
-  if (begin_ < chunk_.size()) {  // a key typed ahead with an answer
-    ++begin_;
+  if (lines_.Pending()) {  // a key typed ahead with an answer
+    lines_.DropByte();
     return InputResult::kLine;
   }
   if (at_end_) return InputResult::kEnd;
