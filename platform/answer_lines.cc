@@ -1,8 +1,6 @@
 // The answer lines of a console's input.
 #include "platform/answer_lines.h"
 
-#include "platform/platform.h"
-
 void AnswerLines::Add(std::string_view bytes) {
   bytes_.erase(0, begin_);
   begin_ = 0;

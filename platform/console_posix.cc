@@ -432,21 +432,12 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   FlushOutput();
   line->clear();
   if (g_signal != 0) return InputResult::kSignal;
-  while (true) {
-    const AnswerLines::Found found = lines_.Take(line, at_end_);
-    if (found == AnswerLines::Found::kLine) break;
-    if (found == AnswerLines::Found::kTooLong) {
-      if (!in_tty_) Write("\n");
-      return InputResult::kTooLong;
-    }
-    if (at_end_) return InputResult::kEnd;
-    if (Fill() == InputResult::kSignal) return InputResult::kSignal;
-  }
-  if (!in_tty_) {
-    Write(*line);
-    Write("\n");
-  }
-  return InputResult::kLine;
+  const InputResult result = lines_.ReadLine(line, at_end_, [this] { return Fill(); });
+  // The screen would show the answer and its line end; a refused line
+  // shows only the line end.
+  if (!in_tty_ && result == InputResult::kLine) Write(*line);
+  if (!in_tty_ && (result == InputResult::kLine || result == InputResult::kTooLong)) Write("\n");
+  return result;
 }
 
 InputResult StreamConsole::Pause(int seconds) {

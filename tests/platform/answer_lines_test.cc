@@ -10,25 +10,27 @@
 
 namespace {
 
-// What Take gives for |pieces| added one by one, each followed by Takes
-// until no whole line is left; then the input ends.
+// The lines ReadLine gives when the input arrives as |pieces|, one piece a
+// read, and then ends.
 std::vector<std::string> Lines(const std::vector<std::string>& pieces) {
   AnswerLines lines;
-  std::vector<std::string> taken;
-  const auto take = [&](bool at_end) {
-    std::string line;
-    while (true) {
-      const AnswerLines::Found found = lines.Take(&line, at_end);
-      if (found == AnswerLines::Found::kNothing) return;
-      taken.push_back(found == AnswerLines::Found::kTooLong ? "<too long>" : line);
+  bool at_end = false;
+  std::size_t next = 0;
+  const auto fill = [&] {
+    if (next < pieces.size()) {
+      lines.Add(pieces[next++]);
+    } else {
+      at_end = true;
     }
+    return InputResult::kLine;
   };
-  for (const std::string& piece : pieces) {
-    lines.Add(piece);
-    take(false);
+  std::vector<std::string> read;
+  std::string line;
+  while (true) {
+    const InputResult result = lines.ReadLine(&line, at_end, fill);
+    if (result == InputResult::kEnd) return read;
+    read.push_back(result == InputResult::kTooLong ? "<too long>" : line);
   }
-  take(true);
-  return taken;
 }
 
 TEST(AnswerLinesTest, LinesEndAtLfOrTheEndAndLongOnesAreRefused) {
@@ -53,17 +55,19 @@ TEST(AnswerLinesTest, LinesEndAtLfOrTheEndAndLongOnesAreRefused) {
   for (const Case& c : kCases) EXPECT_EQ(c.lines, Lines(c.pieces)) << c.what;
 }
 
-TEST(AnswerLinesTest, AKeyTypedAheadIsPendingUntilDropped) {
+TEST(AnswerLinesTest, AKeyTypedAheadIsPendingUntilDroppedAndASignalEndsARead) {
   AnswerLines lines;
+  bool at_end = false;
   EXPECT_FALSE(lines.Pending());
   lines.Add("1\nK");
   std::string line;
-  ASSERT_EQ(AnswerLines::Found::kLine, lines.Take(&line, false));
+  const auto signal = [] { return InputResult::kSignal; };
+  ASSERT_EQ(InputResult::kLine, lines.ReadLine(&line, at_end, signal));
   EXPECT_EQ("1", line);
   EXPECT_TRUE(lines.Pending());
   lines.DropByte();
   EXPECT_FALSE(lines.Pending());
-  EXPECT_EQ(AnswerLines::Found::kNothing, lines.Take(&line, true));
+  EXPECT_EQ(InputResult::kSignal, lines.ReadLine(&line, at_end, signal));
 }
 
 }  // namespace
