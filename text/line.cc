@@ -2,7 +2,6 @@
 #include "text/line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -189,13 +188,10 @@ LineWriter& LineWriter::Number(float x) {
   return *this;
 }
 
-// PlainText(n) and a blank, written in place: a blank or the minus sign,
-// then the digits.
+// PlainText(n) and a blank, written in place.
 LineWriter& LineWriter::Integer(std::int16_t n) {
   char* out = Room(8);
-  char* end = out;
-  if (n >= 0) *end++ = ' ';
-  end = std::to_chars(end, out + 7, n).ptr;
+  char* end = WritePlainText(n, out);
   *end++ = ' ';
   const auto length = static_cast<std::size_t>(end - out);
   length_ += length;

@@ -919,10 +919,14 @@ std::string PlainText(float x) {
   return std::string(text, WritePlainText(x, text));
 }
 
+char* WritePlainText(std::int16_t n, char* out) {
+  if (n >= 0) *out++ = ' ';
+  return std::to_chars(out, out + 6, n).ptr;
+}
+
 std::string PlainText(std::int16_t n) {
-  std::string text = std::to_string(n);
-  if (n >= 0) text.insert(0, 1, ' ');
-  return text;
+  char text[6];
+  return std::string(text, WritePlainText(n, text));
 }
 
 char* WriteSixCharValue(float x, char* out) { return WriteValue(x, kSixChar, out); }

@@ -25,6 +25,10 @@ char* WritePlainText(float x, char* out);
 /// The plain text of a 16-bit integer: a sign position and the digits.
 std::string PlainText(std::int16_t n);
 
+/// Writes PlainText(n) at |out|, which has room for 6 characters, and
+/// returns the end.
+char* WritePlainText(std::int16_t n, char* out);
+
 /// The six-character value format of a table cell: above 10^6 the first 4
 /// characters of PlainText(x / 10^6) and "E+06" (8 characters); otherwise
 /// the nearest multiple of 10^-4 (above the float nearest to 0.1) or of
