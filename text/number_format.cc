@@ -506,17 +506,11 @@ constexpr double kDecade[] = {1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1
                               1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7};
 
 /// The digits of q × 10^exponent (0 < q < 10^8) written into |buffer|,
-/// trailing zeros dropped: q as eight digits in pairs, its leading and
-/// trailing zeros found in the word they make.
+/// trailing zeros dropped: q as eight digits in one word, its leading and
+/// trailing zeros found in it.
 Digits DigitsOfSmall(bool negative, std::uint32_t q, int exponent, char (&buffer)[8]) {
-  const std::uint32_t high = q / 10000;
-  const std::uint32_t low = q % 10000;
-  std::memcpy(buffer, kDigitPairs + 2 * (high / 100), 2);
-  std::memcpy(buffer + 2, kDigitPairs + 2 * (high % 100), 2);
-  std::memcpy(buffer + 4, kDigitPairs + 2 * (low / 100), 2);
-  std::memcpy(buffer + 6, kDigitPairs + 2 * (low % 100), 2);
-  std::uint64_t word = 0;
-  std::memcpy(&word, buffer, sizeof word);
+  const std::uint64_t word = EightDigitWord(q);
+  std::memcpy(buffer, &word, sizeof word);
   const std::uint64_t not_zero = word ^ 0x3030303030303030u;  // the bytes that are not '0'
   const int first = std::countr_zero(not_zero) / 8;           // the first digit not 0
   const int end = 8 - std::countl_zero(not_zero) / 8;         // after the last one
@@ -624,21 +618,14 @@ constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   const auto fraction = static_cast<std::uint32_t>(q % kTens[places]);
   if (whole != 0) out = std::to_chars(out, out + 16, whole).ptr;
   if (fraction == 0) return out;
-  // The places as six digits (zeros appended, which go with the trailing
-  // ones), written in pairs; the last digit that is not 0 ends them.
+  // The places as six digits (two zeros appended, which go with the
+  // trailing ones); the last digit that is not 0 ends them.
   const std::uint32_t six = fraction * kTens[6 - places];
-  char digits[8];
-  std::memcpy(digits, kDigitPairs + 2 * (six / 10000), 2);
-  std::memcpy(digits + 2, kDigitPairs + 2 * (six / 100 % 100), 2);
-  std::memcpy(digits + 4, kDigitPairs + 2 * (six % 100), 2);
-  digits[6] = '0';
-  digits[7] = '0';
-  std::uint64_t word = 0;
-  std::memcpy(&word, digits, sizeof word);
+  const std::uint64_t word = (EightDigitWord(six) >> 16) | (std::uint64_t{0x3030} << 48);
   const std::uint64_t not_zero = word ^ 0x3030303030303030u;  // the bytes that are not '0'
   const auto length = static_cast<std::size_t>((64 - std::countl_zero(not_zero) + 7) / 8);
   *out++ = '.';
-  std::memcpy(out, digits, sizeof digits);
+  std::memcpy(out, &word, sizeof word);
   return out + length;
 }
 
