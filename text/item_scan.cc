@@ -1,6 +1,7 @@
 // The scans of the item syntax.
 #include "text/item_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -12,12 +13,6 @@ namespace {
 constexpr std::uint64_t NonZeroBytes(std::uint64_t word) {
   constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
   return (((word & kLow) + kLow) | word) & ~kLow;
-}
-
-// The high bit of the lowest zero byte of |word|, and perhaps of bytes above
-// it.
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
-  return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
 }
 
 }  // namespace
@@ -37,21 +32,24 @@ std::size_t BlanksEnd(std::string_view text, std::size_t p) {
   return p;
 }
 
-// Eight bytes at a time; the lowest byte ZeroBytes marks is the first match
-// (a borrow only runs upward, past a true zero byte). The search stops at
-// the item's own end, so a line of many items is read once, not once an
-// item.
+// By the C library's search, which reads many bytes at a time, in windows
+// of 256 bytes: a long line of few items is read quickly, and a line of
+// many items is still read once, not once an item.
 std::size_t ItemEnd(std::string_view text, std::size_t p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  for (; p + 8 <= text.size(); p += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + p, sizeof word);
-    const std::uint64_t ends = ZeroBytes(word ^ (kOnes * ',')) | ZeroBytes(word ^ (kOnes * '\r')) |
-                               ZeroBytes(word ^ (kOnes * '\n'));
-    if (ends != 0) return p + static_cast<std::size_t>(std::countr_zero(ends) / 8);
+  constexpr std::size_t kWindow = 256;
+  while (p < text.size()) {
+    const char* const window = text.data() + p;
+    const std::size_t size = std::min(kWindow, text.size() - p);
+    const char* end = window + size;
+    for (const char stop : {',', '\r', '\n'}) {
+      if (const void* found = std::memchr(window, stop, static_cast<std::size_t>(end - window))) {
+        end = static_cast<const char*>(found);
+      }
+    }
+    if (end != window + size) return p + static_cast<std::size_t>(end - window);
+    p += size;
   }
-  while (p < text.size() && text[p] != ',' && !IsLineEnd(text[p])) ++p;
-  return p;
+  return text.size();
 }
 
 std::size_t QuoteEnd(std::string_view text, std::size_t p) {
