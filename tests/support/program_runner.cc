@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -70,12 +72,49 @@ void Collect(pid_t pid, int out_fd, int err_fd, int timeout_millis, SteadyClock:
   ::close(err_fd);
 }
 
+// A copy of |binary| that the user nobody may run, in a folder of its own
+// under /tmp (the build tree may lie in a folder only its owner can enter,
+// such as one made by mktemp -d); the folder goes with the object.
+class NobodyCopy {
+ public:
+  explicit NobodyCopy(const std::string& binary) {
+    if (binary.empty()) return;
+    char pattern[] = "/tmp/kh_nobody_XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return;
+    folder_ = pattern;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path copy = fs::path(folder_) / fs::path(binary).filename();
+    fs::copy_file(binary, copy, error);
+    fs::permissions(folder_,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    error);
+    if (!error) path_ = copy.string();
+  }
+  ~NobodyCopy() {
+    std::error_code error;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+  }
+  NobodyCopy(const NobodyCopy&) = delete;
+  NobodyCopy& operator=(const NobodyCopy&) = delete;
+  /// The copy's path, or empty when it could not be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
 }  // namespace
 
 ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
                         const std::string& input, int timeout_millis, bool as_nobody,
                         const std::function<void()>& in_child) {
   ChildRun run;
+  const bool become_nobody = as_nobody && ::geteuid() == 0;
+  const NobodyCopy copy(become_nobody ? binary : std::string());
+  const std::string& program = become_nobody ? copy.path() : binary;
   // The answers stand in an unlinked file: the program sees a plain file
   // that ends, never a terminal.
   char pattern[] = "/tmp/kh_answers_XXXXXX";
@@ -98,13 +137,13 @@ ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
     ::close(out[1]);
     ::close(err[0]);
     ::close(err[1]);
-    if (as_nobody && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+    if (become_nobody && (program.empty() || ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 ||
+                          ::setuid(65534) != 0)) {
       ::_exit(93);
     }
     if (::chdir(folder.c_str()) != 0) ::_exit(91);
     if (in_child) in_child();
-    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(92);
   }
   ::close(in_fd);
