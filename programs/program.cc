@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kVersion = "1.0.0";
-
 // Where the sample experiments are and how to run the program on them.
 std::string SamplesHelp(const std::string& name, const std::string& nominal,
                         const std::string& end) {
@@ -45,22 +43,47 @@ std::string SamplesHelp(const std::string& name, const std::string& nominal,
 #endif
 }
 
+// The options of a session: files added to the report files.
+struct Options {
+  bool svg = false;
+  bool html = false;
+  bool json = false;
+};
+
+// True when every argument is one of the session's options, each given
+// once at most (in any order).
+bool ReadOptions(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    bool* flag = option == "--svg"    ? &options->svg
+                 : option == "--html" ? &options->html
+                 : option == "--json" ? &options->json
+                                      : nullptr;
+    if (flag == nullptr || *flag) return false;
+    *flag = true;
+  }
+  return true;
+}
+
 std::string HelpText(const ProgramVariant& variant) {
   const std::string name = variant.program_name;
   const std::string nominal = variant.sample_nominal;
   std::string end = nominal;  // the same count of zeros ends the session
   std::replace(end.begin(), end.end(), '1', '0');
   return "Usage: " + name +
-         " [--help | --version | --svg]\n"
+         " [--help | --version | [--svg] [--html] [--json]]\n"
          "Analyses an L8 robust-design experiment with a dynamic characteristic\n"
          "(" +
          std::to_string(variant.nf_low) + " or " + std::to_string(variant.nf_high) +
          " control factors). The program asks its questions on the\n"
          "console, reads the parameter file (.PAR) and the measured-data file (.DAT)\n"
          "of the current directory, and leaves nine report files there.\n"
-         "With --svg the response graph, when it is drawn, is also written as a\n"
-         "picture file for reports, named like the report files with G.SVG in\n"
-         "place of the file number and .OUT.\n"
+         "The options add files named like the report files, with these endings in\n"
+         "place of the file number and .OUT:\n"
+         "  --svg   G.SVG, a main-effects plot of the level means for reports\n"
+         "  --html  R.HTML, one self-contained HTML report of the whole session,\n"
+         "          the picture and the nine text reports included\n"
+         "  --json  R.JSON, the results as JSON data for other programs\n"
          "\n" +
          SamplesHelp(name, nominal, end);
 }
@@ -68,7 +91,7 @@ std::string HelpText(const ProgramVariant& variant) {
 // Runs one session on the real console, clock and files of the current
 // directory.
 int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> clock,
-                          bool svg_option) {
+                          const Options& options) {
   std::unique_ptr<Console> console =
       NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
@@ -76,7 +99,9 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   const Platform previous = InstallPlatform({console.get(), clock.get(), files.get(), &random});
   auto session = std::make_unique<AnalysisSession>();
   ResetSession(session.get(), variant);
-  session->svg_option = svg_option;
+  session->svg_option = options.svg;
+  session->html_option = options.html;
+  session->json_option = options.json;
   // RunSession flushes and closes every report file on each way out, a
   // signal included.
   const int status = RunSession(*session);
@@ -96,24 +121,24 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
 
 int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique_ptr<Clock> clock) {
   OpenMissingStandardStreams();
-  const bool svg_option = argc == 2 && std::string_view(argv[1]) == "--svg";
-  if (argc > 1 && !svg_option) {
+  Options options;
+  if (argc > 1 && !ReadOptions(argc, argv, &options)) {
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--help") {
       return WriteToStream(kStandardOutput, HelpText(variant)) ? kExitNormal : kExitError;
     }
     if (argc == 2 && option == "--version") {
-      const std::string text = std::string(variant.program_name) + " " + std::string(kVersion) +
-                               " (" + variant.version_tag + ")\n";
+      const std::string text = std::string(variant.program_name) + " " +
+                               std::string(kProgramVersion) + " (" + variant.version_tag + ")\n";
       return WriteToStream(kStandardOutput, text) ? kExitNormal : kExitError;
     }
     WriteToStream(kStandardError, std::string("usage: ") + variant.program_name +
-                                      " [--help | --version | --svg]\n");
+                                      " [--help | --version | [--svg] [--html] [--json]]\n");
     return kExitError;
   }
   int status = kExitError;
   try {
-    status = RunInteractiveSession(variant, std::move(clock), svg_option);
+    status = RunInteractiveSession(variant, std::move(clock), options);
   } catch (const std::bad_alloc&) {
     // Out of memory even while the session ended; its files were flushed
     // and closed as it went.

@@ -16,10 +16,12 @@
 #include "graph/response_graph_svg.h"
 #include "input/data_file.h"
 #include "input/parameter_file.h"
+#include "programs/result_files.h"
 #include "report/analysis_tables.h"
 #include "report/data_tables.h"
 #include "report/design_tables.h"
 #include "report/report_files.h"
+#include "results/record_results.h"
 #include "session/console_input.h"
 
 namespace {
@@ -30,14 +32,14 @@ const Stage kStages[] = {
     {"data-file", OpenDataFile},
     {"analysis-choice", AskAnalysisChoice},
     {"design", FillDesign},
-    {"report-files", OpenReportFiles},
+    {"report-files", OpenReportFiles, RecordSession},
     {"run-levels", DeriveRunLevels},
-    {"signal-levels", ReadSignalLevels},
+    {"signal-levels", ReadSignalLevels, RecordExperiment},
     {"table-heads", WriteTableHeads},
-    {"reduce-runs", ReduceRuns},
-    {"analyse-variance", AnalyseVariance},
-    {"pool-errors", PoolErrors},
-    {"optimum", ChooseOptimum},
+    {"reduce-runs", ReduceRuns, RecordRuns},
+    {"analyse-variance", AnalyseVariance, RecordVariance},
+    {"pool-errors", PoolErrors, RecordPooling},
+    {"optimum", ChooseOptimum, RecordOptimum},
     {"response-graph", ShowResponseGraph},
     {"show-reports", ShowReportFiles},
     {"settings", RunSettingsDialogue},
@@ -117,8 +119,8 @@ void WriteTableHeads(AnalysisSession& s) {
 }
 
 void ShowResponseGraph(AnalysisSession& s) {
-  if (s.NOGRAPH) return;
   WriteResponseGraphFile(s);
+  if (s.NOGRAPH) return;
   DrawResponseGraph(s);
 }
 
@@ -155,20 +157,30 @@ void CheckConsole(AnalysisSession& s) {
 }  // namespace
 
 int RunSession(AnalysisSession& s, const char* last_stage) {
+  const char* stopped_in = nullptr;
   for (const Stage& stage : kStages) {
     if (s.stop.stopped()) break;
     Guarded(s, [&] {
       stage.run(s);
+      if (stage.record != nullptr) stage.record(s);
       FlushReportFiles(s);
     });
     CheckConsole(s);
+    if (s.stop.stopped()) stopped_in = stage.name;
     if (last_stage != nullptr && std::strcmp(stage.name, last_stage) == 0) break;
   }
+  Console* console = CurrentPlatform().console;
+  Guarded(s, [&] {
+    const int pending = console->PendingSignal();
+    const int status = pending != 0 && !s.stop.stopped() ? kExitSignal + pending
+                       : s.stop.stopped()                ? s.stop.status
+                                                         : kExitNormal;
+    CompleteResultFiles(s, stopped_in, status);
+  });
   Guarded(s, [&] {
     s.console.Flush();
     CloseReportFiles(s);
   });
-  Console* console = CurrentPlatform().console;
   if (!s.stop.message.empty()) {
     if (s.console.column() > 1) console->Write("\n");
     console->Write(s.stop.message);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "graph/response_graph_svg.h"
 #include "platform/real_platform.h"
+#include "programs/result_files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -23,6 +23,7 @@ TEST(ResponseGraphSvgTest, PictureFileIsNeverWrittenThroughALink) {
   s->NF = 7;
   s->REPORTPREFIX = "SAMPLAL";
   s->svg_option = true;
+  s->results.has_optimum = true;
   WriteResponseGraphFile(*s);
   InstallPlatform(previous);
   EXPECT_EQ(2, s->stop.status);

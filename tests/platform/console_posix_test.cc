@@ -555,7 +555,9 @@ ProgramRun RunKestrel(const char* argument) {
 TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun help = RunKestrel("--help");
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version | --svg]\r\n")) << help.terminal;
+  EXPECT_EQ(
+      0u, help.terminal.find("Usage: kestrel [--help | --version | [--svg] [--html] [--json]]\r\n"))
+      << help.terminal;
   // Where the installed samples are, and how to run the program on them.
   EXPECT_NE(std::string::npos, help.terminal.find("installed in " KH_SAMPLES_DIR ".\r\n"));
   EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
@@ -570,7 +572,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
 
   const ProgramRun bogus = RunKestrel("--bogus");
   EXPECT_EQ(2, bogus.status);
-  EXPECT_EQ("usage: kestrel [--help | --version | --svg]\n", bogus.errors);
+  EXPECT_EQ("usage: kestrel [--help | --version | [--svg] [--html] [--json]]\n", bogus.errors);
   EXPECT_EQ("", bogus.terminal);
 }
 
