@@ -178,7 +178,7 @@ void WriteComparisons(std::string* h, const SessionResults& r) {
   const std::string unit = r.choice == 4 ? "" : " (dB)";
   int number = 0;
   for (const ComparisonResult& c : r.comparisons) {
-    *h += "<table class=\"comparison\" id=\"comparison-" + std::to_string(++number) + "\">\n";
+    *h += "<table id=\"comparison-" + std::to_string(++number) + "\" class=\"comparison\">\n";
     const auto row = [h](const std::string& name, const std::string& cells) {
       *h += "<tr><th>" + Esc(name) + "</th>" + cells + "</tr>\n";
     };

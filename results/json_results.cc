@@ -307,7 +307,7 @@ void WriteOptimum(Json& j, const SessionResults& r) {
     j.Close('}');
   }
   j.Close(']');
-  j.Number("value_db", r.optimum_value);
+  j.Number("predicted_db", r.optimum_value);
   j.Number("prediction_error_db", r.prediction_error);
   j.Key("interval_db");
   j.Value(Numbers({r.prediction_low, r.prediction_high}));
