@@ -5,7 +5,7 @@
 # other programs: the JSON against docs/results.schema.json (Python's
 # jsonschema) and read back in R (jsonlite) to the same numbers as Python
 # reads, the HTML and the SVG well-formed (xmllint), the SVG rendered
-# (rsvg-convert). A tool that is missing skips its check, unless
+# (rsvg-convert), the HTML in a headless browser and printed to PDF. A tool that is missing skips its check, unless
 # KH_REQUIRE_TOOLS=1 (CI), when it fails the run.
 # Usage: check_result_files.sh KESTREL HARRIER
 set -euo pipefail
@@ -88,9 +88,14 @@ assert ours == theirs, (sys.argv[1], len(ours), len(theirs),
 assert len(ours) > 50
 PY
   done
-  # The README's three lines.
-  Rscript -e 'r <- jsonlite::fromJSON(commandArgs(TRUE)[1]); stopifnot(r$anova$overall_mean > 28)' \
-    "$work/complete/SAMPLALR.JSON"
+  # The README's three lines, in R and in Python.
+  (cd "$work/complete" && Rscript -e 'library(jsonlite)
+    results <- fromJSON("SAMPLALR.JSON")
+    print(results$anova$factors[, c("code", "sum_of_squares", "percent", "pooled")])' | grep -q 'A *2.39655')
+  (cd "$work/complete" && python3 -c 'import json
+results = json.load(open("SAMPLALR.JSON", encoding="utf-8"))
+print(results["optimum"]["predicted_db"], [f["f_ratio"] for f in results["anova"]["factors"]])' |
+    grep -qF '30.147274 [12, 9, 7, 1, 6, 4, 1]')
 fi
 
 if have xmllint --version; then
@@ -111,5 +116,35 @@ fi
 if have rsvg-convert --version; then
   rsvg-convert -o "$work/picture.png" "$work/complete/SAMPLALG.SVG"
   [ "$(head -c 8 "$work/picture.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]
+fi
+# The HTML report in a real browser (Debian's chromium, headless): it loads
+# without a message on the console, its first screen is not blank, and it
+# prints to PDF pages, the first of which pdftoppm turns into a picture.
+if have chromium --version && have pdftoppm -v && have python3 -c 'import zlib'; then
+  browser=(chromium --headless --no-sandbox --disable-gpu --no-first-run
+    --user-data-dir="$work/profile" --window-size=1280,900)
+  page=file://$work/complete/SAMPLALR.HTML
+  "${browser[@]}" --enable-logging=stderr --v=0 --dump-dom "$page" >"$work/dom.html" 2>"$work/browser.log"
+  if grep -F ':CONSOLE' "$work/browser.log" >&2; then echo "the HTML report logs to the console" >&2; exit 1; fi
+  grep -q '<h1>NICKEL PLATING LINE 2 - CURRENT EFFICIENCY</h1>' "$work/dom.html"
+  "${browser[@]}" --screenshot="$work/screen.png" "$page" 2>/dev/null
+  "${browser[@]}" --no-pdf-header-footer --print-to-pdf="$work/report.pdf" "$page" 2>/dev/null
+  pdftoppm -f 1 -l 1 -r 60 -png "$work/report.pdf" "$work/page"
+  # Both pictures hold dark pixels (text), not just the white page.
+  python3 - "$work/screen.png" "$work"/page-1.png <<'PY'
+import struct, sys, zlib
+for path in sys.argv[1:]:
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    pixels = zlib.decompress(idat)
+    dark = sum(1 for b in pixels if b < 100)
+    assert dark > 1000, (path, dark)
+PY
 fi
 [ "$skipped" = 0 ] || exit 77
