@@ -157,8 +157,10 @@ TEST(ResponseGraphSvgTest, PointsAndBarsStandOnTheAxisTheyAreDrawnWith) {
       if (e.kind == "tick") ticks.emplace_back(std::stod(e.text), Attribute(e, "y") - 4);
     }
     ASSERT_GE(ticks.size(), 3u) << c.name;
-    const auto [v0, y0] = ticks.front();
-    const auto [v1, y1] = ticks.back();
+    const double v0 = ticks.front().first;
+    const double y0 = ticks.front().second;
+    const double v1 = ticks.back().first;
+    const double y1 = ticks.back().second;
     const auto height = [&](double v) { return y0 + (v - v0) / (v1 - v0) * (y1 - y0); };
     std::vector<Element> points, bars;
     for (const Element& e : Elements(svg, "circle")) points.push_back(e);
@@ -169,14 +171,14 @@ TEST(ResponseGraphSvgTest, PointsAndBarsStandOnTheAxisTheyAreDrawnWith) {
     ASSERT_GE(points.size(), static_cast<std::size_t>(2 * c.nf)) << c.name;
     ASSERT_GE(bars.size(), static_cast<std::size_t>(6 * c.nf)) << c.name;
     const double tolerance = 0.006 + 1e-6 * std::fabs(y1 - y0);
-    for (int k = 0; k < c.nf; ++k) {
-      const FactorResult& f = r.factors[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; k < r.factors.size(); ++k) {
+      const FactorResult& f = r.factors[k];
       const std::string where = std::string(c.name) + ", factor " + f.code;
-      for (int l = 0; l < 2; ++l) {
+      for (std::size_t l = 0; l < 2; ++l) {
         const double mean = f.pooled ? f.unpooled_mean[l] : f.mean[l];
-        const Element& point = points[static_cast<std::size_t>(2 * k + l)];
+        const Element& point = points[2 * k + l];
         EXPECT_NEAR(height(mean), Attribute(point, "cy"), tolerance) << where;
-        const Element& stem = bars[static_cast<std::size_t>(6 * k + 3 * l)];
+        const Element& stem = bars[6 * k + 3 * l];
         EXPECT_EQ(Attribute(point, "cx"), Attribute(stem, "x1")) << where;
         EXPECT_NEAR(height(mean + f.standard_error), Attribute(stem, "y1"), tolerance) << where;
         EXPECT_NEAR(height(mean - f.standard_error), Attribute(stem, "y2"), tolerance) << where;

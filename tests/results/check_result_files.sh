@@ -88,14 +88,16 @@ assert ours == theirs, (sys.argv[1], len(ours), len(theirs),
 assert len(ours) > 50
 PY
   done
-  # The README's three lines, in R and in Python.
-  (cd "$work/complete" && Rscript -e 'library(jsonlite)
+  # The README's three lines, in R and in Python (their output kept whole:
+  # a reader that stops early would end them by SIGPIPE).
+  shown=$(cd "$work/complete" && Rscript -e 'library(jsonlite)
     results <- fromJSON("SAMPLALR.JSON")
-    print(results$anova$factors[, c("code", "sum_of_squares", "percent", "pooled")])' | grep -q 'A *2.39655')
-  (cd "$work/complete" && python3 -c 'import json
+    print(results$anova$factors[, c("code", "sum_of_squares", "percent", "pooled")])')
+  grep -q 'A *2.39655' <<<"$shown"
+  shown=$(cd "$work/complete" && python3 -c 'import json
 results = json.load(open("SAMPLALR.JSON", encoding="utf-8"))
-print(results["optimum"]["predicted_db"], [f["f_ratio"] for f in results["anova"]["factors"]])' |
-    grep -qF '30.147274 [12, 9, 7, 1, 6, 4, 1]')
+print(results["optimum"]["predicted_db"], [f["f_ratio"] for f in results["anova"]["factors"]])')
+  grep -qF '30.147274 [12, 9, 7, 1, 6, 4, 1]' <<<"$shown"
 fi
 
 if have xmllint --version; then

@@ -8,7 +8,9 @@
 // without the options nothing changes.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -82,7 +84,10 @@ std::vector<float> JsonFloats(const std::string& json, const std::string& key) {
   return values;
 }
 
-bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// The same float, bit for bit (minus zero is not zero).
+bool Same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 // A data file for SAMPLB.PAR (four signal levels, three readings each):
 // run i's slope from |slope|(i), the readings spread a little.
