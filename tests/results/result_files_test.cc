@@ -45,19 +45,35 @@ std::string Unescaped(std::string text) {
   return text;
 }
 
+// The texts between each |open| (up to its ">") and the next |close| in
+// |text|. Found by search rather than by std::regex, whose recursion would
+// run out of stack on a long section (Windows' threads have 1 MB).
+std::vector<std::string> Between(const std::string& text, const std::string& open,
+                                 const std::string& close) {
+  std::vector<std::string> found;
+  for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+    const std::size_t start = text.find('>', at) + 1;
+    const std::size_t end = text.find(close, start);
+    if (end == std::string::npos) break;
+    found.push_back(text.substr(start, end - start));
+    at = end;
+  }
+  return found;
+}
+
 // The cells of each row of the HTML table |id|, unescaped.
 std::vector<std::vector<std::string>> TableRows(const std::string& html, const std::string& id) {
   std::vector<std::vector<std::string>> rows;
   const std::size_t start = html.find("<table id=\"" + id + "\"");
   if (start == std::string::npos) return rows;
   const std::string table = html.substr(start, html.find("</table>", start) - start);
-  static const std::regex kRow("<tr[^>]*>(.*?)</tr>");
-  static const std::regex kCell("<t[dh][^>]*>(.*?)</t[dh]>");
-  for (std::sregex_iterator r(table.begin(), table.end(), kRow), end; r != end; ++r) {
-    const std::string row = (*r)[1];
+  for (const std::string& row : Between(table, "<tr", "</tr>")) {
     std::vector<std::string> cells;
-    for (std::sregex_iterator c(row.begin(), row.end(), kCell); c != end; ++c) {
-      cells.push_back(Unescaped((*c)[1]));
+    for (std::size_t at = row.find("<t"); at != std::string::npos; at = row.find("<t", at)) {
+      const std::size_t begin = row.find('>', at) + 1;
+      const std::size_t end = row.find("</t", begin);
+      cells.push_back(Unescaped(row.substr(begin, end - begin)));
+      at = end + 3;
     }
     rows.push_back(cells);
   }
@@ -289,12 +305,13 @@ void ExpectHtmlAgreesWithTheReports(const Case& c, const OptionRun& run, const s
     EXPECT_EQ(Words(readings[i]), shown) << c.name;
   }
   // The reports as the session wrote them, in their sections.
-  const std::vector<std::string> copies = AllMatches(html, "<pre>([^<]*)</pre></details>");
+  const std::vector<std::string> copies = Between(html, "<summary>", "</pre></details>");
   ASSERT_EQ(9u, copies.size()) << c.name;
   for (int n = 1; n <= 9; ++n) {
     std::string text = file(n);
     std::erase(text, '\r');
-    EXPECT_EQ(text, Unescaped(copies[static_cast<std::size_t>(n - 1)])) << c.name << ", file " << n;
+    const std::string& copy = copies[static_cast<std::size_t>(n - 1)];
+    EXPECT_EQ(text, Unescaped(copy.substr(copy.find("<pre>") + 5))) << c.name << ", file " << n;
   }
 }
 
