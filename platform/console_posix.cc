@@ -658,3 +658,5 @@ std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
 }
 
 int RecordedSignal() { return g_signal; }
+
+bool ConsoleClosesWithProgram() { return false; }

@@ -41,6 +41,14 @@ std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd = -1
 /// known once the console is gone: the program then ends by it.
 int RecordedSignal();
 
+/// True when the console window was made for this program alone and closes
+/// with it, so that its last lines would vanish unread: on Windows, a
+/// program started by a double click (no other process on its console, and
+/// standard input and output both that console). False from a Command
+/// Prompt, PowerShell or a pipe, and on POSIX, whose terminals outlive the
+/// programs run in them.
+bool ConsoleClosesWithProgram();
+
 /// The system clock, in local time.
 std::unique_ptr<Clock> NewSystemClock();
 

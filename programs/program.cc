@@ -81,6 +81,7 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   // signal included.
   const int status = RunSession(*session);
   session.reset();
+  HoldClosingWindow(ConsoleClosesWithProgram());
   InstallPlatform(previous);
   // The console restores the terminal mode and the signal dispositions
   // before the process exits.

@@ -186,3 +186,14 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   }
   return s.stop.stopped() ? s.stop.status : kExitNormal;
 }
+
+void HoldClosingWindow(bool window_closes_with_program) {
+  Console* console = CurrentPlatform().console;
+  if (!window_closes_with_program || console->PendingSignal() != 0 ||
+      !console->OutputFailure().empty()) {
+    return;
+  }
+  console->Write(kCloseWindowLine);
+  console->Write("\n");
+  console->Pause(0);
+}

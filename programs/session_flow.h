@@ -9,9 +9,9 @@
 
 /// Exit statuses of the programs.
 enum ExitStatus {
-  kExitNormal = 0,  ///< the session ended normally
-  kExitFatal = 1,   ///< a fatal stop with its message lines (additivity included)
-  kExitError = 2,   ///< an unreadable file, degenerate data, end of input
+  kExitNormal = 0,    ///< the session ended normally
+  kExitFatal = 1,     ///< a fatal stop with its message lines (additivity included)
+  kExitError = 2,     ///< an unreadable file, degenerate data, end of input
   kExitSignal = 128,  ///< plus the signal number
 };
 
@@ -29,6 +29,17 @@ std::span<const Stage> SessionStages();
 /// first stop. Then ends the session: the stop's report is written, every
 /// report file is flushed and closed. Returns the exit status.
 int RunSession(AnalysisSession& s, const char* last_stage = nullptr);
+
+/// The line that holds a console window which closes with the program.
+inline constexpr char kCloseWindowLine[] = " PRESS A KEY TO CLOSE THIS WINDOW";
+
+/// After a session on a console window that closes with the program
+/// (|window_closes_with_program|, a double click on Windows): writes
+/// kCloseWindowLine and waits for a key, so that the session's last lines,
+/// an error report among them, can be read. Nothing is written when the
+/// window is another program's too, when a signal ended the session (Ctrl-C,
+/// a closed window) or when the console cannot be written.
+void HoldClosingWindow(bool window_closes_with_program);
 
 // The stages the driver owns, exposed for tests.
 

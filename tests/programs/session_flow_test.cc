@@ -6,6 +6,7 @@
 
 #include "session/console_input.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/golden_files.h"
 
 namespace {
 
@@ -33,11 +34,13 @@ const char kGraphicsBlock[] =
 
 TEST(SessionFlowTest, BannerShowsVersionTagAndDate) {
   FlowRun k = RunUpTo(kKestrel, {"0"}, "start");
-  EXPECT_EQ(std::string("  THIS IS VERSION /KV-ALPHA/ - RELEASE SEP 2000 -    TODAY 03-15-01\n \n\n") +
-                kGraphicsBlock + "? 0\n",
-            k.transcript);
+  EXPECT_EQ(
+      std::string("  THIS IS VERSION /KV-ALPHA/ - RELEASE SEP 2000 -    TODAY 03-15-01\n \n\n") +
+          kGraphicsBlock + "? 0\n",
+      k.transcript);
   FlowRun h = RunUpTo(kHarrier, {"0"}, "start");
-  EXPECT_EQ(0u, h.transcript.find("  THIS IS VERSION /KV-BRAVO/ - RELEASE SEP 2000 -    TODAY 03-15-01\n"));
+  EXPECT_EQ(0u, h.transcript.find(
+                    "  THIS IS VERSION /KV-BRAVO/ - RELEASE SEP 2000 -    TODAY 03-15-01\n"));
 }
 
 TEST(SessionFlowTest, GraphicsAnswers) {
@@ -46,8 +49,8 @@ TEST(SessionFlowTest, GraphicsAnswers) {
     bool repeated;  // the block is written again
     bool nograph;
   };
-  const Case kCases[] = {{"", false, true},   {"0", false, true},  {"1", false, false},
-                         {"12", false, false}, {"13", true, true}, {"-1", true, true},
+  const Case kCases[] = {{"", false, true},    {"0", false, true},   {"1", false, false},
+                         {"12", false, false}, {"13", true, true},   {"-1", true, true},
                          {"0.5", false, true}, {"1.5", false, false}};
   for (const Case& c : kCases) {
     // A repeated block is answered 0 the second time.
@@ -81,6 +84,50 @@ TEST(SessionFlowTest, SignalAtAQuestionEndsWith128PlusTheSignal) {
   EXPECT_EQ(130, RunSession(*s));
 }
 
+// A window that closes with the program is held with one line and a key
+// wait on every way out but a signal; any other console gets nothing more.
+TEST(SessionFlowTest, AWindowThatClosesWithTheProgramWaitsForAKeyAtTheEnd) {
+  struct Case {
+    const char* way_out;
+    const ProgramVariant* variant;
+    std::vector<std::string> answers;
+    int signal_at_first_wait;
+    int status;
+  };
+  const Case kCases[] = {
+      {"normal end", &kKestrel, {"0", "", "", "3", "1,1,1,1,1,1,1", "0,0,0,0,0,0,0"}, 0, 0},
+      {"stop", &kHarrier, {"0", "SAMPLA", ""}, 0, 1},
+      {"error", &kKestrel, {"0", "NOSUCH"}, 0, 2},
+      {"end of input", &kKestrel, {}, 0, 2},
+      {"Ctrl-C", &kKestrel, {}, 2, 130},
+  };
+  for (const Case& c : kCases) {
+    for (const bool closes : {true, false}) {
+      FakePlatform fake(c.answers);
+      for (const char* name : {"SAMPLA.PAR", "SAMPLA.DAT"}) {
+        std::string content;
+        ASSERT_TRUE(ReadWholeFile(std::string(KH_SOURCE_DIR "/samples/") + name, &content));
+        fake.files.Put(name, content);
+      }
+      if (c.signal_at_first_wait != 0) fake.console.RaiseSignalAtNextWait(c.signal_at_first_wait);
+      auto s = std::make_unique<AnalysisSession>();
+      ResetSession(s.get(), *c.variant);
+      ASSERT_EQ(c.status, RunSession(*s)) << c.way_out;
+      const std::string before = fake.console.transcript();
+      const std::size_t waits = fake.console.pauses().size();
+      HoldClosingWindow(closes);
+      const bool held = closes && c.signal_at_first_wait == 0;
+      EXPECT_EQ(before + (held ? std::string(kCloseWindowLine) + "\n" : ""),
+                fake.console.transcript())
+          << c.way_out;
+      ASSERT_EQ(waits + (held ? 1 : 0), fake.console.pauses().size()) << c.way_out;
+      if (held) {
+        EXPECT_EQ(0, fake.console.pauses().back()) << c.way_out;
+      }
+    }
+  }
+}
+
 TEST(ConsoleInputTest, ParsesNumericAnswers) {
   struct Case {
     const char* line;
@@ -89,15 +136,24 @@ TEST(ConsoleInputTest, ParsesNumericAnswers) {
     std::vector<int> values;
   };
   const Case kCases[] = {
-      {"", 1, true, {0}},           {"  7  ", 1, true, {7}},
-      {"2.5", 1, true, {2}},        {"3.5", 1, true, {4}},
-      {"-0.5", 1, true, {0}},       {"1E1", 1, true, {10}},
-      {"1d1", 1, true, {10}},       {"1,2,,3", 4, true, {1, 2, 0, 3}},
-      {"1,2", 1, false, {}},        {"1,2", 3, false, {}},
-      {"X", 1, false, {}},          {"1 2", 1, false, {}},
-      {"32767", 1, true, {32767}},  {"32768", 1, false, {}},
-      {"-32768", 1, true, {-32768}}, {"1E39", 1, false, {}},
-      {".", 1, false, {}},          {"+.5", 1, true, {0}},
+      {"", 1, true, {0}},
+      {"  7  ", 1, true, {7}},
+      {"2.5", 1, true, {2}},
+      {"3.5", 1, true, {4}},
+      {"-0.5", 1, true, {0}},
+      {"1E1", 1, true, {10}},
+      {"1d1", 1, true, {10}},
+      {"1,2,,3", 4, true, {1, 2, 0, 3}},
+      {"1,2", 1, false, {}},
+      {"1,2", 3, false, {}},
+      {"X", 1, false, {}},
+      {"1 2", 1, false, {}},
+      {"32767", 1, true, {32767}},
+      {"32768", 1, false, {}},
+      {"-32768", 1, true, {-32768}},
+      {"1E39", 1, false, {}},
+      {".", 1, false, {}},
+      {"+.5", 1, true, {0}},
   };
   for (const Case& c : kCases) {
     std::vector<int> values;
@@ -115,12 +171,8 @@ TEST(ConsoleInputTest, ParsesTextAnswers) {
     const char* text;
   };
   const Case kCases[] = {
-      {"", true, ""},
-      {"  TRIAL  ", true, "TRIAL"},
-      {"\"A, B\"", true, "A, B"},
-      {"\"OPEN", true, "OPEN"},
-      {"\"A\"  ", true, "A"},
-      {"\"A\" B", false, ""},
+      {"", true, ""},           {"  TRIAL  ", true, "TRIAL"}, {"\"A, B\"", true, "A, B"},
+      {"\"OPEN", true, "OPEN"}, {"\"A\"  ", true, "A"},       {"\"A\" B", false, ""},
       {"A,B", false, ""},
   };
   for (const Case& c : kCases) {
