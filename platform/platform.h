@@ -171,7 +171,15 @@ struct Platform {
   Clock* clock = nullptr;
   Files* files = nullptr;
   Random* random = nullptr;
+  /// Where the sample experiments are installed, as the running program
+  /// finds them from its own location; null for the folder the build was
+  /// configured with.
+  std::string (*samples_folder)() = nullptr;
 };
+
+/// The folder of the installed sample experiments: the platform's answer,
+/// or the one the build was configured with (KH_SAMPLES_DIR).
+std::string SamplesFolder();
 
 /// The installed platform. Every pointer is set before a session runs.
 Platform& CurrentPlatform();

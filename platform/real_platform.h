@@ -49,6 +49,14 @@ int RecordedSignal();
 /// programs run in them.
 bool ConsoleClosesWithProgram();
 
+/// The folder of the installed sample experiments, found from the program's
+/// own location: on POSIX the folder the installation puts them in,
+/// relative to the program's folder (so that an installation under any
+/// prefix names its own), or the configured folder when the program runs
+/// from elsewhere (a build tree); on Windows the program's own folder, where
+/// the ZIP holds them.
+std::string InstalledSamplesFolder();
+
 /// The system clock, in local time.
 std::unique_ptr<Clock> NewSystemClock();
 

@@ -33,11 +33,12 @@ std::string SamplesHelp(const std::string& name, const std::string& nominal,
          nominal + "& echo " + end + ") >answers.txt\n" + "  " + name + " <answers.txt\n";
 #else
   const std::string folder = "~/" + name + "-samples";
-  return "The sample experiments are installed in " KH_SAMPLES_DIR
+  const std::string samples = InstalledSamplesFolder();
+  return "The sample experiments are installed in " + samples +
          ".\n"
          "To run the program on them in a folder of your own:\n"
-         "  cp -r " KH_SAMPLES_DIR " " +
-         folder + "\n" + "  cd " + folder + " && " + name + "\n" +
+         "  cp -r " +
+         samples + " " + folder + "\n" + "  cd " + folder + " && " + name + "\n" +
          "A session there with the answers piped in from a file, one a line (graph on,\n"
          "both default files, the S/N ratio, the nominal settings, the end answer):\n"
          "  printf '1\\n\\n\\n3\\n" +
@@ -73,7 +74,8 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
       NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
   MersenneRandom random;
-  const Platform previous = InstallPlatform({console.get(), clock.get(), files.get(), &random});
+  const Platform previous =
+      InstallPlatform({console.get(), clock.get(), files.get(), &random, InstalledSamplesFolder});
   auto session = std::make_unique<AnalysisSession>();
   ResetSession(session.get(), variant);
   session->svg_option = svg_option;
