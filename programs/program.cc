@@ -21,14 +21,19 @@ constexpr std::string_view kVersion = "1.0.0";
 std::string SamplesHelp(const std::string& name, const std::string& nominal,
                         const std::string& end) {
 #ifdef _WIN32
-  // The Windows package holds the samples in the programs' own folder.
-  return "The sample experiments come in the folder of " + name +
-         ".exe. To run the program on\n"
-         "them, open a console in that folder and type " +
+  // The Windows package holds the samples and the manuals in the programs'
+  // own folder.
+  return "The user's manual is " + name +
+         "-manual.txt, and HOW-TO-RUN.txt takes you through a\n"
+         "first session answer by answer. Both are in the folder of " +
+         name + ".exe,\n" + InstalledSamplesFolder() +
+         ",\n"
+         "with the sample experiments. To run the program on them, open a console\n"
+         "in that folder and type " +
          name +
-         ". A session there with\n"
-         "the answers in a file, one a line (graph on, both default files, the S/N\n"
-         "ratio, the nominal settings, the end answer):\n"
+         ". A session there with the answers in a file,\n"
+         "one a line (graph on, both default files, the S/N ratio, the nominal\n"
+         "settings, the end answer):\n"
          "  (echo 1& echo.& echo.& echo 3& echo " +
          nominal + "& echo " + end + ") >answers.txt\n" + "  " + name + " <answers.txt\n";
 #else
@@ -42,7 +47,8 @@ std::string SamplesHelp(const std::string& name, const std::string& nominal,
          "A session there with the answers piped in from a file, one a line (graph on,\n"
          "both default files, the S/N ratio, the nominal settings, the end answer):\n"
          "  printf '1\\n\\n\\n3\\n" +
-         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n";
+         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n" +
+         "The user's manual: man " + name + "\n";
 #endif
 }
 
