@@ -139,7 +139,8 @@ TEST_F(ReduceRunsTest, ADataFileThatEndsEarlyStopsAtOnce) {
 // session goes on as before; empty items at the very end are no items.
 TEST_F(ReduceRunsTest, ItemsAfterTheLastReadingGetOneWarningLine) {
   const std::string readings = "1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n1,5";
-  // The count in the plain format, with its sign blank.
+  // The line's text up to its count, which stands in the plain format, sign
+  // blank included.
   const std::string warning = " WARNING -- ";
   struct Case {
     std::string tail;
