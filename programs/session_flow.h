@@ -9,9 +9,9 @@
 
 /// Exit statuses of the programs.
 enum ExitStatus {
-  kExitNormal = 0,    ///< the session ended normally
-  kExitFatal = 1,     ///< a fatal stop with its message lines (additivity included)
-  kExitError = 2,     ///< an unreadable file, degenerate data, end of input
+  kExitNormal = 0,  ///< the session ended normally
+  kExitFatal = 1,   ///< a fatal stop with its message lines (additivity included)
+  kExitError = 2,   ///< an unreadable file, degenerate data, end of input
   kExitSignal = 128,  ///< plus the signal number
 };
 

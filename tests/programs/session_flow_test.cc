@@ -34,13 +34,11 @@ const char kGraphicsBlock[] =
 
 TEST(SessionFlowTest, BannerShowsVersionTagAndDate) {
   FlowRun k = RunUpTo(kKestrel, {"0"}, "start");
-  EXPECT_EQ(
-      std::string("  THIS IS VERSION /KV-ALPHA/ - RELEASE SEP 2000 -    TODAY 03-15-01\n \n\n") +
-          kGraphicsBlock + "? 0\n",
-      k.transcript);
+  EXPECT_EQ(std::string("  THIS IS VERSION /KV-ALPHA/ - RELEASE SEP 2000 -    TODAY 03-15-01\n \n\n") +
+                kGraphicsBlock + "? 0\n",
+            k.transcript);
   FlowRun h = RunUpTo(kHarrier, {"0"}, "start");
-  EXPECT_EQ(0u, h.transcript.find(
-                    "  THIS IS VERSION /KV-BRAVO/ - RELEASE SEP 2000 -    TODAY 03-15-01\n"));
+  EXPECT_EQ(0u, h.transcript.find("  THIS IS VERSION /KV-BRAVO/ - RELEASE SEP 2000 -    TODAY 03-15-01\n"));
 }
 
 TEST(SessionFlowTest, GraphicsAnswers) {
@@ -49,8 +47,8 @@ TEST(SessionFlowTest, GraphicsAnswers) {
     bool repeated;  // the block is written again
     bool nograph;
   };
-  const Case kCases[] = {{"", false, true},    {"0", false, true},   {"1", false, false},
-                         {"12", false, false}, {"13", true, true},   {"-1", true, true},
+  const Case kCases[] = {{"", false, true},   {"0", false, true},  {"1", false, false},
+                         {"12", false, false}, {"13", true, true}, {"-1", true, true},
                          {"0.5", false, true}, {"1.5", false, false}};
   for (const Case& c : kCases) {
     // A repeated block is answered 0 the second time.
@@ -136,24 +134,15 @@ TEST(ConsoleInputTest, ParsesNumericAnswers) {
     std::vector<int> values;
   };
   const Case kCases[] = {
-      {"", 1, true, {0}},
-      {"  7  ", 1, true, {7}},
-      {"2.5", 1, true, {2}},
-      {"3.5", 1, true, {4}},
-      {"-0.5", 1, true, {0}},
-      {"1E1", 1, true, {10}},
-      {"1d1", 1, true, {10}},
-      {"1,2,,3", 4, true, {1, 2, 0, 3}},
-      {"1,2", 1, false, {}},
-      {"1,2", 3, false, {}},
-      {"X", 1, false, {}},
-      {"1 2", 1, false, {}},
-      {"32767", 1, true, {32767}},
-      {"32768", 1, false, {}},
-      {"-32768", 1, true, {-32768}},
-      {"1E39", 1, false, {}},
-      {".", 1, false, {}},
-      {"+.5", 1, true, {0}},
+      {"", 1, true, {0}},           {"  7  ", 1, true, {7}},
+      {"2.5", 1, true, {2}},        {"3.5", 1, true, {4}},
+      {"-0.5", 1, true, {0}},       {"1E1", 1, true, {10}},
+      {"1d1", 1, true, {10}},       {"1,2,,3", 4, true, {1, 2, 0, 3}},
+      {"1,2", 1, false, {}},        {"1,2", 3, false, {}},
+      {"X", 1, false, {}},          {"1 2", 1, false, {}},
+      {"32767", 1, true, {32767}},  {"32768", 1, false, {}},
+      {"-32768", 1, true, {-32768}}, {"1E39", 1, false, {}},
+      {".", 1, false, {}},          {"+.5", 1, true, {0}},
   };
   for (const Case& c : kCases) {
     std::vector<int> values;
@@ -171,8 +160,12 @@ TEST(ConsoleInputTest, ParsesTextAnswers) {
     const char* text;
   };
   const Case kCases[] = {
-      {"", true, ""},           {"  TRIAL  ", true, "TRIAL"}, {"\"A, B\"", true, "A, B"},
-      {"\"OPEN", true, "OPEN"}, {"\"A\"  ", true, "A"},       {"\"A\" B", false, ""},
+      {"", true, ""},
+      {"  TRIAL  ", true, "TRIAL"},
+      {"\"A, B\"", true, "A, B"},
+      {"\"OPEN", true, "OPEN"},
+      {"\"A\"  ", true, "A"},
+      {"\"A\" B", false, ""},
       {"A,B", false, ""},
   };
   for (const Case& c : kCases) {
