@@ -32,8 +32,8 @@ bool ShowControlsAsText(std::string_view bytes, std::string* shown) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x80 && !IsC0OrDelete(byte);
   };
-  std::size_t at = static_cast<std::size_t>(std::find_if_not(bytes.begin(), bytes.end(), plain) -
-                                            bytes.begin());
+  std::size_t at =
+      static_cast<std::size_t>(std::find_if_not(bytes.begin(), bytes.end(), plain) - bytes.begin());
   bool found = false;
   std::string text;
   std::size_t copied = 0;  // bytes before |at| already in |text|, or to copy
