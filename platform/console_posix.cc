@@ -265,10 +265,10 @@ class StreamConsole : public Console {
   // Output waits here until the program waits for the user, or the buffer
   // fills, or the console ends: a large session writes thousands of lines.
   std::string output_;
-  bool at_end_ = false;      // standard input has ended
+  bool at_end_ = false;        // standard input has ended
   std::string input_failure_;  // why it could not be read; empty at its plain end
-  std::vector<char> chunk_;  // where a read puts answer text
-  AnswerLines lines_;        // answer text read but not yet taken
+  std::vector<char> chunk_;    // where a read puts answer text
+  AnswerLines lines_;          // answer text read but not yet taken
   int wake_read_fd_ = -1;
   struct sigaction old_recorded_[std::size(kRecordedSignals)];
   struct sigaction old_crash_[std::size(kCrashSignals)];
@@ -474,6 +474,9 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   FlushOutput();
   line->clear();
   if (g_signal != 0) return InputResult::kSignal;
+  // The user would answer a question never shown: the failure ends the
+  // session without waiting for the answer.
+  if (!output_failure_.empty()) return InputResult::kEnd;
   const InputResult result = lines_.ReadLine(line, at_end_, [this] { return Fill(); });
   // The screen would show the answer and its line end; a refused line
   // shows only the line end.
@@ -485,7 +488,7 @@ InputResult StreamConsole::ReadLine(std::string* line) {
 InputResult StreamConsole::Pause(int seconds) {
   FlushOutput();
   if (g_signal != 0) return InputResult::kSignal;
-  if (!in_tty_) return InputResult::kLine;
+  if (!in_tty_ || !output_failure_.empty()) return InputResult::kLine;
   if (lines_.Pending()) {  // a key typed ahead with an answer
     lines_.DropByte();
     return InputResult::kLine;

@@ -988,6 +988,19 @@ TEST(StandardStreamFaultTest, ClosedOutputAndUnreadableInputEndTheSessionWithOne
     }
     EXPECT_EQ(2u, folder.Names().size()) << c.what;  // no report file
   }
+
+  // Answers typed at a terminal: no answer is awaited to a question that
+  // could not be shown; the line reaches the terminal on standard error.
+  SampleFolder folder;
+  PtyProgram program([&] {
+    ::close(1);
+    if (::chdir(folder.path().c_str()) != 0) return 91;
+    ::execl(KH_KESTREL_BINARY, "kestrel", static_cast<char*>(nullptr));
+    return 92;
+  });
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(kExitError, program.Finish(5000));
+  EXPECT_EQ("standard output: cannot write: Bad file descriptor\r\n", program.output());
 }
 
 // ---- Terminals that take no screen control, and small ones ----
