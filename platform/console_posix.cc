@@ -265,10 +265,11 @@ class StreamConsole : public Console {
   // Output waits here until the program waits for the user, or the buffer
   // fills, or the console ends: a large session writes thousands of lines.
   std::string output_;
-  bool at_end_ = false;        // standard input has ended
-  std::string input_failure_;  // why it could not be read; empty at its plain end
-  std::vector<char> chunk_;    // where a read puts answer text
-  AnswerLines lines_;          // answer text read but not yet taken
+  bool at_end_ = false;      // standard input has ended
+  std::vector<char> chunk_;  // where a read puts answer text
+  AnswerLines lines_;        // answer text read but not yet taken
+  // Why standard input could not be read; empty at its plain end.
+  std::string input_failure_;
   int wake_read_fd_ = -1;
   struct sigaction old_recorded_[std::size(kRecordedSignals)];
   struct sigaction old_crash_[std::size(kCrashSignals)];
