@@ -69,6 +69,11 @@ class Console {
   /// space left on device"), or empty while it works. A broken pipe (the
   /// reader has gone) is no failure: that output is dropped quietly.
   virtual std::string OutputFailure() const { return {}; }
+
+  /// Why standard input could not be read ("standard input: cannot read: Is
+  /// a directory"), or empty: a read that gives kEnd for such a stream is no
+  /// end of the answers but this failure.
+  virtual std::string InputFailure() const { return {}; }
 };
 
 /// A moment of the clock, in local time.

@@ -93,7 +93,9 @@ bool WriteAll(int fd, std::string_view bytes, int* error);
 
 /// Opens /dev/null on each of standard input, output and error that is
 /// closed, so that no file opened later takes its place: console text never
-/// lands in a report file, and a closed input reads as its end.
+/// lands in a report file, and a closed input reads as its end. On POSIX a
+/// closed output is opened for reading only, so that every write fails as
+/// on the closed stream.
 void OpenMissingStandardStreams();
 
 /// The length in bytes of the first key in |bytes|, as a terminal sends it:
