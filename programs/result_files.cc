@@ -5,10 +5,10 @@
 #include <string>
 
 #include "graph/response_graph_svg.h"
+#include "programs/record_results.h"
 #include "report/report_files.h"
 #include "results/html_report.h"
 #include "results/json_results.h"
-#include "results/record_results.h"
 
 namespace {
 

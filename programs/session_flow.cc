@@ -16,12 +16,12 @@
 #include "graph/response_graph_svg.h"
 #include "input/data_file.h"
 #include "input/parameter_file.h"
+#include "programs/record_results.h"
 #include "programs/result_files.h"
 #include "report/analysis_tables.h"
 #include "report/data_tables.h"
 #include "report/design_tables.h"
 #include "report/report_files.h"
-#include "results/record_results.h"
 #include "session/console_input.h"
 #include "text/console_text.h"
 

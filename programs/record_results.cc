@@ -1,5 +1,5 @@
 // Filling SessionResults from the session.
-#include "results/record_results.h"
+#include "programs/record_results.h"
 
 #include <algorithm>
 #include <cmath>

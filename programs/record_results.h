@@ -1,8 +1,8 @@
 // Filling SessionResults from the session: one call for each stage whose
 // results it keeps, made by the driver once the stage has run, and one for
 // each comparison of settings.
-#ifndef RESULTS_RECORD_RESULTS_H_
-#define RESULTS_RECORD_RESULTS_H_
+#ifndef PROGRAMS_RECORD_RESULTS_H_
+#define PROGRAMS_RECORD_RESULTS_H_
 
 #include "session/session_state.h"
 
@@ -38,4 +38,4 @@ void RecordOptimum(AnalysisSession& s);
 /// ran to its end) and the stop. Reads stop.
 void RecordEnd(AnalysisSession& s, const char* stage, int status);
 
-#endif  // RESULTS_RECORD_RESULTS_H_
+#endif  // PROGRAMS_RECORD_RESULTS_H_
