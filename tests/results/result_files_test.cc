@@ -504,4 +504,42 @@ TEST(ResultFilesTest, JsonTextsAndNumbers) {
   for (const Number& n : kNumbers) EXPECT_EQ(n.json, JsonNumber(n.x)) << n.x;
 }
 
+// F ratios the reports print as " INF " or not at all, and values that are
+// not finite, as null with a note beside them; the HTML shows INF.
+TEST(ResultFilesTest, ValuesWithoutANumberAreNullWithANote) {
+  SessionResults r;
+  r.has_experiment = r.has_anova = r.has_percent = r.has_pooling = true;
+  r.error_dof = 2;
+  struct Factor {
+    bool shown, finite;
+    const char* json;
+    const char* cell;
+  };
+  const Factor kFactors[] = {
+      {true, true, "\"f_ratio\": 12,", "<td class=\"n\">12</td>"},
+      {true, false,
+       "\"f_ratio\": null,\n        \"f_ratio_note\": \"INF: ", "<td class=\"n\">INF</td>"},
+      {false, false, "\"f_ratio\": null,\n        \"f_ratio_note\": \"not written",
+       "<td></td><td>"},
+  };
+  for (const Factor& f : kFactors) {
+    FactorResult factor;
+    factor.code = "A";
+    factor.f_ratio_shown = f.shown;
+    factor.f_ratio_finite = f.finite;
+    factor.f_ratio = 12;
+    r.factors = {factor};
+    EXPECT_NE(std::string::npos, JsonResults(r).find(f.json)) << f.json << "\n" << JsonResults(r);
+    EXPECT_NE(std::string::npos, HtmlReport(r, "").find(f.cell)) << f.cell;
+  }
+  ComparisonResult c;
+  c.ratio = INFINITY;
+  c.verification.assign(8, 1.5f);
+  r.comparisons = {c};
+  const std::string json = JsonResults(r);
+  EXPECT_NE(std::string::npos, json.find("\"improvement_ratio\": null,\n      "
+                                         "\"improvement_ratio_note\": \"not a finite number\""))
+      << json;
+}
+
 }  // namespace
