@@ -542,4 +542,22 @@ TEST(ResultFilesTest, ValuesWithoutANumberAreNullWithANote) {
       << json;
 }
 
+// A signal (here as the reports are closed to be shown) ends the session by
+// it: both files are written whole and say so.
+TEST(ResultFilesTest, SignalLeavesCompleteFilesThatSaySo) {
+  const Case c = Cases()[0];
+  const OptionRun run = RunWithOptions(
+      *c.variant, {2001, 3, 15, 14, 5, 30}, c.inputs, c.answers, {false, true, true},
+      [](FakePlatform& fake) { fake.files.OnClose([&fake] { fake.console.RaiseSignalNow(15); }); });
+  EXPECT_EQ(128 + 15, run.status);
+  const std::string json = run.fake->files.Get("SAMPLALR.JSON");
+  EXPECT_NE(std::string::npos, json.find("\"exit_status\": 143")) << json;
+  EXPECT_NE(std::string::npos, json.find("\"complete\": false")) << json;
+  EXPECT_EQ('}', json[json.size() - 2]);
+  const std::string html = run.fake->files.Get("SAMPLALR.HTML");
+  EXPECT_NE(std::string::npos, html.find("(exit status 143)")) << html.substr(0, 2000);
+  EXPECT_NE(std::string::npos, html.find("<table id=\"prediction\""));
+  EXPECT_EQ(html.size() - 8, html.rfind("</html>\n"));
+}
+
 }  // namespace
