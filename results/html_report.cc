@@ -18,6 +18,8 @@ table { border-collapse: collapse; margin: 0.6em 0; }
 th, td { border: 1px solid #999; padding: 0.2em 0.6em; }
 th { background: #eee; text-align: left; }
 td.n { text-align: right; font-variant-numeric: tabular-nums; }
+td.readings { font-variant-numeric: tabular-nums; word-spacing: 0.6em; }
+table.comparison td { white-space: nowrap; }
 tr.pooled td { color: #666; background: #f6f6f6; }
 .stop { border: 2px solid #b00; padding: 0.5em 1em; background: #fff4f4; }
 figure { margin: 1em 0; }
@@ -193,8 +195,10 @@ void WriteComparisons(std::string* h, const SessionResults& r) {
     row("Improvement as a ratio", NumberCell(EightCharValue(c.ratio)));
     row(r.choice == 4 ? "Mean beta" : "Mean S/N ratio (dB)", NumberCell(EightCharValue(c.mean)));
     std::string readings;
-    for (const float v : c.verification) readings += NumberCell(EightCharValue(v));
-    row("Verification readings", readings);
+    for (const float v : c.verification) {
+      readings += (readings.empty() ? "" : " ") + Trimmed(EightCharValue(v));
+    }
+    row("Verification readings", "<td class=\"readings\">" + Esc(readings) + "</td>");
     *h += "</table>\n";
   }
 }

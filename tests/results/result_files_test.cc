@@ -301,8 +301,7 @@ void ExpectHtmlAgreesWithTheReports(const Case& c, const OptionRun& run, const s
     EXPECT_EQ(printed[3][i], rows[5][1]) << c.name;
     EXPECT_EQ(printed[4][i], rows[6][1]) << c.name;
     EXPECT_EQ(printed[5][i], rows[7][1]) << c.name;
-    const std::vector<std::string> shown(rows[8].begin() + 1, rows[8].end());
-    EXPECT_EQ(Words(readings[i]), shown) << c.name;
+    EXPECT_EQ(Words(readings[i]), Words(rows[8][1])) << c.name;
   }
   // The reports as the session wrote them, in their sections.
   const std::vector<std::string> copies = Between(html, "<summary>", "</pre></details>");
