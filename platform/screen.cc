@@ -118,8 +118,8 @@ void Screen::Put(std::string_view character, bool spacing) {
 bool Screen::AnyPixel(int x0, int x1, int y0, int y1) const {
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      if ((pixels_[static_cast<std::size_t>(y * kColumns + x / 8)] >> (x % 8) & 1u) != 0)
-        return true;
+      const int index = y * kColumns + x / 8;
+      if ((pixels_[static_cast<std::size_t>(index)] >> (x % 8) & 1u) != 0) return true;
     }
   }
   return false;
@@ -134,9 +134,11 @@ std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots)
   const bool grid = width == kColumns && height == kRows;
 
   // Which written character covers each cell of the grid, if any.
-  std::vector<const Cell*> cover(static_cast<std::size_t>(width * height), nullptr);
+  const int cells = width * height;
+  std::vector<const Cell*> cover(static_cast<std::size_t>(cells), nullptr);
   const auto at = [&cover, width](int row, int column) -> const Cell*& {
-    return cover[static_cast<std::size_t>(row * width + column)];
+    const int index = row * width + column;
+    return cover[static_cast<std::size_t>(index)];
   };
   for (int r = 0; r < kRows; ++r) {
     const auto& line = cells_[static_cast<std::size_t>(r)];
@@ -168,7 +170,7 @@ std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots)
       while (row < height && !free_at(row)) ++row;
       // Only a grid fuller than the window has room for runs out of room.
       if (row == height) row = target_row;
-      for (int k = 0; k < length; ++k) at(row, column + k) = &line[static_cast<std::size_t>(c + k)];
+      for (int k = c; k < end; ++k) at(row, column + k - c) = &line[static_cast<std::size_t>(k)];
       c = end;
     }
   }
