@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -115,16 +116,6 @@ void Screen::Put(std::string_view character, bool spacing) {
   ++column_;
 }
 
-bool Screen::AnyPixel(int x0, int x1, int y0, int y1) const {
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const int index = y * kColumns + x / 8;
-      if ((pixels_[static_cast<std::size_t>(index)] >> (x % 8) & 1u) != 0) return true;
-    }
-  }
-  return false;
-}
-
 std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots) const {
   // The grid the picture is mapped onto, and the part of it the window shows.
   const int width = std::clamp(columns, kColumns, kWidth);
@@ -182,10 +173,43 @@ std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots)
     const int begin = index * pixels / count;
     return std::pair<int, int>{begin, std::max(begin + 1, (index + 1) * pixels / count)};
   };
+  // A dot row's pixel rows taken together: bit x % 8 of byte x / 8 is set
+  // when any pixel of column x in them is.
+  std::vector<std::array<std::uint8_t, kColumns>> dot_rows(static_cast<std::size_t>(4 * height));
+  for (std::size_t i = 0; i < dot_rows.size(); ++i) {
+    const auto [y0, y1] = share(static_cast<int>(i), 4 * height, kHeight);
+    for (int y = y0; y < y1; ++y) {
+      for (int b = 0; b < kColumns; ++b) {
+        const int index = y * kColumns + b;
+        dot_rows[i][static_cast<std::size_t>(b)] |= pixels_[static_cast<std::size_t>(index)];
+      }
+    }
+  }
+  // A dot column's pixels, at most 4 (the window has 80 columns or more):
+  // the masks of its bits in its first byte and the next.
+  struct DotColumn {
+    std::size_t byte;
+    unsigned first;
+    unsigned next;
+  };
+  std::vector<DotColumn> dot_columns(static_cast<std::size_t>(2 * width));
+  for (std::size_t j = 0; j < dot_columns.size(); ++j) {
+    const auto [x0, x1] = share(static_cast<int>(j), 2 * width, kWidth);
+    assert(x1 - x0 <= 4);
+    const unsigned bits = ((1u << (x1 - x0)) - 1u) << (x0 % 8);
+    dot_columns[j] = {static_cast<std::size_t>(x0 / 8), bits & 0xFFu, bits >> 8};
+  }
+  const auto raised = [&dot_rows, &dot_columns](int i, int j) {
+    const auto& pixels = dot_rows[static_cast<std::size_t>(i)];
+    const DotColumn& column = dot_columns[static_cast<std::size_t>(j)];
+    return (pixels[column.byte] & column.first) != 0 ||
+           (column.next != 0 && (pixels[column.byte + 1] & column.next) != 0);
+  };
   std::vector<std::string> result;
   result.reserve(static_cast<std::size_t>(shown_rows));
   for (int r = 0; r < shown_rows; ++r) {
     std::string line;
+    line.reserve(3 * static_cast<std::size_t>(shown_columns));
     for (int c = 0; c < shown_columns; ++c) {
       if (const Cell* written = at(r, c); written != nullptr) {
         line.append(written->bytes.data(), written->size);
@@ -193,10 +217,8 @@ std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots)
       }
       unsigned column_dots[2] = {0, 0};  // bit dy of each dot column
       for (int dx = 0; dx < 2; ++dx) {
-        const auto [x0, x1] = share(2 * c + dx, 2 * width, kWidth);
         for (int dy = 0; dy < 4; ++dy) {
-          const auto [y0, y1] = share(4 * r + dy, 4 * height, kHeight);
-          if (AnyPixel(x0, x1, y0, y1)) column_dots[dx] |= 1u << dy;
+          if (raised(4 * r + dy, 2 * c + dx)) column_dots[dx] |= 1u << dy;
         }
       }
       if (dots == PictureDots::kAscii) {

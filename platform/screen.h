@@ -98,8 +98,6 @@ class Screen {
   // Places one character (its UTF-8 bytes) at the cursor; |spacing| for a
   // blank that Column writes.
   void Put(std::string_view character, bool spacing);
-  // Whether any pixel of the block [x0, x1) by [y0, y1) is set.
-  bool AnyPixel(int x0, int x1, int y0, int y1) const;
 
   // The pixels a row at a time, a byte for each text column: bit x % 8 of
   // pixels_[y * kColumns + x / 8] is the pixel (x, y), so that a cell's
