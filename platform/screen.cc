@@ -116,15 +116,10 @@ void Screen::Put(std::string_view character, bool spacing) {
   ++column_;
 }
 
-std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots) const {
-  // The grid the picture is mapped onto, and the part of it the window shows.
-  const int width = std::clamp(columns, kColumns, kWidth);
-  const int height = std::clamp(rows, kMinWindowRows, kHeight);
-  const int shown_columns = std::clamp(columns, 1, width);
-  const int shown_rows = std::clamp(rows, 1, height);
+std::vector<const Screen::Cell*> Screen::PlaceTexts(int width, int height) const {
+  // At the grid's own size every written character stays in its cell, the
+  // blanks of Column included.
   const bool grid = width == kColumns && height == kRows;
-
-  // Which written character covers each cell of the grid, if any.
   const int cells = width * height;
   std::vector<const Cell*> cover(static_cast<std::size_t>(cells), nullptr);
   const auto at = [&cover, width](int row, int column) -> const Cell*& {
@@ -159,12 +154,28 @@ std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots)
       };
       int row = target_row;
       while (row < height && !free_at(row)) ++row;
-      // Only a grid fuller than the window has room for runs out of room.
+      // No row below is free only when the grid holds more rows of text
+      // than the window has rows; the text then stands on its own row.
       if (row == height) row = target_row;
       for (int k = c; k < end; ++k) at(row, column + k - c) = &line[static_cast<std::size_t>(k)];
       c = end;
     }
   }
+  return cover;
+}
+
+std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots) const {
+  // The grid the picture is mapped onto, and the part of it the window shows.
+  const int width = std::clamp(columns, kColumns, kWidth);
+  const int height = std::clamp(rows, kMinWindowRows, kHeight);
+  const int shown_columns = std::clamp(columns, 1, width);
+  const int shown_rows = std::clamp(rows, 1, height);
+
+  const std::vector<const Cell*> cover = PlaceTexts(width, height);
+  const auto at = [&cover, width](int row, int column) {
+    const int index = row * width + column;
+    return cover[static_cast<std::size_t>(index)];
+  };
 
   // Each dot's share of the pixels: dot column j of 2W covers
   // [floor(640j / 2W), floor(640(j + 1) / 2W)), at least one pixel; the same

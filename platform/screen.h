@@ -110,6 +110,11 @@ class Screen {
     std::uint8_t size;
     bool spacing;  // a blank of Column, not part of a text
   };
+  // For a window of |width| by |height| cells (80 by 20 to 640 by 200):
+  // cover[row * width + column] (0-based), the written character that
+  // covers the cell, or null.
+  std::vector<const Cell*> PlaceTexts(int width, int height) const;
+
   // cells_[row - 1][column - 1]: the character written there, if any. Held
   // in place, the grid is a few pages rather than two thousand strings.
   std::array<std::array<Cell, kColumns>, kRows> cells_{};
