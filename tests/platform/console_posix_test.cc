@@ -655,7 +655,8 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_NE(std::string::npos,
             help.terminal.find(
                 "  printf '1\\n\\n\\n3\\n1,1,1,1,1,1,1\\n0,0,0,0,0,0,0\\n' >answers.txt\r\n"
-                "  kestrel <answers.txt\r\n"))
+                "  kestrel <answers.txt\r\n"
+                "The user's manual: man kestrel\r\n"))
       << help.terminal;
   EXPECT_EQ("", help.errors);
 
