@@ -3,43 +3,34 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
-
-#include "text/float_math.h"
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+/// The nearest float to a plain decimal: |whole| is its digits with the
+/// point left out, |fraction_digits| of them after the point. Below 2^24
+/// with at most 10 fraction digits the number and the power of ten are
+/// exact floats, so their float quotient is the nearest float; otherwise
+/// returns false.
+bool ExactDecimal(std::uint32_t whole, std::size_t fraction_digits, bool negative, float* value) {
+  static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  if (whole >= (std::uint32_t{1} << 24) || fraction_digits > 10) return false;
+  const float magnitude = static_cast<float>(whole) / kTen[fraction_digits];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 bool ParseNumber(std::string_view text, float* value) {
-  // The common item first: a sign, digits and a point and nothing else.
-  // Up to 19 digits the whole number is exact in 64 bits.
-  {
-    const char* c = text.data();
-    const char* const end = c + text.size();
-    const bool negative = c < end && *c == '-';
-    if (c < end && (*c == '-' || *c == '+')) ++c;
-    std::uint64_t whole = 0;
-    int digits = 0;
-    int fraction_digits = 0;
-    for (; c < end && IsDigit(*c); ++c, ++digits)
-      whole = whole * 10 + static_cast<unsigned>(*c - '0');
-    if (c < end && *c == '.') {
-      for (++c; c < end && IsDigit(*c); ++c, ++digits, ++fraction_digits) {
-        whole = whole * 10 + static_cast<unsigned>(*c - '0');
-      }
-    }
-    if (c == end && digits > 0 && digits <= 19 &&
-        ExactDecimal(whole, static_cast<std::size_t>(fraction_digits), negative, value)) {
-      return true;
-    }
-  }
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
@@ -72,11 +63,7 @@ bool ParseNumber(std::string_view text, float* value) {
   const std::size_t number_end = exponent == n ? mantissa_end : i;
   while (i < n && IsBlank(text[i])) ++i;
   if (i != n) return false;
-  // Digits that make a whole number below 2^24 with at most 10 of them
-  // after the point, and no exponent (the common case, read in place): the
-  // number and the power of ten are both exact floats, so their quotient in
-  // float arithmetic is the nearest float to the number. Every other form
-  // goes through strtof.
+  // A plain decimal, the common item, without strtof and its copy.
   if (exponent == n && ExactDecimal(whole, fraction_digits, text[mantissa] == '-', value)) {
     return true;
   }
@@ -99,7 +86,7 @@ bool ParseNumber(std::string_view text, float* value) {
 }
 
 bool ToWholeNumber(float value, int* whole) {
-  const double rounded = NearestWhole(static_cast<double>(value));  // ties to even
+  const double rounded = std::nearbyint(static_cast<double>(value));  // ties to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
   *whole = static_cast<int>(rounded);
   return true;
