@@ -114,16 +114,14 @@ bool ItemReader::ReadNumberItem(Item* item, float* value, std::string_view expec
     EndOfFile(expected, err);
     return false;
   }
+  if (ParseNumber(item->text, value)) return true;
   // An empty item, quoted blanks included, reads 0.
   if (IsBlankOnly(item->text)) {
     *value = 0;
     return true;
   }
-  if (!ParseNumber(item->text, value)) {
-    Refuse(*item, "a number", expected, err);
-    return false;
-  }
-  return true;
+  Refuse(*item, "a number", expected, err);
+  return false;
 }
 
 bool ItemReader::ReadNumber(float* value, std::string_view expected, std::string* err) {
