@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr std::string_view kUsage = " [--help | --version | [--svg] [--html] [--json] [--ascii]]\n";
+
 // Where the sample experiments are and how to run the program on them.
 std::string SamplesHelp(const std::string& name, const std::string& nominal,
                         const std::string& end) {
@@ -50,11 +52,13 @@ std::string SamplesHelp(const std::string& name, const std::string& nominal,
 #endif
 }
 
-// The options of a session: files added to the report files.
+// The options of a session: files added to the report files, and the
+// graph's ASCII dots.
 struct Options {
   bool svg = false;
   bool html = false;
   bool json = false;
+  bool ascii = false;
 };
 
 // True when every argument is one of the session's options, each given
@@ -62,10 +66,11 @@ struct Options {
 bool ReadOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
-    bool* flag = option == "--svg"    ? &options->svg
-                 : option == "--html" ? &options->html
-                 : option == "--json" ? &options->json
-                                      : nullptr;
+    bool* flag = option == "--svg"     ? &options->svg
+                 : option == "--html"  ? &options->html
+                 : option == "--json"  ? &options->json
+                 : option == "--ascii" ? &options->ascii
+                                       : nullptr;
     if (flag == nullptr || *flag) return false;
     *flag = true;
   }
@@ -77,8 +82,7 @@ std::string HelpText(const ProgramVariant& variant) {
   const std::string nominal = variant.sample_nominal;
   std::string end = nominal;  // the same count of zeros ends the session
   std::replace(end.begin(), end.end(), '1', '0');
-  return "Usage: " + name +
-         " [--help | --version | [--svg] [--html] [--json]]\n"
+  return "Usage: " + name + std::string(kUsage) +
          "Analyses an L8 robust-design experiment with a dynamic characteristic\n"
          "(" +
          std::to_string(variant.nf_low) + " or " + std::to_string(variant.nf_high) +
@@ -91,6 +95,8 @@ std::string HelpText(const ProgramVariant& variant) {
          "  --html  R.HTML, one self-contained HTML report of the whole session,\n"
          "          the picture and the nine text reports included\n"
          "  --json  R.JSON, the results as JSON data for other programs\n"
+         "With --ascii the response graph is drawn with ASCII characters in place of\n"
+         "braille dots, as it is when the locale's character set is not UTF-8.\n"
          "\n" +
          SamplesHelp(name, nominal, end);
 }
@@ -110,6 +116,7 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   session->svg_option = options.svg;
   session->html_option = options.html;
   session->json_option = options.json;
+  session->ascii_option = options.ascii;
   // RunSession flushes and closes every report file on each way out, a
   // signal included.
   const int status = RunSession(*session);
@@ -141,8 +148,8 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
                                std::string(kProgramVersion) + " (" + variant.version_tag + ")\n";
       return WriteToStream(kStandardOutput, text) ? kExitNormal : kExitError;
     }
-    WriteToStream(kStandardError, std::string("usage: ") + variant.program_name +
-                                      " [--help | --version | [--svg] [--html] [--json]]\n");
+    WriteToStream(kStandardError,
+                  std::string("usage: ") + variant.program_name + std::string(kUsage));
     return kExitError;
   }
   int status = kExitError;
