@@ -183,5 +183,5 @@ void CompareSettings(AnalysisSession& s) {
   WriteTail(s.console, s, p);
   WriteHead(s.report[7], s, p);
   WriteTail(s.report[7], s, p);
-  RecordComparison(s, p);
+  if (s.KeepsResults()) RecordComparison(s, p);
 }

@@ -163,7 +163,7 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     if (s.stop.stopped()) break;
     Guarded(s, [&] {
       stage.run(s);
-      if (stage.record != nullptr) stage.record(s);
+      if (stage.record != nullptr && s.KeepsResults()) stage.record(s);
       FlushReportFiles(s);
     });
     CheckConsole(s);

@@ -68,8 +68,10 @@ struct AnalysisSession {
   std::unique_ptr<OutputFile> json_file;
   ClockTime report_time;  ///< the time of the report header (report files)
   /// What the session found, for the picture file, the HTML report and the
-  /// JSON results (the driver, after each stage; the settings comparisons).
+  /// JSON results (the driver, after each stage; the settings comparisons),
+  /// kept only when one of their options is on.
   SessionResults results;
+  bool KeepsResults() const { return svg_option || html_option || json_option; }
 
   // ---- Parameter file ----
   std::string BASENAME;  ///< base name of the parameter file, 1..6 characters
