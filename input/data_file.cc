@@ -43,10 +43,12 @@ bool AskDataFileName(AnalysisSession& s, std::string* name) {
     s.console.Text("  <CR> TO READ FROM THE DEFAULT FILE '").Text(s.BASENAME).Text(".DAT'").End();
     std::string answer;
     if (!TextLineInput(s, &answer)) return false;
-    const std::string_view refusal = FileNameRefusal(answer);
+    std::string_view refusal = FileNameRefusal(answer);
     if (refusal.empty()) {
       *name = DataFileName(answer, s.BASENAME);
       if (CurrentPlatform().files->IsPlainName(*name)) return true;
+      // The system gives the name a meaning beyond this folder (a device).
+      refusal = " ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ";
     }
     s.console.Text(refusal).End();
   }
