@@ -167,8 +167,8 @@ TEST(ReportFileFaultTest, ReportFileThatIsAnInputFileIsRefused) {
     }
     const std::map<std::string, std::string> before = FolderContents(folder);
     const ChildRun run = RunKestrel(folder);
-    const std::string line = std::string(c.report) +
-                             ": cannot create: the same file as the input file " + c.input;
+    const std::string line =
+        std::string(c.report) + ": cannot create: the same file as the input file " + c.input;
     EXPECT_EQ(kExitError, run.status) << c.what << "\n" << run.out;
     EXPECT_EQ(line, LastLine(run.out)) << c.what;
     EXPECT_EQ(line + "\n", run.err) << c.what;
