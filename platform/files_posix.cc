@@ -1,4 +1,5 @@
 // The files of a directory, read whole and written through with write(2).
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/real_platform.h"
@@ -269,16 +271,33 @@ class DirectoryFiles : public Files {
   bool Read(const std::string& name, std::string* content, std::string* err) override {
     content->clear();
     struct stat info {};
-    const int fd = OpenAtOnce(
-        PathOf(name), O_RDONLY, err,
-        [](const struct stat& status, std::string* why) {
-          if (status.st_size <= kMaxInputBytes) return true;
-          *why = kTooLarge;
-          return false;
-        },
-        &info);
+    const auto open = [&info, err, this](const std::string& file_name, int* error) {
+      return OpenAtOnce(
+          PathOf(file_name), O_RDONLY, err,
+          [](const struct stat& status, std::string* why) {
+            if (status.st_size <= kMaxInputBytes) return true;
+            *why = kTooLarge;
+            return false;
+          },
+          &info, error);
+    };
+    int error = 0;
+    std::string opened = name;
+    int fd = open(name, &error);
+    if (fd < 0 && error == ENOENT) {
+      // Names are matched without regard to case, as on the system the
+      // programs come from: the one file whose name differs only so.
+      const std::vector<std::string> found = NamesInAnyCase(name);
+      if (found.size() == 1) {
+        opened = found.front();
+        fd = open(opened, &error);
+      } else if (found.size() > 1) {
+        *err = "more than one file has this name in another case: " + found.front();
+        for (std::size_t i = 1; i < found.size(); ++i) *err += ", " + found[i];
+      }
+    }
     if (fd < 0) return false;
-    inputs_.push_back({info, name});
+    inputs_.push_back({info, opened});
     // The content is read straight into its string, sized from the status
     // with one byte to spare: a file that has not grown is read in one
     // read(2), and the end of one that grows is still found.
@@ -386,6 +405,24 @@ class DirectoryFiles : public Files {
   std::string PathOf(const std::string& name) const {
     if (directory_.empty()) return name;
     return directory_ + "/" + name;
+  }
+
+  // The names of the folder that equal |name| when ASCII letters are
+  // compared without regard to case, sorted.
+  std::vector<std::string> NamesInAnyCase(const std::string& name) const {
+    std::vector<std::string> found;
+    DIR* folder = ::opendir(directory_.empty() ? "." : directory_.c_str());
+    if (folder == nullptr) return found;
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string_view other = entry->d_name;
+      if (std::ranges::equal(other, name, {}, lower, lower)) found.emplace_back(other);
+    }
+    ::closedir(folder);
+    std::ranges::sort(found);
+    return found;
   }
 
   // Removes the file |path| that a failed CreateAll made, when the name

@@ -141,8 +141,12 @@ class Files {
   /// Reads the whole file |name| into |*content|. Returns false and fills
   /// |*err| with the reason ("No such file or directory", "Is a directory",
   /// "not a regular file", "larger than 64 MiB") when it cannot be read. A
-  /// symbolic link to a regular file is followed. The file read is
-  /// remembered as an input: CreateAll never empties it.
+  /// symbolic link to a regular file is followed. Where the system tells
+  /// case in names, a name that does not exist as it stands reads the one
+  /// file whose name equals it without regard to ASCII case; two or more
+  /// such files are refused ("more than one file has this name in another
+  /// case: A.PAR, a.par"). The file read is remembered as an input:
+  /// CreateAll never empties it.
   virtual bool Read(const std::string& name, std::string* content, std::string* err) = 0;
   /// Creates the files |names| for writing, all or nothing: the one way
   /// every file a session writes (the reports, the picture) is made. Each

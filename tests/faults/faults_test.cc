@@ -273,6 +273,36 @@ TEST(ReportFileFaultTest, ReportNameThatIsASymbolicLinkIsRefused) {
   }
 }
 
+// ---- Input files named in another case (real programs) ----
+
+TEST(InputFileFaultTest, InputFilesAreFoundInAnyCase) {
+  struct Case {
+    std::vector<std::string> files;  // the sample's two files by these names
+    int status;
+    const char* last;
+  };
+  const Case kCases[] = {
+      {{"weld.par", "weld.dat"}, kExitNormal, " TYPE <CR> OR <ENTER> TO END THE SESSION"},
+      {{"WELD.Par", "Weld.dat"}, kExitNormal, " TYPE <CR> OR <ENTER> TO END THE SESSION"},
+      {{"WELD.par", "weld.par"},
+       kExitError,
+       "weld.PAR: cannot read: more than one file has this name in another case: WELD.par, "
+       "weld.par"},
+  };
+  for (const Case& c : kCases) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Put(c.files[0], ReadSourceFile("samples/SAMPLA.PAR")));
+    ASSERT_TRUE(folder.Put(c.files[1], ReadSourceFile("samples/SAMPLA.DAT")));
+    std::vector<std::string> answers = kSampleAnswers;
+    answers[1] = "weld";
+    const ChildRun run = RunKestrel(folder, answers);
+    EXPECT_EQ(c.status, run.status) << c.files[0] << "\n" << run.out;
+    EXPECT_EQ(c.last, LastLine(run.out)) << c.files[0];
+    // The report files have the names the dialogue gives.
+    EXPECT_EQ(c.status == kExitNormal, folder.HasFile("weldL1.OUT")) << c.files[0];
+  }
+}
+
 // ---- Input files that are folders (real programs) ----
 
 TEST(InputFileFaultTest, InputNamedByAFolderStopsBeforeAnyReport) {
