@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "input/file_names.h"
 #include "input/items.h"
 #include "session/console_input.h"
 #include "text/line.h"
@@ -12,10 +13,6 @@
 #include "text/number_syntax.h"
 
 namespace {
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 // Stops the session with the reader's report when |ok| is false.
 bool Check(AnalysisSession& s, bool ok, const std::string& err) {
@@ -107,12 +104,6 @@ void ReadLevelsAndCount(AnalysisSession& s, float kd) {
 }
 
 }  // namespace
-
-std::string DataFileName(std::string_view answer, std::string_view basename) {
-  if (answer.empty()) return std::string(basename) + ".DAT";
-  if (EndsWith(answer, ".DAT")) return std::string(answer);
-  return std::string(answer) + ".DAT";
-}
 
 std::string CentredTitle(std::string_view name) {
   const std::string cut = FirstCharacters(name, 12);

@@ -23,11 +23,6 @@ void ReadSignalLevels(AnalysisSession& s);
 /// stopped, when the file ends or the item is not a number.
 bool NextReading(AnalysisSession& s, float* value);
 
-/// The file opened for the name answer |answer|: BASENAME + ".DAT" for an
-/// empty answer, the answer when it ends in ".DAT", else the answer with
-/// ".DAT" appended.
-std::string DataFileName(std::string_view answer, std::string_view basename);
-
 /// DATATITLE from the characteristic's name |name|: its first 12
 /// characters, centred in 12 with round((12 - n) / 2) blanks in front, a
 /// half going to the even number.
