@@ -154,4 +154,3 @@ bool ItemReader::ReadExactWhole(float* value, std::string_view expected, std::st
   }
   return true;
 }
-
