@@ -18,6 +18,10 @@ std::unique_ptr<OutputFile> Files::Create(const std::string& name, std::string* 
 
 Platform& CurrentPlatform() { return g_platform; }
 
+std::string SamplesFolder() {
+  return g_platform.samples_folder != nullptr ? g_platform.samples_folder() : KH_SAMPLES_DIR;
+}
+
 Platform InstallPlatform(const Platform& platform) {
   Platform previous = g_platform;
   g_platform = platform;
