@@ -256,8 +256,9 @@ TEST(WineConsoleTest, ReportNameThatIsALinkIsRefused) {
     }
     ASSERT_EQ(0,
               ::symlink(elsewhere.Path("PRECIOUS").c_str(), folder.Path("SAMPLAL4.OUT").c_str()));
-    PtyProgram child =
-        StartUnderWine("kestrel_fixed_clock.exe", folder.path(), "2001-03-15 14:05:30");
+    // From a Command Prompt: nothing waits after the error line.
+    PtyProgram child = StartUnderWine("kestrel_fixed_clock.exe", folder.path(),
+                                      "2001-03-15 14:05:30", StartedFrom::kCommandPrompt);
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(child.ReadUntil("(DEFAULT)", 60000)) << child.output();
     ASSERT_TRUE(child.WaitForCanonical(false, 60000));
