@@ -1,5 +1,7 @@
 // Fault tests of whole sessions: report files that cannot be created or
-// written or that are symbolic links, input files that are folders, not
+// written, that are symbolic links or input files by another name, that
+// another session holds or replaced while shown; input files named in
+// another case, that are folders, not
 // regular files, huge or binary, file names with control characters,
 // overlong answer lines, readings that are not single-precision numbers,
 // failed or stalled standard output, standard output closed and standard
