@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class Screen;  // platform/screen.h
+
 /// The longest answer line kept: a longer one is refused unread.
 inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
 
@@ -50,12 +52,16 @@ class Console {
   /// input is not a terminal. Returns kSignal when a signal ended the wait.
   virtual InputResult Pause(int seconds) = 0;
 
-  /// Shows the picture of the graphics screen, |rows| being its 25 rendered
-  /// rows (UTF-8, trailing blanks dropped). In a terminal (both streams) the
-  /// picture is drawn on the alternate screen until a key is pressed, then
-  /// the normal screen is restored and cleared; otherwise the rows are
-  /// printed as lines and the call returns at once.
-  virtual InputResult ShowPicture(const std::vector<std::string>& rows) = 0;
+  /// Shows |picture|, the graphics screen. In a terminal (both streams) it
+  /// is drawn on the alternate screen, mapped onto the whole window (at
+  /// least 80 by 20; Screen::Render) and drawn again when the window's size
+  /// changes, until a key is pressed; then the normal screen is restored and
+  /// cleared. Otherwise its 25 rows are printed as lines (after a line that
+  /// says so in a terminal too small for it, then the key wait) and a pipe
+  /// returns at once. The dots are ASCII when |ascii| asks for it or the
+  /// console cannot show braille (a locale whose character set is not
+  /// UTF-8, a console without a UTF-8 code page).
+  virtual InputResult ShowPicture(const Screen& picture, bool ascii) = 0;
 
   /// The number of the signal that interrupted the program, or 0.
   virtual int PendingSignal() const = 0;

@@ -57,6 +57,7 @@ struct AnalysisSession {
   int SNCHOICE = 0;          ///< 3 = dynamic S/N ratio, 4 = beta sensitivity (driver)
   std::string REPORTPREFIX;  ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
   bool svg_option = false;   ///< --svg: the response graph also goes to a picture file
+  bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
   std::string graph_file;    ///< the picture file once written (REPORTPREFIX + "G.SVG"), else ""
 
   // ---- Parameter file ----

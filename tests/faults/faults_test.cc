@@ -1159,7 +1159,7 @@ TEST(TerminalFaultTest, PlainAndSmallTerminalsGetTheGraphAsLines) {
     bool escapes;  // a clear may be written (a small terminal that is not dumb)
   };
   const Case kCases[] = {
-      {"dumb", 25, 80, false}, {nullptr, 25, 80, false}, {"xterm", 24, 80, true}};
+      {"dumb", 25, 80, false}, {nullptr, 25, 80, false}, {"xterm", 19, 80, true}};
   for (const Case& c : kCases) {
     const std::string label = c.term == nullptr ? "unset" : c.term;
     SampleFolder folder;
@@ -1188,7 +1188,7 @@ TEST(TerminalFaultTest, PlainAndSmallTerminalsGetTheGraphAsLines) {
     const std::string out = program.output();
     EXPECT_EQ(std::string::npos, out.find("\x1b[?1049h")) << label;
     EXPECT_EQ(c.escapes, out.find('\x1b') != std::string::npos) << label;
-    const std::size_t note = out.find(" THE TERMINAL (80 BY 24) IS SMALLER THAN THE GRAPH");
+    const std::size_t note = out.find(" THE TERMINAL (80 BY 19) IS SMALLER THAN THE GRAPH");
     EXPECT_EQ(c.escapes, note != std::string::npos) << label;
     // The picture's rows are lines of text: its scale row among them.
     EXPECT_NE(std::string::npos, out.find("\r\n   28.7  dB ")) << label;

@@ -46,8 +46,8 @@ class TypingConsole : public ScriptedConsole {
     typed_.push_back({Cue(), "x"});
     return ScriptedConsole::Pause(seconds);
   }
-  InputResult ShowPicture(const std::vector<std::string>& rows) override {
-    const InputResult result = ScriptedConsole::ShowPicture(rows);
+  InputResult ShowPicture(const Screen& picture, bool ascii) override {
+    const InputResult result = ScriptedConsole::ShowPicture(picture, ascii);
     typed_.push_back({Cue(), "x"});
     return result;
   }

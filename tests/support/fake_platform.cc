@@ -34,8 +34,10 @@ InputResult ScriptedConsole::Pause(int seconds) {
   return InputResult::kLine;
 }
 
-InputResult ScriptedConsole::ShowPicture(const std::vector<std::string>& rows) {
-  for (const std::string& row : rows) {
+InputResult ScriptedConsole::ShowPicture(const Screen& picture, bool ascii) {
+  picture_ = std::make_unique<Screen>(picture);
+  const PictureDots dots = ascii ? PictureDots::kAscii : PictureDots::kBraille;
+  for (const std::string& row : picture.Render(Screen::kColumns, Screen::kRows, dots)) {
     transcript_ += row;
     transcript_ += '\n';
   }

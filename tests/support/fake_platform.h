@@ -12,12 +12,15 @@
 
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "platform/screen.h"
 #include "session/program_variant.h"
 #include "session/session_state.h"
 
 /// Plays answer lines as a pipe does: each line read is echoed with a line
 /// end into the transcript; when the script runs out it behaves like a
-/// closed standard input. Pauses return at once and are recorded.
+/// closed standard input. Pauses return at once and are recorded. A picture
+/// goes into the transcript as its 25 rows, in braille unless ASCII is asked
+/// for, whatever the locale of the tests.
 class ScriptedConsole : public Console {
  public:
   explicit ScriptedConsole(std::vector<std::string> answers = {});
@@ -27,7 +30,7 @@ class ScriptedConsole : public Console {
   void Bell() override { transcript_.push_back('\a'); }
   InputResult ReadLine(std::string* line) override;
   InputResult Pause(int seconds) override;
-  InputResult ShowPicture(const std::vector<std::string>& rows) override;
+  InputResult ShowPicture(const Screen& picture, bool ascii) override;
   int PendingSignal() const override { return pending_signal_; }
 
   /// Makes the next wait (ReadLine, Pause or picture) end with signal |n|.
@@ -40,6 +43,8 @@ class ScriptedConsole : public Console {
   const std::string& transcript() const { return transcript_; }
   const std::vector<int>& pauses() const { return pauses_; }
   int clears() const { return clears_; }
+  /// A copy of the last picture shown, or null.
+  const Screen* picture() const { return picture_.get(); }
   std::size_t answers_left() const { return answers_.size() - next_; }
 
  private:
@@ -48,6 +53,7 @@ class ScriptedConsole : public Console {
   std::string transcript_;
   std::vector<int> pauses_;
   int clears_ = 0;
+  std::unique_ptr<Screen> picture_;
   int signal_at_next_wait_ = 0;
   int pending_signal_ = 0;
   std::size_t out_of_memory_at_ = static_cast<std::size_t>(-1);
