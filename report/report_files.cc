@@ -75,15 +75,27 @@ std::string TwoDigits(int n) {
   return text;
 }
 
-// Closes report file |n| when it is open; a failure stops the session.
-void CloseReportFile(AnalysisSession& s, int n) {
+// Ends the writing of report file |n|: what was written goes to the file,
+// and whatever is still written to it is an error. The file itself stays
+// open, and held, until CloseReportFiles.
+void EndReportFile(AnalysisSession& s, int n) {
   if (s.report_file[n] == nullptr) return;
   s.report[n].Flush();
   const std::string name = ReportFileName(s, n);
   s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
   s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   std::string reason;
-  if (!s.report_file[n]->Close(&reason)) s.stop.Stop(2, name + ": cannot write: " + reason);
+  if (!s.report_file[n]->Flush(&reason)) s.stop.Stop(2, name + ": cannot write: " + reason);
+}
+
+// Closes report file |n| when it is open; a failure stops the session.
+void CloseReportFile(AnalysisSession& s, int n) {
+  if (s.report_file[n] == nullptr) return;
+  EndReportFile(s, n);
+  std::string reason;
+  if (!s.report_file[n]->Close(&reason)) {
+    s.stop.Stop(2, ReportFileName(s, n) + ": cannot write: " + reason);
+  }
   s.report_file[n].reset();
 }
 
@@ -145,20 +157,30 @@ std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::stri
 }
 
 void CreateReportFiles(AnalysisSession& s) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= kReportFiles; ++n) names.push_back(ReportFileName(s, n));
+  // The files of the options with the reports, all or nothing; they are
+  // written whole when the session ends.
+  if (s.html_option) names.push_back(HtmlFileName(s));
+  if (s.json_option) names.push_back(JsonFileName(s));
+  std::vector<std::unique_ptr<OutputFile>> files;
+  std::size_t failed = 0;
+  std::string reason;
+  if (!CurrentPlatform().files->CreateAll(names, &files, &failed, &reason)) {
+    s.stop.Stop(2, names[failed] + ": cannot create: " + reason);
+    return;
+  }
   for (int n = 1; n <= kReportFiles; ++n) {
-    const std::string name = ReportFileName(s, n);
-    std::unique_ptr<OutputFile> file = CreateOutputFile(s, name);
-    if (file == nullptr) return;
-    std::string* copy =
-        s.html_option ? &s.results.report_text[static_cast<std::size_t>(n)] : nullptr;
-    s.report_sink[n] = std::make_unique<ReportFileSink>(name, file.get(), copy);
-    s.report_file[n] = std::move(file);
+    const auto at = static_cast<std::size_t>(n);
+    s.report_file[n] = std::move(files[at - 1]);
+    std::string* copy = s.html_option ? &s.results.report_text[at] : nullptr;
+    s.report_sink[n] =
+        std::make_unique<ReportFileSink>(names[at - 1], s.report_file[n].get(), copy);
     s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   }
-  // The files of the options, created with the reports and written whole
-  // when the session ends.
-  if (s.html_option && (s.html_file = CreateOutputFile(s, HtmlFileName(s))) == nullptr) return;
-  if (s.json_option && (s.json_file = CreateOutputFile(s, JsonFileName(s))) == nullptr) return;
+  std::size_t next = kReportFiles;
+  if (s.html_option) s.html_file = std::move(files[next++]);
+  if (s.json_option) s.json_file = std::move(files[next++]);
   const ClockTime now = CurrentPlatform().clock->Now();
   s.report_time = now;
   const std::string header = ReportHeader(s, now.hour, now.minute);
@@ -182,7 +204,7 @@ std::vector<std::string_view> ShownItems(std::string_view content) {
 }
 
 void ShowReportFiles(AnalysisSession& s) {
-  for (const int n : kShownFiles) CloseReportFile(s, n);
+  for (const int n : kShownFiles) EndReportFile(s, n);
   if (s.stop.stopped()) return;
   // Every reading is in: the memory of the data file's content takes the
   // shown files.
@@ -195,7 +217,9 @@ void ShowReportFiles(AnalysisSession& s) {
     // from the one before.
     std::string content;
     std::string reason;
-    if (!CurrentPlatform().files->Read(name, &content, &reason)) {
+    // Read back through the file the session wrote: its name may lead to
+    // another file by now.
+    if (!s.report_file[n]->ReadBack(&content, &reason)) {
       s.stop.Stop(2, name + ": cannot read: " + reason);
       return;
     }

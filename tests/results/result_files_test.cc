@@ -457,6 +457,7 @@ TEST(ResultFilesTest, FileThatCannotBeWrittenEndsTheSessionWithOneLine) {
   for (const Failure& f : kCases) {
     const OptionRun run = RunWithOptions(*c.variant, {2001, 3, 15, 14, 5, 30}, c.inputs, c.answers,
                                          {false, true, true}, [&f](FakePlatform& fake) {
+                                           fake.files.Put("SAMPLAL1.OUT", "an earlier session\r\n");
                                            if (f.create) fake.files.FailCreate(f.name);
                                            if (!f.create) fake.files.FailWritesAfter(f.name, 100);
                                          });
@@ -465,9 +466,11 @@ TEST(ResultFilesTest, FileThatCannotBeWrittenEndsTheSessionWithOneLine) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(0u, lines.back().find(f.line)) << lines.back();
     // A file that cannot be created ends the session before any question
-    // after the report files.
+    // after the report files, and leaves an earlier session's reports as they
+    // were: the files of the options are created with them, all or nothing.
     if (f.create) {
       EXPECT_EQ(std::string::npos, run.fake->console.transcript().find("GIVE  NOMINAL")) << f.line;
+      EXPECT_EQ("an earlier session\r\n", run.fake->files.Get("SAMPLAL1.OUT")) << f.line;
     }
   }
 }
@@ -541,17 +544,38 @@ TEST(ResultFilesTest, ValuesWithoutANumberAreNullWithANote) {
       << json;
 }
 
-// A signal (here as the reports are closed to be shown) ends the session by
-// it: both files are written whole and say so.
+// A console on which signal |signal| arrives during the |nth| key wait
+// with no time limit, as the user presses no key but Ctrl-C.
+class SignalAtKeyWait : public ScriptedConsole {
+ public:
+  SignalAtKeyWait(std::vector<std::string> answers, int nth, int signal)
+      : ScriptedConsole(std::move(answers)), nth_(nth), signal_(signal) {}
+  InputResult Pause(int seconds) override {
+    if (seconds == 0 && --nth_ == 0) RaiseSignalNow(signal_);
+    return ScriptedConsole::Pause(seconds);
+  }
+
+ private:
+  int nth_;
+  int signal_;
+};
+
+// A signal (here at the key wait before the reports are shown) ends the
+// session by it: both files are written whole, with the results up to
+// there, and say so.
 TEST(ResultFilesTest, SignalLeavesCompleteFilesThatSaySo) {
   const Case c = Cases()[0];
-  const OptionRun run = RunWithOptions(
-      *c.variant, {2001, 3, 15, 14, 5, 30}, c.inputs, c.answers, {false, true, true},
-      [](FakePlatform& fake) { fake.files.OnClose([&fake] { fake.console.RaiseSignalNow(15); }); });
+  SignalAtKeyWait console(c.answers, 2, 15);
+  const OptionRun run =
+      RunWithOptions(*c.variant, {2001, 3, 15, 14, 5, 30}, c.inputs, {}, {false, true, true},
+                     [&console](FakePlatform& fake) {
+                       InstallPlatform({&console, &fake.clock, &fake.files, &fake.random, nullptr});
+                     });
   EXPECT_EQ(128 + 15, run.status);
   const std::string json = run.fake->files.Get("SAMPLALR.JSON");
   EXPECT_NE(std::string::npos, json.find("\"exit_status\": 143")) << json;
   EXPECT_NE(std::string::npos, json.find("\"complete\": false")) << json;
+  EXPECT_NE(std::string::npos, json.find("\"stage\": \"show-reports\"")) << json;
   EXPECT_EQ('}', json[json.size() - 2]);
   const std::string html = run.fake->files.Get("SAMPLALR.HTML");
   EXPECT_NE(std::string::npos, html.find("(exit status 143)")) << html.substr(0, 2000);
