@@ -16,10 +16,8 @@
 inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
-/// The system's side of the stream console: the three standard streams and
-/// the handlers that record a signal and put the terminal back on every way
-/// out (set up when made, undone when destroyed). console_posix.cc and
-/// console_windows.cc each define one.
+/// The system's side of the stream console: the standard streams, and the
+/// handlers that record a signal and put the terminal back (while it lives).
 class ConsoleStreams {
  public:
   virtual ~ConsoleStreams() = default;
@@ -35,10 +33,9 @@ class ConsoleStreams {
   /// The number of the signal recorded first, or 0.
   virtual int Signal() const = 0;
 
-  /// Writes |*bytes| to standard output and removes what went out; bytes
-  /// that must wait for the rest of a character may stay. False once the
-  /// output is lost, with |*failure| saying why (left empty for a reader
-  /// that has gone or a signal that ended a stalled write).
+  /// Writes |*bytes| to standard output, keeping only the start of a split
+  /// character. False once the output is lost; |*failure| says why, unless
+  /// the reader went or a signal ended the write.
   virtual bool WriteOutput(std::string* bytes, std::string* failure) = 0;
   /// Whether the console's own lines must go out before error lines, as
   /// the system cannot tell that both streams reach one reader.
@@ -48,14 +45,11 @@ class ConsoleStreams {
   virtual void WriteError(std::string_view bytes) = 0;
 
   /// Reads the next piece of input into |*lines|: kLine, kSignal, or kEnd
-  /// at the end of the input, with |*failure| saying why when it could not
-  /// be read.
+  /// (|*failure| set when the stream could not be read).
   virtual InputResult ReadInput(AnswerLines* lines, std::string* failure) = 0;
-  /// Waits up to |seconds| (0: no limit) for one key on the input terminal,
-  /// which shows no key meanwhile, and consumes it: kLine for a key or the
-  /// time limit, kEnd (|*at_end| set once the input has ended), kSignal.
-  /// While |redraw| is given and the picture's screen is shown, a change of
-  /// the window's size calls it.
+  /// Waits up to |seconds| (0: no limit) for one unechoed key: kLine (a key
+  /// or the time limit), kEnd (|*at_end| set when the input ended), kSignal.
+  /// |redraw|, when given, runs when the window's size changes under the picture.
   virtual InputResult WaitForKey(int seconds, const std::function<void()>& redraw,
                                  bool* at_end) = 0;
 
@@ -65,8 +59,7 @@ class ConsoleStreams {
   /// Runs |change| with a suspend (Ctrl-Z) held back, so that the terminal
   /// and the state that describes it change together.
   virtual void HoldingSuspend(const std::function<void()>& change) = 0;
-  /// The bytes that draw the picture's screen, drawn again after a suspend;
-  /// empty once it is gone.
+  /// The bytes that draw the picture's screen, drawn again after a suspend.
   virtual void KeepPictureScreen(std::string_view screen) = 0;
   /// Whether the alternate screen is shown, as the exit paths see it.
   virtual void MarkPictureShown(bool shown) = 0;
