@@ -125,9 +125,14 @@ class OutputFile {
   /// Hands every buffered byte to the file. Returns false and fills |*err|
   /// when they could not be written.
   virtual bool Flush(std::string* err) = 0;
-  /// Flushes and closes the file; further writes fail. Returns false and
-  /// fills |*err| when the data could not be written.
+  /// Flushes and closes the file, which lets go of its hold; further writes
+  /// fail. Returns false and fills |*err| when the data could not be written.
   virtual bool Close(std::string* err) = 0;
+  /// Flushes, then reads the file's whole content from its start into
+  /// |*content| through the file as it was created, never through its name
+  /// (which may lead to another file by now). Returns false and fills |*err|
+  /// when it cannot be read, or once the file is closed.
+  virtual bool ReadBack(std::string* content, std::string* err) = 0;
   /// The free room of the file's buffer, which a writer may fill directly
   /// (none while the file keeps no buffer, and once it is closed). It moves
   /// whenever the file is written, flushed or closed.
@@ -147,15 +152,34 @@ class Files {
   /// Reads the whole file |name| into |*content|. Returns false and fills
   /// |*err| with the reason ("No such file or directory", "Is a directory",
   /// "not a regular file", "larger than 64 MiB") when it cannot be read. A
-  /// symbolic link to a regular file is followed.
+  /// symbolic link to a regular file is followed. Where the system tells
+  /// case in names, a name that does not exist as it stands reads the one
+  /// file whose name equals it without regard to ASCII case; two or more
+  /// such files are refused ("more than one file has this name in another
+  /// case: A.PAR, a.par"). The file read is remembered as an input:
+  /// CreateAll never empties it.
   virtual bool Read(const std::string& name, std::string* content, std::string* err) = 0;
-  /// Creates the file |name| for writing, emptying an existing one: the one
-  /// way every file a session writes (each report) is made. Returns null
-  /// and fills |*err| with the reason when it cannot be created; a name
-  /// that is a symbolic link ("the name is a symbolic link"), or not a
-  /// regular file ("not a regular file"), is refused and left as it is. A
-  /// name holding a NUL is refused ("Invalid argument") by Read and Create.
-  virtual std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) = 0;
+  /// Creates the files |names| for writing, all or nothing: the one way
+  /// every file a session writes (the reports, the picture) is made. Each
+  /// name is opened, or made when it does not exist, and checked first; only
+  /// when every one of them is open are the existing ones emptied. Each file
+  /// is held while its OutputFile lives (until Close): another session
+  /// cannot create it meanwhile, and the system lets go of the hold when the
+  /// process ends, however it ends. On success |*files| holds one file per
+  /// name, in order. Otherwise returns false, sets |*failed| to the index of
+  /// the name that failed and fills |*err| with the reason; no existing file
+  /// was changed and none made is left behind. A name is refused and left as
+  /// it is when it is a symbolic link ("the name is a symbolic link"), not a
+  /// regular file ("not a regular file"), held by another session ("the
+  /// file is in use by another session"), or the same file as one this
+  /// object has read ("the same file as the input file NAME"), whatever
+  /// name it goes by. A name holding a NUL is refused ("Invalid argument")
+  /// by Read and CreateAll.
+  virtual bool CreateAll(const std::vector<std::string>& names,
+                         std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
+                         std::string* err) = 0;
+  /// CreateAll for the one file |name|: the file, or null with |*err| filled.
+  std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err);
   /// True when |name| can only mean a file of this directory: it holds no
   /// folder separator ('/' or '\\'), and, on a system where such names lead
   /// elsewhere, no drive or stream colon and no device name (CON, NUL...).

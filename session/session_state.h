@@ -44,7 +44,8 @@ struct AnalysisSession {
   LineWriter console;                         ///< console lines (LF)
   /// report[n], n = 1..9: report file n (CR LF); report[0] unused.
   std::array<LineWriter, kReportFiles + 1> report;
-  /// The open report files behind |report|; null once closed.
+  /// The report files behind |report|, open and held from their creation
+  /// to the end of the session; null once closed.
   std::array<std::unique_ptr<OutputFile>, kReportFiles + 1> report_file;
   /// Sinks connecting |console| and |report| to the platform; the console's
   /// shows the control characters of file texts as '?'.
