@@ -27,10 +27,11 @@ std::size_t ControlLength(std::string_view bytes) {
 }  // namespace
 
 bool ShowControlsAsText(std::string_view bytes, std::string* shown) {
-  // Nearly every text is printable ASCII: one pass tells.
+  // Nearly every text is printable ASCII: one pass tells, one range test a
+  // byte.
   const auto plain = [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 && !IsC0OrDelete(byte);
+    return (byte >= 0x20 && byte < 0x7f) || byte == '\t' || byte == '\n';
   };
   std::size_t at =
       static_cast<std::size_t>(std::find_if_not(bytes.begin(), bytes.end(), plain) - bytes.begin());
