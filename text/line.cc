@@ -42,22 +42,10 @@ std::size_t SequenceLength(std::string_view text) {
 }  // namespace
 
 int CharacterCount(std::string_view text) {
-  // Nearly every text is ASCII: one byte, one character. Its bytes are
-  // tested eight at a time for a high bit.
-  std::uint64_t high = 0;
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    high |= word;
-  }
-  for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
-  if ((high & 0x8080808080808080u) == 0) return static_cast<int>(text.size());
   // A byte that does not start a well-formed sequence counts on its own.
   int count = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    // Nearly every text is ASCII: one byte, one character.
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
     } else {
@@ -97,83 +85,30 @@ void LineWriter::Attach(LineSink* sink, std::string_view line_end, StopState* st
   column_ = 1;
 }
 
-namespace {
-
-/// Grows |line| to at least |needed| bytes. Out of line: the lines soon
-/// reach their longest, and Room is then a compare in every item.
-[[gnu::noinline]] void Grow(std::vector<char>* line, std::size_t needed) {
-  line->resize(std::max(needed, 2 * line->size() + 240));
-}
-
-}  // namespace
-
 char* LineWriter::Room(std::size_t n) {
-  const std::size_t needed = length_ + n + 16;
-  if (needed > line_.size()) [[unlikely]]
-    Grow(&line_, needed);
+  if (length_ + n > line_.size()) [[unlikely]]
+    MakeRoom(n);
   return line_.data() + length_;
 }
 
-// Most items are short: they are copied in two pieces that may overlap, and
-// tested for a high bit in passing.
-bool LineWriter::Append(std::string_view text) {
-  const std::size_t n = text.size();
-  char* out = Room(n);
-  const char* in = text.data();
-  length_ += n;
-  if (n >= 8 && n <= 16) {
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    std::memcpy(&first, in, 8);
-    std::memcpy(&last, in + n - 8, 8);
-    std::memcpy(out, &first, 8);
-    std::memcpy(out + n - 8, &last, 8);
-    return ((first | last) & 0x8080808080808080u) == 0;
+void LineWriter::MakeRoom(std::size_t n) {
+  if (length_ + n > kHeldBytes) Flush();
+  if (length_ + n > line_.size()) {
+    line_.resize(std::max(length_ + n, std::min(2 * line_.size() + 256, kHeldBytes)));
   }
-  if (n > 16 && n <= 32) {
-    std::uint64_t word[4];
-    std::memcpy(&word[0], in, 16);
-    std::memcpy(&word[2], in + n - 16, 16);
-    std::memcpy(out, &word[0], 16);
-    std::memcpy(out + n - 16, &word[2], 16);
-    return ((word[0] | word[1] | word[2] | word[3]) & 0x8080808080808080u) == 0;
-  }
-  if (n >= 4 && n < 8) {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::memcpy(&first, in, 4);
-    std::memcpy(&last, in + n - 4, 4);
-    std::memcpy(out, &first, 4);
-    std::memcpy(out + n - 4, &last, 4);
-    return ((first | last) & 0x80808080u) == 0;
-  }
-  if (n < 4) {
-    if (n == 0) return true;
-    // One, two or three bytes: the first, the middle and the last.
-    const char a = in[0];
-    const char b = in[n / 2];
-    const char c = in[n - 1];
-    out[0] = a;
-    out[n / 2] = b;
-    out[n - 1] = c;
-    return static_cast<unsigned char>(a | b | c) < 0x80;
-  }
-  // A longer text is copied at once and its words tested after.
-  std::memcpy(out, in, n);
-  std::uint64_t high = 0;
-  std::size_t at = 0;
-  for (; at + 8 <= n; at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, in + at, sizeof word);
-    high |= word;
-  }
-  std::uint64_t last = 0;
-  std::memcpy(&last, in + n - 8, 8);
-  return ((high | last) & 0x8080808080808080u) == 0;
 }
 
+// A text longer than the held bytes goes to the sink at once, after the
+// text before it on the line.
 LineWriter& LineWriter::Text(std::string_view text) {
-  column_ += Append(text) ? static_cast<int>(text.size()) : CharacterCount(text);
+  if (text.size() > kHeldBytes) {
+    Flush();
+    Send(text);
+  } else if (!text.empty()) {
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    length_ += text.size();
+  }
+  column_ += CharacterCount(text);
   return *this;
 }
 
@@ -199,33 +134,6 @@ LineWriter& LineWriter::Integer(std::int16_t n) {
   return *this;
 }
 
-// A line with no column advance in it needs no character count: its bytes
-// are those of the items one after another, and its end starts the next
-// line at column 1. A line already begun takes the items one by one.
-void LineWriter::NumberLine(std::string_view head, std::string_view middle, float x,
-                            std::string_view tail) {
-  if (length_ != 0 || line_end_.size() > 2) {
-    Text(head).Text(middle).Number(x).Text(tail).End();
-    return;
-  }
-  char* const start = Room(head.size() + middle.size() + kPlainTextLongest + 1 + tail.size() + 2);
-  char* out = start;
-  std::memcpy(out, head.data(), head.size());
-  out += head.size();
-  std::memcpy(out, middle.data(), middle.size());
-  out += middle.size();
-  out = WritePlainText(x, out);
-  *out++ = ' ';
-  std::memcpy(out, tail.data(), tail.size());
-  out += tail.size();
-  std::memcpy(out, line_end_.c_str(), 2);  // as in End
-  out += line_end_.size();
-  length_ = static_cast<std::size_t>(out - start);
-  Send(Pending());
-  length_ = 0;
-  column_ = 1;
-}
-
 LineWriter& LineWriter::Written(const char* end) {
   const auto length = static_cast<std::size_t>(end - (line_.data() + length_));
   length_ += length;
@@ -245,25 +153,17 @@ LineWriter& LineWriter::EightCharCell(float x) {
 LineWriter& LineWriter::Column(int n) {
   if (n < 1) n = 1;
   if (column_ > n) End();
-  if (column_ < n) {
-    const auto blanks = static_cast<std::size_t>(n - column_);
+  while (column_ < n) {
+    const std::size_t blanks = std::min(static_cast<std::size_t>(n - column_), kHeldBytes);
     std::memset(Room(blanks), ' ', blanks);
     length_ += blanks;
-    column_ = n;
+    column_ += static_cast<int>(blanks);
   }
   return *this;
 }
 
-// A line end of one or two bytes (LF, CR LF) is copied as two bytes: the
-// second of a one-byte line end is the string's closing NUL, beyond the
-// line.
 void LineWriter::End() {
-  if (line_end_.size() <= 2) {
-    std::memcpy(Room(2), line_end_.c_str(), 2);
-    length_ += line_end_.size();
-  } else {
-    Append(line_end_);
-  }
+  Text(line_end_);
   Send(Pending());
   length_ = 0;
   column_ = 1;

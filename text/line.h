@@ -9,23 +9,7 @@
 #include <string_view>
 #include <vector>
 
-/// The stop of a session: set once, by the first fatal stop, error or
-/// signal; every later stop is ignored.
-struct StopState {
-  int status = -1;      ///< exit status once stopped, -1 while running
-  std::string message;  ///< the one-line report the driver writes, or empty
-  /// The message lines of a worded stop, each ended by LF: already on the
-  /// console, they are repeated on standard error when the session ends.
-  std::string lines;
-
-  bool stopped() const { return status >= 0; }
-  void Stop(int exit_status, std::string report, std::string worded_lines = {}) {
-    if (stopped()) return;
-    status = exit_status;
-    message = std::move(report);
-    lines = std::move(worded_lines);
-  }
-};
+#include "text/stop_state.h"
 
 struct BufferRoom;  // platform/platform.h
 
@@ -60,7 +44,8 @@ std::string FitToCharacters(std::string_view text, int n);
 
 /// Builds lines for one sink. The current column is the number of
 /// characters written on the line plus one. The text of an unfinished line
-/// is held until the line ends or Flush hands it on. Once |stop| is
+/// is held until the line ends or Flush hands it on, or until it would pass
+/// a few KB, when the sink takes it in pieces. Once |stop| is
 /// stopped nothing more is written; a sink that fails stops the session
 /// with exit status 2 and the sink's report.
 class LineWriter {
@@ -75,9 +60,6 @@ class LineWriter {
   LineWriter& Number(float x);
   /// Writes an integer item: PlainText(n) followed by one blank.
   LineWriter& Integer(std::int16_t n);
-  /// Writes the whole line Text(head).Text(middle).Number(x).Text(tail) and
-  /// ends it, in one piece: the form of the lines that echo every reading.
-  void NumberLine(std::string_view head, std::string_view middle, float x, std::string_view tail);
   /// Writes the text of SixCharValue(x) as an item, in place.
   LineWriter& SixCharCell(float x);
   /// Writes the text of EightCharValue(x) as an item, in place.
@@ -100,19 +82,24 @@ class LineWriter {
   void Send(std::string_view bytes);
   // Send for bytes that do not fit the sink's room: through its Write.
   void SendThroughSink(std::string_view bytes);
-  /// Room for |n| more bytes after the pending text, and 16 to spare.
+  /// Room for |n| more bytes after the pending text.
   char* Room(std::size_t n);
-  /// Appends |text| to the pending text; returns whether it is all ASCII.
-  bool Append(std::string_view text);
+  // Room when the buffer is too small: hands the pending text on first
+  // when it would pass kHeldBytes.
+  void MakeRoom(std::size_t n);
   /// Takes the ASCII text written from the end of the pending text to |end|.
   LineWriter& Written(const char* end);
   std::string_view Pending() const { return {line_.data(), length_}; }
+
+  // The most bytes of an unfinished line held back: a longer text goes to
+  // the sink as it comes, so that no writer keeps a copy of a long line.
+  static constexpr std::size_t kHeldBytes = 4096;
 
   LineSink* sink_ = nullptr;
   std::string line_end_;
   StopState* stop_ = nullptr;
   // The text of the current line not yet handed on: the first |length_|
-  // bytes of |line_|, which only grows.
+  // bytes of |line_|, at most kHeldBytes.
   std::vector<char> line_;
   std::size_t length_ = 0;
   int column_ = 1;

@@ -871,6 +871,33 @@ TEST(MemoryFaultTest, RunningOutOfMemoryEndsTheSessionWithOneLine) {
   }
 }
 
+TEST(MemoryFaultTest, LongTitleNeedsAFewTimesTheInputInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit a limit on the address space";
+#endif
+  // A 16 MiB title, shown in eight report files and on the console: the
+  // session runs within four times its input and 16 MiB.
+  SampleFolder folder;
+  const std::string title(std::size_t{16} << 20, 'T');
+  std::string par = ReadSourceFile("samples/SAMPLA.PAR");
+  par.replace(0, par.find('\n'), title);
+  ASSERT_TRUE(folder.Put("SAMPLA.PAR", par));
+  const rlim_t limit = 4 * par.size() + (std::size_t{16} << 20);
+  const ChildRun run =
+      RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 30000, false, [&] {
+        Redirect(1, "/dev/null", O_WRONLY);
+        const rlimit address_space{limit, limit};
+        ::setrlimit(RLIMIT_AS, &address_space);
+      });
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(kExitNormal, run.status) << run.err;
+  EXPECT_EQ("", run.err);
+  for (const int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
+    EXPECT_NE(std::string::npos, folder.Get(ReportName("SAMPLAL", n)).find("\r\n" + title + "\r\n"))
+        << n;
+  }
+}
+
 TEST(SignalFaultTest, SignalWhileTheReportFilesCloseStillEndsTheSession) {
   const FakeRun normal = RunOnFakes(kKestrel, kSampleAnswers, SampleInputs());
   const FakeRun run =

@@ -129,26 +129,30 @@ TEST_F(LineWriterTest, TextsOfEveryShortLengthAreCopiedWholeAndCounted) {
   }
 }
 
-// A reading's echo line in one piece holds the bytes of its items written
-// one by one, on a new line or after items already on it, and leaves the
-// next line at column 1.
-TEST_F(LineWriterTest, NumberLineIsItsItemsInOnePiece) {
-  for (const float x : {1.07138f, -2.5f, 60.0f, 1e-9f, 123456.7f}) {
-    for (const bool begun : {false, true}) {
-      RecordingSink items_sink;
-      LineWriter items;
-      items.Attach(&items_sink, "\r\n", &stop);
-      sink.written.clear();
-      if (begun) {
-        line.Text("\xC2\xB5 ");
-        items.Text("\xC2\xB5 ");
-      }
-      line.NumberLine(" TCVALUE( 1 , 2 ,", " 3 )=", x, "  SIGNAL LEVEL = 4 ");
-      items.Text(" TCVALUE( 1 , 2 ,").Text(" 3 )=").Number(x).Text("  SIGNAL LEVEL = 4 ").End();
-      EXPECT_EQ(items_sink.written, sink.written) << x;
-      EXPECT_EQ(1, line.column());
-    }
+// A long text goes to the sink as it comes, after the text before it: the
+// writer holds no copy of a long line, and its column still counts it.
+TEST_F(LineWriterTest, LongTextsReachTheSinkWithoutBeingHeld) {
+  for (const std::size_t size : {std::size_t{5000}, std::size_t{1} << 20}) {
+    sink.written.clear();
+    const std::string longer(size, 'T');
+    line.Text("AB");
+    line.Text(longer);
+    EXPECT_EQ("AB" + longer, sink.written) << size;
+    EXPECT_EQ(static_cast<int>(size) + 3, line.column()) << size;
+    line.Text("|").Column(static_cast<int>(size) + 6).Text("|").End();
+    EXPECT_EQ("AB" + longer + "|  |\r\n", sink.written) << size;
   }
+  // Many short items on one line are handed on in pieces of a few KB.
+  sink.written.clear();
+  const int writes = sink.writes;
+  for (int i = 0; i < 100000; ++i) line.Integer(7);
+  line.End();
+  EXPECT_EQ(300002u, sink.written.size());  // " 7 " each
+  EXPECT_LT(50, sink.writes - writes);
+  // A column far out is reached in pieces too.
+  sink.written.clear();
+  line.Text("X").Column(1 << 20).Text("|").End();
+  EXPECT_EQ("X" + std::string((1u << 20) - 2, ' ') + "|\r\n", sink.written);
 }
 
 TEST(CharacterCountTest, CountsCodePointsAndEveryStrayByteAsOne) {
