@@ -415,18 +415,19 @@ TEST(ReadingFaultTest, TotsumsqRoundedToZeroMeetsTheFailedVerdictFirst) {
       {"SAMPLB.DAT", dat}};
   const FakeRun run = RunOnFakes(kHarrier, {"0", "", "", "4"}, inputs);
   EXPECT_EQ(1, run.status);
+  const std::string interacting =
+      " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not included";
   const std::size_t from = run.console.find(" OVERALL AVERAGE");
   ASSERT_NE(std::string::npos, from) << run.console;
-  EXPECT_EQ(Joined({" OVERALL AVERAGE =  100 ",
-                    " ERRSQ = 2.514571E-08  TOTSUMSQ = 0  TOTFACTSQ = 2.514571E-08 ",
-                    " DEGREES OF FREEDOM USED BY THE EXPT = 5  DEGREES OF FREEDOM FOR ERROR = 3 ",
-                    " MEANSQERR (PER DEGREE OF FREEDOM) = 8.381903E-09 ", "", " +++++++", "",
-                    " ANOVA ERROR IS very very high  33.3 % INDICATING failure OF ADDITIVITY",
-                    " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not "
-                    "included",
-                    "", " +++++++", "", " program is going to be aborted as error is TOO HIGH",
-                    " TYPE <CR> OR <ENTER> "}),
-            run.console.substr(from));
+  EXPECT_EQ(
+      Joined({" OVERALL AVERAGE =  100 ",
+              " ERRSQ = 2.514571E-08  TOTSUMSQ = 0  TOTFACTSQ = 2.514571E-08 ",
+              " DEGREES OF FREEDOM USED BY THE EXPT = 5  DEGREES OF FREEDOM FOR ERROR = 3 ",
+              " MEANSQERR (PER DEGREE OF FREEDOM) = 8.381903E-09 ", "", " +++++++", "",
+              " ANOVA ERROR IS very very high  33.3 % INDICATING failure OF ADDITIVITY",
+              interacting, "", " +++++++", "",
+              " program is going to be aborted as error is TOO HIGH", " TYPE <CR> OR <ENTER> "}),
+      run.console.substr(from));
 }
 
 // ---- File names typed at the file questions ----
