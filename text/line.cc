@@ -42,6 +42,17 @@ std::size_t SequenceLength(std::string_view text) {
 }  // namespace
 
 int CharacterCount(std::string_view text) {
+  // Nearly every text is ASCII: one byte, one character. Its bytes are
+  // tested eight at a time for a high bit.
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    high |= word;
+  }
+  for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
+  if ((high & 0x8080808080808080u) == 0) return static_cast<int>(text.size());
   // A byte that does not start a well-formed sequence counts on its own.
   int count = 0;
   std::size_t i = 0;
@@ -82,7 +93,17 @@ void LineWriter::Attach(LineSink* sink, std::string_view line_end, StopState* st
   line_end_ = std::string(line_end);
   stop_ = stop;
   length_ = 0;
+  counted_ = 0;
   column_ = 1;
+}
+
+int LineWriter::column() const {
+  return column_ + CharacterCount({line_.data() + counted_, length_ - counted_});
+}
+
+void LineWriter::Count() {
+  column_ = column();
+  counted_ = length_;
 }
 
 char* LineWriter::Room(std::size_t n) {
@@ -104,44 +125,31 @@ LineWriter& LineWriter::Text(std::string_view text) {
   if (text.size() > kHeldBytes) {
     Flush();
     Send(text);
+    column_ += CharacterCount(text);
   } else if (!text.empty()) {
     std::memcpy(Room(text.size()), text.data(), text.size());
     length_ += text.size();
   }
-  column_ += CharacterCount(text);
   return *this;
 }
 
-// The number texts are ASCII: their characters are their bytes.
 LineWriter& LineWriter::Number(float x) {
-  char* out = Room(kPlainTextLongest + 1);
-  char* end = WritePlainText(x, out);
+  char* end = WritePlainText(x, Room(kPlainTextLongest + 1));
   *end++ = ' ';
-  const auto length = static_cast<std::size_t>(end - out);
-  length_ += length;
-  column_ += static_cast<int>(length);
-  return *this;
+  return Written(end);
 }
 
-// PlainText(n) and a blank, written in place.
 LineWriter& LineWriter::Integer(std::int16_t n) {
-  char* out = Room(8);
-  char* end = WritePlainText(n, out);
+  char* end = WritePlainText(n, Room(8));
   *end++ = ' ';
-  const auto length = static_cast<std::size_t>(end - out);
-  length_ += length;
-  column_ += static_cast<int>(length);
-  return *this;
+  return Written(end);
 }
 
 LineWriter& LineWriter::Written(const char* end) {
-  const auto length = static_cast<std::size_t>(end - (line_.data() + length_));
-  length_ += length;
-  column_ += static_cast<int>(length);
+  length_ = static_cast<std::size_t>(end - line_.data());
   return *this;
 }
 
-// The cell texts are ASCII too.
 LineWriter& LineWriter::SixCharCell(float x) {
   return Written(WriteSixCharValue(x, Room(kValueCellRoom)));
 }
@@ -152,30 +160,35 @@ LineWriter& LineWriter::EightCharCell(float x) {
 
 LineWriter& LineWriter::Column(int n) {
   if (n < 1) n = 1;
+  Count();
   if (column_ > n) End();
   while (column_ < n) {
     const std::size_t blanks = std::min(static_cast<std::size_t>(n - column_), kHeldBytes);
     std::memset(Room(blanks), ' ', blanks);
     length_ += blanks;
+    counted_ = length_;
     column_ += static_cast<int>(blanks);
   }
   return *this;
 }
 
 void LineWriter::End() {
-  Text(line_end_);
+  std::memcpy(Room(line_end_.size()), line_end_.data(), line_end_.size());
+  length_ += line_end_.size();
   Send(Pending());
-  length_ = 0;
-  column_ = 1;
+  LineEndedByInput();
 }
 
 void LineWriter::Flush() {
+  Count();
   Send(Pending());
   length_ = 0;
+  counted_ = 0;
 }
 
 void LineWriter::LineEndedByInput() {
   length_ = 0;
+  counted_ = 0;
   column_ = 1;
 }
 

@@ -76,7 +76,7 @@ class LineWriter {
   /// end echoed): the next item starts at column 1.
   void LineEndedByInput();
 
-  int column() const { return column_; }
+  int column() const;
 
  private:
   void Send(std::string_view bytes);
@@ -87,8 +87,10 @@ class LineWriter {
   // Room when the buffer is too small: hands the pending text on first
   // when it would pass kHeldBytes.
   void MakeRoom(std::size_t n);
-  /// Takes the ASCII text written from the end of the pending text to |end|.
+  /// Takes the text written after the pending text, up to |end|.
   LineWriter& Written(const char* end);
+  // Adds the characters of the pending text not yet counted to the column.
+  void Count();
   std::string_view Pending() const { return {line_.data(), length_}; }
 
   // The most bytes of an unfinished line held back: a longer text goes to
@@ -102,6 +104,10 @@ class LineWriter {
   // bytes of |line_|, at most kHeldBytes.
   std::vector<char> line_;
   std::size_t length_ = 0;
+  // The column after the line's first |counted_| pending bytes: the
+  // characters are counted only when a column is asked for or the text is
+  // handed on, most lines never.
+  std::size_t counted_ = 0;
   int column_ = 1;
 };
 
