@@ -102,14 +102,9 @@ int LineWriter::column() const {
 }
 
 void LineWriter::Count() {
+  if (counted_ == length_) return;
   column_ = column();
   counted_ = length_;
-}
-
-char* LineWriter::Room(std::size_t n) {
-  if (length_ + n > line_.size()) [[unlikely]]
-    MakeRoom(n);
-  return line_.data() + length_;
 }
 
 void LineWriter::MakeRoom(std::size_t n) {
@@ -119,17 +114,10 @@ void LineWriter::MakeRoom(std::size_t n) {
   }
 }
 
-// A text longer than the held bytes goes to the sink at once, after the
-// text before it on the line.
-LineWriter& LineWriter::Text(std::string_view text) {
-  if (text.size() > kHeldBytes) {
-    Flush();
-    Send(text);
-    column_ += CharacterCount(text);
-  } else if (!text.empty()) {
-    std::memcpy(Room(text.size()), text.data(), text.size());
-    length_ += text.size();
-  }
+LineWriter& LineWriter::LongText(std::string_view text) {
+  Flush();
+  Send(text);
+  column_ += CharacterCount(text);
   return *this;
 }
 
@@ -145,8 +133,15 @@ LineWriter& LineWriter::Integer(std::int16_t n) {
   return Written(end);
 }
 
+// The number texts are ASCII: after a counted text their characters are
+// their bytes.
 LineWriter& LineWriter::Written(const char* end) {
+  const std::size_t start = length_;
   length_ = static_cast<std::size_t>(end - line_.data());
+  if (counted_ == start) {
+    column_ += static_cast<int>(length_ - start);
+    counted_ = length_;
+  }
   return *this;
 }
 

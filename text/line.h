@@ -5,6 +5,7 @@
 #define TEXT_LINE_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,19 +44,28 @@ std::string PadToCharacters(std::string_view text, int n);
 std::string FitToCharacters(std::string_view text, int n);
 
 /// Builds lines for one sink. The current column is the number of
-/// characters written on the line plus one. The text of an unfinished line
-/// is held until the line ends or Flush hands it on, or until it would pass
-/// a few KB, when the sink takes it in pieces. Once |stop| is
-/// stopped nothing more is written; a sink that fails stops the session
-/// with exit status 2 and the sink's report.
+/// characters written on the line plus one (CharacterCount of the line's
+/// text). The text of an unfinished line is held until the line ends or
+/// Flush hands it on, or until it would pass a few KB, when the sink takes
+/// it in pieces. Once |stop| is stopped nothing more is written; a sink
+/// that fails stops the session with exit status 2 and the sink's report.
 class LineWriter {
  public:
   LineWriter() = default;
   void Attach(LineSink* sink, std::string_view line_end, StopState* stop);
   bool attached() const { return sink_ != nullptr; }
 
-  /// Writes a text item unchanged.
-  LineWriter& Text(std::string_view text);
+  /// Writes a text item unchanged. Inline: most texts are literals, whose
+  /// copy then takes a few instructions.
+  LineWriter& Text(std::string_view text) {
+    if (text.size() > kHeldBytes) [[unlikely]]
+      return LongText(text);
+    if (!text.empty()) {
+      std::memcpy(Room(text.size()), text.data(), text.size());
+      length_ += text.size();
+    }
+    return *this;
+  }
   /// Writes a number item: PlainText(x) followed by one blank.
   LineWriter& Number(float x);
   /// Writes an integer item: PlainText(n) followed by one blank.
@@ -83,10 +93,17 @@ class LineWriter {
   // Send for bytes that do not fit the sink's room: through its Write.
   void SendThroughSink(std::string_view bytes);
   /// Room for |n| more bytes after the pending text.
-  char* Room(std::size_t n);
+  char* Room(std::size_t n) {
+    if (length_ + n > line_.size()) [[unlikely]]
+      MakeRoom(n);
+    return line_.data() + length_;
+  }
   // Room when the buffer is too small: hands the pending text on first
   // when it would pass kHeldBytes.
   void MakeRoom(std::size_t n);
+  // Text for a text longer than kHeldBytes: to the sink at once, after the
+  // text before it on the line.
+  LineWriter& LongText(std::string_view text);
   /// Takes the text written after the pending text, up to |end|.
   LineWriter& Written(const char* end);
   // Adds the characters of the pending text not yet counted to the column.

@@ -106,6 +106,14 @@ TEST_F(LineWriterTest, ColumnsCountCharactersNotBytes) {
       "A\xE2\x82\xAC"
       "  |\r\n",
       sink.written);
+  // Asked for between items, before and after the text is handed on.
+  line.Text("\xC2\xB5").Number(1);
+  EXPECT_EQ(5, line.column());
+  line.Flush();
+  line.Text("\xE2\x82\xAC").EightCharCell(2);
+  EXPECT_EQ(14, line.column());
+  line.End();
+  EXPECT_EQ(1, line.column());
 }
 
 // Texts of every length up to 40 bytes, ASCII or with a two-byte
