@@ -168,8 +168,7 @@ LineWriter& LineWriter::Column(int n) {
 }
 
 void LineWriter::End() {
-  std::memcpy(Room(line_end_.size()), line_end_.data(), line_end_.size());
-  length_ += line_end_.size();
+  Text(line_end_);
   Send(Pending());
   LineEndedByInput();
 }
