@@ -141,6 +141,7 @@ void ReduceRuns(AnalysisSession& s) {
     if (s.stop.stopped() || !ReadRun(s, i, numbers)) return;
     WriteTable44Run(s, i);
   }
+  WarnOfItemsAfterReadings(s);
 
   s.report[7]
       .Text(" YMAX = ")

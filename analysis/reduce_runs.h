@@ -29,8 +29,9 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, i
 /// rows, and computes BETAVALUE, ERRVAR and SNTCVALUE of every run. Ends
 /// the session (exit status 2) when the data file ends or holds a
 /// non-number, or with a line naming the run and the cause when a run is
-/// degenerate. Reads K, R, M, SNCHOICE, YIDEAL; writes TCVALUE, YMAX, YMIN,
-/// BETAVALUE, ERRVAR, SNTCVALUE.
+/// degenerate. Items left in the data file after the last reading get one
+/// console line (WarnOfItemsAfterReadings). Reads K, R, M, SNCHOICE, YIDEAL; writes TCVALUE, YMAX,
+/// YMIN, BETAVALUE, ERRVAR, SNTCVALUE.
 void ReduceRuns(AnalysisSession& s);
 
 #endif  // ANALYSIS_REDUCE_RUNS_H_

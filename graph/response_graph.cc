@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "session/console_input.h"
+#include "text/console_text.h"
 #include "text/number_format.h"
 
 namespace {
@@ -90,7 +91,8 @@ void DrawResponsePicture(const AnalysisSession& s, Screen* screen) {
 
   int t = 3;
   for (int k = 1; k <= s.NF; ++k) {
-    const std::string& code = s.FCODE[static_cast<std::size_t>(k)];
+    // The code is the first character of a factor's name in the file.
+    const std::string code = ShownAsText(s.FCODE[static_cast<std::size_t>(k)]);
     t += step.LABELSTEP;
     screen->Column(t).Text(code).Text("1");
     screen->Column(t + 2).Text(code).Text("2");

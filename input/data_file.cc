@@ -191,3 +191,20 @@ bool NextReading(AnalysisSession& s, float* value) {
   s.stop.Stop(2, err);
   return false;
 }
+
+void WarnOfItemsAfterReadings(AnalysisSession& s) {
+  if (s.data_file == nullptr) return;
+  int items = 0;
+  int counted = 0;  // the items up to the last one that is not empty
+  for (Item item; s.data_file->Next(&item);) {
+    ++items;
+    if (!item.text.empty()) counted = items;
+  }
+  if (counted == 0) return;
+  s.console.Text(" WARNING -- ")
+      .Text(PlainText(static_cast<float>(counted)))
+      .Text(" MORE ITEMS IN ")
+      .Text(s.data_file->file_name())
+      .Text(" AFTER THE LAST READING; CHECK FOR AN EXTRA OR A MISSING READING ")
+      .End();
+}

@@ -23,6 +23,13 @@ void ReadSignalLevels(AnalysisSession& s);
 /// stopped, when the file ends or the item is not a number.
 bool NextReading(AnalysisSession& s, float* value);
 
+/// After the last reading: when the file still holds items, one console
+/// line names the file and how many items follow the last reading (an extra
+/// or a missing number shifts every later reading, and this is the only
+/// sign of it). Empty items at the very end (blank lines, a trailing comma)
+/// only ever read as 0 and are not counted. The session goes on.
+void WarnOfItemsAfterReadings(AnalysisSession& s);
+
 /// The file opened for the name answer |answer|: BASENAME + ".DAT" for an
 /// empty answer, the answer when it ends in ".DAT", else the answer with
 /// ".DAT" appended.

@@ -306,9 +306,10 @@ Outcome ReadItems(AnalysisSession& s, ItemReader& reader) {
 // missing here but installed with the samples: a new user learns where.
 std::string SamplesHint(const std::string& name, bool asked_default) {
   Files& files = *CurrentPlatform().files;
-  const std::string installed = std::string(KH_SAMPLES_DIR) + "/" + name;
-  if (!asked_default || files.Exists(name) || !files.Exists(installed)) return "";
-  return "\n" + name + ": the sample experiments are installed in " KH_SAMPLES_DIR;
+  if (!asked_default || files.Exists(name)) return "";
+  const std::string folder = SamplesFolder();
+  if (!files.Exists(folder + "/" + name)) return "";
+  return "\n" + name + ": the sample experiments are installed in " + folder;
 }
 
 // The name question, asked until a name is accepted. Returns false with

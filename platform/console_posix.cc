@@ -57,13 +57,54 @@ constexpr std::size_t kReadChunk = 4 * 1024;
 constexpr int kKeyRestMillis = 25;  // wait for the rest of a key's bytes
 constexpr std::size_t kMaxKeyBytes = 32;
 
+// How long a way out waits for the terminal to take the bytes that restore
+// its screen; a terminal that does not read them by then goes without.
+constexpr int kRestoreMillis = 250;
+
+long long MonotonicMillis() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes |size| bytes to the terminal |fd| on a way out, where nothing may
+// wait for ever: output that the user stopped (Ctrl-S) is resumed first, as
+// the shell needs it after the program, and the bytes go without blocking,
+// each piece once the terminal has room, until kRestoreMillis have passed.
+// Only async-signal-safe calls.
+void WriteOnTheWayOut(int fd, const char* bytes, std::size_t size) {
+  if (::tcgetpgrp(fd) == ::getpgrp()) {
+    // Output stopped by a key resumes only after a stop of tcflow's own.
+    ::tcflow(fd, TCOOFF);
+    ::tcflow(fd, TCOON);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  const bool made_non_blocking =
+      (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+  const long long deadline = MonotonicMillis() + kRestoreMillis;
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n > 0) {
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+    const long long left = deadline - MonotonicMillis();
+    if (left <= 0) break;
+    pollfd room = {fd, POLLOUT, 0};
+    ::poll(&room, 1, static_cast<int>(left));
+  }
+  if (made_non_blocking) ::fcntl(fd, F_SETFL, flags);
+}
+
 // Puts the terminal back as the program found it; only async-signal-safe
 // calls, as it also runs from a crash handler.
 void RestoreTerminalNow() {
   if (g_alt_screen != 0) {
     g_alt_screen = 0;
-    const ssize_t ignored = ::write(g_screen_fd, kLeaveAltScreen, sizeof kLeaveAltScreen - 1);
-    (void)ignored;
+    WriteOnTheWayOut(g_screen_fd, kLeaveAltScreen, sizeof kLeaveAltScreen - 1);
   }
   if (g_raw_active != 0) {
     g_raw_active = 0;
@@ -152,12 +193,6 @@ class SuspendBlock {
   sigset_t previous_;
 };
 
-long long MonotonicMillis() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 enum class Ready { kInput, kSignal, kTimeout, kResize };
 
 // A terminal that takes cursor and screen control: TERM set and not "dumb".
@@ -201,6 +236,7 @@ class StreamConsole : public Console {
   int PendingSignal() const override { return g_signal; }
   void WriteError(std::string_view bytes) override;
   std::string OutputFailure() const override { return output_failure_; }
+  std::string InputFailure() const override { return input_failure_; }
 
  private:
   // Waits until |fd| is ready for |events| or a signal arrives; a
@@ -232,6 +268,8 @@ class StreamConsole : public Console {
   bool at_end_ = false;      // standard input has ended
   std::vector<char> chunk_;  // where a read puts answer text
   AnswerLines lines_;        // answer text read but not yet taken
+  // Why standard input could not be read; empty at its plain end.
+  std::string input_failure_;
   int wake_read_fd_ = -1;
   struct sigaction old_recorded_[std::size(kRecordedSignals)];
   struct sigaction old_crash_[std::size(kCrashSignals)];
@@ -422,7 +460,12 @@ InputResult StreamConsole::Fill() {
       return InputResult::kLine;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    // The end of the input, or a terminal that has gone away (EIO).
+    // The end of the input, or a terminal that has gone away (EIO); any
+    // other failure (a directory) is no end of the answers but a stream that
+    // cannot be read.
+    if (n < 0 && errno != EIO) {
+      input_failure_ = std::string("standard input: cannot read: ") + std::strerror(errno);
+    }
     at_end_ = true;
     return InputResult::kEnd;
   }
@@ -432,6 +475,9 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   FlushOutput();
   line->clear();
   if (g_signal != 0) return InputResult::kSignal;
+  // The user would answer a question never shown: the failure ends the
+  // session without waiting for the answer.
+  if (!output_failure_.empty()) return InputResult::kEnd;
   const InputResult result = lines_.ReadLine(line, at_end_, [this] { return Fill(); });
   // The screen would show the answer and its line end; a refused line
   // shows only the line end.
@@ -443,7 +489,7 @@ InputResult StreamConsole::ReadLine(std::string* line) {
 InputResult StreamConsole::Pause(int seconds) {
   FlushOutput();
   if (g_signal != 0) return InputResult::kSignal;
-  if (!in_tty_) return InputResult::kLine;
+  if (!in_tty_ || !output_failure_.empty()) return InputResult::kLine;
   if (lines_.Pending()) {  // a key typed ahead with an answer
     lines_.DropByte();
     return InputResult::kLine;
@@ -552,13 +598,16 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
   g_resized = 0;
   {
     SuspendBlock block;
-    if (g_alt_screen != 0 && g_signal != 0) {
-      RestoreTerminalNow();  // the buffered output is dropped after a signal
-    } else if (g_alt_screen != 0) {
-      g_alt_screen = 0;
+    if (g_alt_screen != 0 && g_signal == 0) {
+      // A terminal whose output is stopped holds this up until the user
+      // resumes it or a signal comes.
       Write(kLeaveAltScreen);
       FlushOutput();
+      if (!output_dropped_) g_alt_screen = 0;
     }
+    // After a signal the buffered output is dropped: the screen is left on
+    // the way out, without waiting for a stopped terminal.
+    if (g_alt_screen != 0) RestoreTerminalNow();
     g_screen_bytes = nullptr;
   }
   Clear();
@@ -647,8 +696,10 @@ int EndBySignal(int signal) {
 void OpenMissingStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // open(2) takes the lowest free descriptor, which is |fd|.
-    const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    // open(2) takes the lowest free descriptor, which is |fd|. Standard
+    // output is opened for reading only: the console is then lost, and its
+    // first write fails as it would on the closed stream.
+    const int null = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
     if (null >= 0 && null != fd) ::close(null);
   }
 }
@@ -658,3 +709,5 @@ std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
 }
 
 int RecordedSignal() { return g_signal; }
+
+bool ConsoleClosesWithProgram() { return false; }

@@ -530,3 +530,13 @@ void WriteErrorLine(std::string_view line) {
 // Windows has no default action to end a process by: the status is the one
 // a POSIX shell would show, 128 + the signal's number.
 int EndBySignal(int signal) { return 128 + signal; }
+
+bool ConsoleClosesWithProgram() {
+  // A Command Prompt or PowerShell shares its console with the programs it
+  // starts; a double click makes a console for the program alone.
+  DWORD processes[2] = {};
+  if (::GetConsoleProcessList(processes, 2) != 1) return false;
+  DWORD mode = 0;
+  return IsConsole(::GetStdHandle(STD_INPUT_HANDLE), &mode) &&
+         IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+}

@@ -11,6 +11,10 @@ bool Files::IsPlainName(std::string_view name) const {
 
 Platform& CurrentPlatform() { return g_platform; }
 
+std::string SamplesFolder() {
+  return g_platform.samples_folder != nullptr ? g_platform.samples_folder() : KH_SAMPLES_DIR;
+}
+
 Platform InstallPlatform(const Platform& platform) {
   Platform previous = g_platform;
   g_platform = platform;

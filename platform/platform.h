@@ -69,6 +69,11 @@ class Console {
   /// space left on device"), or empty while it works. A broken pipe (the
   /// reader has gone) is no failure: that output is dropped quietly.
   virtual std::string OutputFailure() const { return {}; }
+
+  /// Why standard input could not be read ("standard input: cannot read: Is
+  /// a directory"), or empty: a read that gives kEnd for such a stream is no
+  /// end of the answers but this failure.
+  virtual std::string InputFailure() const { return {}; }
 };
 
 /// A moment of the clock, in local time.
@@ -171,7 +176,15 @@ struct Platform {
   Clock* clock = nullptr;
   Files* files = nullptr;
   Random* random = nullptr;
+  /// Where the sample experiments are installed, as the running program
+  /// finds them from its own location; null for the folder the build was
+  /// configured with.
+  std::string (*samples_folder)() = nullptr;
 };
+
+/// The folder of the installed sample experiments: the platform's answer,
+/// or the one the build was configured with (KH_SAMPLES_DIR).
+std::string SamplesFolder();
 
 /// The installed platform. Every pointer is set before a session runs.
 Platform& CurrentPlatform();

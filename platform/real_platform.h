@@ -41,6 +41,22 @@ std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd = -1
 /// known once the console is gone: the program then ends by it.
 int RecordedSignal();
 
+/// True when the console window was made for this program alone and closes
+/// with it, so that its last lines would vanish unread: on Windows, a
+/// program started by a double click (no other process on its console, and
+/// standard input and output both that console). False from a Command
+/// Prompt, PowerShell or a pipe, and on POSIX, whose terminals outlive the
+/// programs run in them.
+bool ConsoleClosesWithProgram();
+
+/// The folder of the installed sample experiments, found from the program's
+/// own location: on POSIX the folder the installation puts them in,
+/// relative to the program's folder (so that an installation under any
+/// prefix names its own), or the configured folder when the program runs
+/// from elsewhere (a build tree); on Windows the program's own folder, where
+/// the ZIP holds them.
+std::string InstalledSamplesFolder();
+
 /// The system clock, in local time.
 std::unique_ptr<Clock> NewSystemClock();
 
@@ -77,7 +93,9 @@ bool WriteAll(int fd, std::string_view bytes, int* error);
 
 /// Opens /dev/null on each of standard input, output and error that is
 /// closed, so that no file opened later takes its place: console text never
-/// lands in a report file, and a closed input reads as its end.
+/// lands in a report file, and a closed input reads as its end. On POSIX a
+/// closed output is opened for reading only, so that every write fails as
+/// on the closed stream.
 void OpenMissingStandardStreams();
 
 /// The length in bytes of the first key in |bytes|, as a terminal sends it:

@@ -21,27 +21,34 @@ constexpr std::string_view kVersion = "1.0.0";
 std::string SamplesHelp(const std::string& name, const std::string& nominal,
                         const std::string& end) {
 #ifdef _WIN32
-  // The Windows package holds the samples in the programs' own folder.
-  return "The sample experiments come in the folder of " + name +
-         ".exe. To run the program on\n"
-         "them, open a console in that folder and type " +
+  // The Windows package holds the samples and the manuals in the programs'
+  // own folder.
+  return "The user's manual is " + name +
+         "-manual.txt, and HOW-TO-RUN.txt takes you through a\n"
+         "first session answer by answer. Both are in the folder of " +
+         name + ".exe,\n" + InstalledSamplesFolder() +
+         ",\n"
+         "with the sample experiments. To run the program on them, open a console\n"
+         "in that folder and type " +
          name +
-         ". A session there with\n"
-         "the answers in a file, one a line (graph on, both default files, the S/N\n"
-         "ratio, the nominal settings, the end answer):\n"
+         ". A session there with the answers in a file,\n"
+         "one a line (graph on, both default files, the S/N ratio, the nominal\n"
+         "settings, the end answer):\n"
          "  (echo 1& echo.& echo.& echo 3& echo " +
          nominal + "& echo " + end + ") >answers.txt\n" + "  " + name + " <answers.txt\n";
 #else
   const std::string folder = "~/" + name + "-samples";
-  return "The sample experiments are installed in " KH_SAMPLES_DIR
+  const std::string samples = InstalledSamplesFolder();
+  return "The sample experiments are installed in " + samples +
          ".\n"
          "To run the program on them in a folder of your own:\n"
-         "  cp -r " KH_SAMPLES_DIR " " +
-         folder + "\n" + "  cd " + folder + " && " + name + "\n" +
+         "  cp -r " +
+         samples + " " + folder + "\n" + "  cd " + folder + " && " + name + "\n" +
          "A session there with the answers piped in from a file, one a line (graph on,\n"
          "both default files, the S/N ratio, the nominal settings, the end answer):\n"
          "  printf '1\\n\\n\\n3\\n" +
-         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n";
+         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n" +
+         "The user's manual: man " + name + "\n";
 #endif
 }
 
@@ -73,7 +80,8 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
       NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
   MersenneRandom random;
-  const Platform previous = InstallPlatform({console.get(), clock.get(), files.get(), &random});
+  const Platform previous =
+      InstallPlatform({console.get(), clock.get(), files.get(), &random, InstalledSamplesFolder});
   auto session = std::make_unique<AnalysisSession>();
   ResetSession(session.get(), variant);
   session->svg_option = svg_option;
@@ -81,6 +89,7 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   // signal included.
   const int status = RunSession(*session);
   session.reset();
+  HoldClosingWindow(ConsoleClosesWithProgram());
   InstallPlatform(previous);
   // The console restores the terminal mode and the signal dispositions
   // before the process exits.

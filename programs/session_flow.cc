@@ -21,6 +21,7 @@
 #include "report/design_tables.h"
 #include "report/report_files.h"
 #include "session/console_input.h"
+#include "text/console_text.h"
 
 namespace {
 
@@ -169,15 +170,18 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     CloseReportFiles(s);
   });
   Console* console = CurrentPlatform().console;
-  if (!s.stop.message.empty()) {
+  // The report may quote an item of a file: shown as text, like the
+  // dialogue's lines, here and on standard error.
+  const std::string message = ShownAsText(s.stop.message);
+  if (!message.empty()) {
     if (s.console.column() > 1) console->Write("\n");
-    console->Write(s.stop.message);
+    console->Write(message);
     console->Write("\n");
   }
   // The error report and a worded stop's lines go to standard error too,
   // so that a session whose output is hidden still says why it ended.
-  console->WriteError(s.stop.lines);
-  if (!s.stop.message.empty()) console->WriteError(s.stop.message + "\n");
+  console->WriteError(ShownAsText(s.stop.lines));
+  if (!message.empty()) console->WriteError(message + "\n");
   // A signal that came while the files were being closed still ends the
   // session by that signal.
   const int signal = console->PendingSignal();
@@ -185,4 +189,15 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     return kExitSignal + signal;
   }
   return s.stop.stopped() ? s.stop.status : kExitNormal;
+}
+
+void HoldClosingWindow(bool window_closes_with_program) {
+  Console* console = CurrentPlatform().console;
+  if (!window_closes_with_program || console->PendingSignal() != 0 ||
+      !console->OutputFailure().empty()) {
+    return;
+  }
+  console->Write(kCloseWindowLine);
+  console->Write("\n");
+  console->Pause(0);
 }

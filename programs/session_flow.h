@@ -30,6 +30,17 @@ std::span<const Stage> SessionStages();
 /// report file is flushed and closed. Returns the exit status.
 int RunSession(AnalysisSession& s, const char* last_stage = nullptr);
 
+/// The line that holds a console window which closes with the program.
+inline constexpr char kCloseWindowLine[] = " PRESS A KEY TO CLOSE THIS WINDOW";
+
+/// After a session on a console window that closes with the program
+/// (|window_closes_with_program|, a double click on Windows): writes
+/// kCloseWindowLine and waits for a key, so that the session's last lines,
+/// an error report among them, can be read. Nothing is written when the
+/// window is another program's too, when a signal ended the session (Ctrl-C,
+/// a closed window) or when the console cannot be written.
+void HoldClosingWindow(bool window_closes_with_program);
+
 // The stages the driver owns, exposed for tests.
 
 /// Clears the console, takes DATESTR, writes the banner and asks the

@@ -48,6 +48,9 @@ bool CheckInput(AnalysisSession& s, InputResult result) {
   if (result == InputResult::kLine || result == InputResult::kTooLong) return true;
   if (result == InputResult::kSignal) {
     s.stop.Stop(128 + CurrentPlatform().console->PendingSignal(), "");
+  } else if (const std::string unreadable = CurrentPlatform().console->InputFailure();
+             !unreadable.empty()) {
+    s.stop.Stop(2, unreadable);
   } else {
     s.stop.Stop(2, "END OF INPUT: THE ANSWER TO THE LAST QUESTION IS MISSING");
   }

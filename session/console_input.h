@@ -52,8 +52,9 @@ bool ParseNumericAnswer(std::string_view line, int count, std::vector<int>* valu
 bool ParseTextAnswer(std::string_view line, std::string* text);
 
 /// Returns true for kLine and kTooLong. Otherwise stops the session, for the
-/// end of input (exit status 2) or a signal (128 + its number), and returns
-/// false. A failed write to the console stops it first (status 2).
+/// end of input (exit status 2; standard input that cannot be read is named
+/// as such) or a signal (128 + its number), and returns false. A failed
+/// write to the console stops it first (status 2).
 bool CheckInput(AnalysisSession& s, InputResult result);
 
 #endif  // SESSION_CONSOLE_INPUT_H_

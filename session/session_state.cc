@@ -2,21 +2,30 @@
 #include "session/session_state.h"
 
 #include <cassert>
+#include <string>
 #include <string_view>
 
 // input/ sits above the session state; ItemReader must be complete here,
 // where the session's owning pointer to the open data file is destroyed.
 #include "input/items.h"
+#include "text/console_text.h"
 
 namespace {
 
-// Hands console lines to the installed platform console.
+// Hands console lines to the installed platform console. Every text of
+// the input files that the dialogue shows passes here, and nothing of the
+// program's own that is a control (the bell, the clear, the echo of an
+// answer): control characters are shown as text, so that no file can
+// command the terminal.
 class PlatformConsoleSink : public LineSink {
  public:
   bool Write(std::string_view bytes, std::string* /*err*/) override {
-    CurrentPlatform().console->Write(bytes);
+    CurrentPlatform().console->Write(ShowControlsAsText(bytes, &shown_) ? shown_ : bytes);
     return true;
   }
+
+ private:
+  std::string shown_;  // the last lines that held control characters
 };
 
 }  // namespace

@@ -47,7 +47,8 @@ struct AnalysisSession {
   std::array<LineWriter, kReportFiles + 1> report;
   /// The open report files behind |report|; null once closed.
   std::array<std::unique_ptr<OutputFile>, kReportFiles + 1> report_file;
-  /// Sinks connecting |console| and |report| to the platform.
+  /// Sinks connecting |console| and |report| to the platform; the console's
+  /// shows the control characters of file texts as '?'.
   std::unique_ptr<LineSink> console_sink;
   std::array<std::unique_ptr<LineSink>, kReportFiles + 1> report_sink;
 

@@ -7,11 +7,6 @@
 #include "platform/platform.h"
 #include "text/number_format.h"
 
-namespace {
-
-/// The length of the well-formed UTF-8 sequence at the start of |text|, or 0
-/// when its first byte does not start one (overlong forms, surrogate halves
-/// and code points above U+10FFFF are not well formed).
 std::size_t SequenceLength(std::string_view text) {
   const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
@@ -38,8 +33,6 @@ std::size_t SequenceLength(std::string_view text) {
   }
   return length;
 }
-
-}  // namespace
 
 int CharacterCount(std::string_view text) {
   // Nearly every text is ASCII: one byte, one character. Its bytes are

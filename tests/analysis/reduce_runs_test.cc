@@ -135,4 +135,52 @@ TEST_F(ReduceRunsTest, ADataFileThatEndsEarlyStopsAtOnce) {
             }));
 }
 
+// Items after the last reading are counted in one console line, and the
+// session goes on as before; empty items at the very end are no items.
+TEST_F(ReduceRunsTest, ItemsAfterTheLastReadingGetOneWarningLine) {
+  const std::string readings = "1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n1,5";
+  // The line's text up to its count, which stands in the plain format, sign
+  // blank included.
+  const std::string warning = " WARNING -- ";
+  struct Case {
+    std::string tail;
+    const char* count;  // the count the console line gives, or null for no line
+  };
+  const Case kCases[] = {
+      {"", nullptr},
+      {"\n", nullptr},
+      {"\n\n\n,\n", nullptr},
+      {",", nullptr},
+      {",7\n", "1"},
+      // "", "7", "", "", "8" (the blank line after it is not counted)
+      {"\n,7,\n\n8\n\n", "5"},
+  };
+  for (const Case& c : kCases) {
+    Start(7, kKestrel);
+    const auto before = static_cast<std::ptrdiff_t>(ConsoleLines().size());
+    ReduceFrom(readings + c.tail, 3);
+    EXPECT_FALSE(s_->stop.stopped()) << s_->stop.message;
+    const std::vector<std::string> all = ConsoleLines();
+    const std::vector<std::string> console(all.begin() + before, all.end());
+    ASSERT_FALSE(console.empty());
+    std::vector<std::string> warned;
+    for (const std::string& line : console) {
+      if (line.rfind(warning, 0) == 0) warned.push_back(line);
+    }
+    if (c.count == nullptr) {
+      EXPECT_TRUE(warned.empty()) << c.tail;
+      EXPECT_EQ("EXPT NO. =  8 ", console.back()) << c.tail;
+      continue;
+    }
+    ASSERT_EQ(1u, warned.size()) << c.tail;
+    EXPECT_EQ(warning + " " + c.count +
+                  " MORE ITEMS IN RUNS.DAT AFTER THE LAST READING; CHECK FOR AN EXTRA OR A "
+                  "MISSING READING ",
+              console.back())
+        << c.tail;
+    for (const std::string& line : Lines(7)) EXPECT_EQ(std::string::npos, line.find(warning));
+    EXPECT_NEAR(4.2957, s_->SNTCVALUE[8], 5e-5);
+  }
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 // written or that are symbolic links, input files that are folders, not
 // regular files, huge or binary, file names with control characters,
 // overlong answer lines, readings that are not single-precision numbers,
-// failed or stalled standard output, running out of memory, signals at any
-// moment, and the end of input at every question. Each fault must end the
+// failed or stalled standard output, standard output closed and standard
+// input that cannot be read, running out of memory, signals at any moment (a
+// terminal whose output the user stopped included), and the end of input at
+// every question. Each fault must end the
 // session with one clear line and the right exit status, and leave on disk
 // what had been written. Where the real file system or terminal matters the
 // real programs run in a scratch folder; elsewhere the sessions run in
@@ -911,6 +913,21 @@ TEST(SignalFaultTest, SignalWhileTheReportFilesCloseStillEndsTheSession) {
 
 // ---- Signals during a key wait on a real terminal ----
 
+// Answers the sample session's questions on the terminal, the graph asked
+// for, up to the key wait under the additivity verdict.
+void AnswerUpToTheVerdict(PtyProgram& program) {
+  ASSERT_TRUE(program.ReadUntil("(DEFAULT)\r\n? ")) << program.output();
+  program.Type("1\r");
+  ASSERT_TRUE(program.ReadUntil("'SAMPLA.PAR' \r\n? "));
+  program.Type("\r");
+  ASSERT_TRUE(program.ReadUntil("'SAMPLA.DAT'\r\n? "));
+  program.Type("\r");
+  ASSERT_TRUE(program.ReadUntil("TYPE  -->  4       \r\n\r\n? "));
+  program.Type("3\r");
+  ASSERT_TRUE(program.ReadUntil(" TYPE <SPACEBAR> TO PROCEED\r\n"));
+  ASSERT_TRUE(program.WaitForCanonical(false));
+}
+
 TEST(SignalFaultTest, SignalDuringAKeyWaitRestoresTheTerminalAndKeepsTheReports) {
   const std::string golden = "tests/golden/k7_plating_l4_graph/expected/";
   struct Case {
@@ -931,18 +948,10 @@ TEST(SignalFaultTest, SignalDuringAKeyWaitRestoresTheTerminalAndKeepsTheReports)
     SampleFolder folder;
     PtyProgram program(KH_KESTREL_BINARY, folder.path());
     ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.ReadUntil("(DEFAULT)\r\n? ")) << program.output();
+    // The mode the program starts on: it changes none before the verdict.
     termios before{};
     ASSERT_TRUE(program.Mode(&before));
-    program.Type("1\r");
-    ASSERT_TRUE(program.ReadUntil("'SAMPLA.PAR' \r\n? "));
-    program.Type("\r");
-    ASSERT_TRUE(program.ReadUntil("'SAMPLA.DAT'\r\n? "));
-    program.Type("\r");
-    ASSERT_TRUE(program.ReadUntil("TYPE  -->  4       \r\n\r\n? "));
-    program.Type("3\r");
-    ASSERT_TRUE(program.ReadUntil(" TYPE <SPACEBAR> TO PROCEED\r\n"));
-    ASSERT_TRUE(program.WaitForCanonical(false));
+    ASSERT_NO_FATAL_FAILURE(AnswerUpToTheVerdict(program)) << c.wait;
     if (c.keys > 0) {
       program.Type(std::string(static_cast<std::size_t>(c.keys), ' '));
       // The picture's screen is left after its key, or is still shown.
@@ -972,6 +981,84 @@ TEST(SignalFaultTest, SignalDuringAKeyWaitRestoresTheTerminalAndKeepsTheReports)
       }
     }
   }
+}
+
+// The user stops the terminal's output (Ctrl-S) under the graph, and the
+// program is told to end: it must not wait on the stopped terminal to
+// restore the screen. It resumes the output on its way out, so that the
+// shell after it is not held up either.
+TEST(SignalFaultTest, SignalEndsTheSessionWhileTheTerminalOutputIsStopped) {
+  struct Case {
+    const char* what;
+    bool key;  // the graph's key is pressed after the stop: its screen is being left
+  };
+  const Case kCases[] = {{"the graph shown", false}, {"the graph's screen being left", true}};
+  for (const Case& c : kCases) {
+    SampleFolder folder;
+    PtyProgram program(KH_KESTREL_BINARY, folder.path());
+    ASSERT_TRUE(program.started());
+    termios before{};
+    ASSERT_TRUE(program.Mode(&before));
+    ASSERT_NO_FATAL_FAILURE(AnswerUpToTheVerdict(program)) << c.what;
+    program.Type("    ");  // the verdict, two pooling pauses, the graph scale
+    ASSERT_TRUE(program.ReadUntil("\x1b[?1049h")) << c.what;
+    ASSERT_TRUE(program.ReadUntil(" TYPE <SPACEBAR> TO CONTINUE")) << c.what;
+    ASSERT_TRUE(program.WaitForCanonical(false)) << c.what;
+    ASSERT_TRUE(program.StopOutput()) << c.what;
+    if (c.key) {
+      program.Type(" ");
+      ASSERT_TRUE(program.WaitForCanonical(true)) << c.what;  // the key wait is over
+    }
+    const std::size_t signalled_at = program.output().size();
+    ASSERT_EQ(0, ::kill(program.pid(), SIGTERM));
+    EXPECT_EQ(1000 + SIGTERM, program.Finish(5000)) << c.what;
+    termios after{};
+    ASSERT_TRUE(program.Mode(&after));
+    EXPECT_TRUE(SameTerminalMode(before, after)) << c.what;
+    EXPECT_NE(std::string::npos, program.output().find("\x1b[?1049l", signalled_at)) << c.what;
+  }
+}
+
+// ---- Standard streams that cannot be used ----
+
+TEST(StandardStreamFaultTest, ClosedOutputAndUnreadableInputEndTheSessionWithOneLine) {
+  struct Case {
+    const char* what;
+    std::function<void()> in_child;
+    std::string line;  // on standard error, and on standard output when it is there
+  };
+  const Case kCases[] = {
+      {"standard output closed", [] { ::close(1); },
+       "standard output: cannot write: Bad file descriptor"},
+      {"standard input a folder", [] { Redirect(0, ".", O_RDONLY); },
+       "standard input: cannot read: Is a directory"},
+  };
+  for (const Case& c : kCases) {
+    SampleFolder folder;
+    const ChildRun run = RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers),
+                                        10000, false, c.in_child);
+    ASSERT_FALSE(run.timed_out) << c.what;
+    EXPECT_EQ(kExitError, run.status) << c.what << ": " << run.err;
+    EXPECT_EQ(c.line + "\n", run.err) << c.what;
+    if (!run.out.empty()) {
+      EXPECT_EQ(c.line, LastLine(run.out)) << c.what;
+      EXPECT_EQ(std::string::npos, run.out.find(kEndOfInput)) << c.what;
+    }
+    EXPECT_EQ(2u, folder.Names().size()) << c.what;  // no report file
+  }
+
+  // Answers typed at a terminal: no answer is awaited to a question that
+  // could not be shown; the line reaches the terminal on standard error.
+  SampleFolder folder;
+  PtyProgram program([&] {
+    ::close(1);
+    if (::chdir(folder.path().c_str()) != 0) return 91;
+    ::execl(KH_KESTREL_BINARY, "kestrel", static_cast<char*>(nullptr));
+    return 92;
+  });
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(kExitError, program.Finish(5000));
+  EXPECT_EQ("standard output: cannot write: Bad file descriptor\r\n", program.output());
 }
 
 // ---- Terminals that take no screen control, and small ones ----

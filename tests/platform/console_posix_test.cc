@@ -555,7 +555,8 @@ ProgramRun RunKestrel(const char* argument) {
 TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun help = RunKestrel("--help");
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version | --svg]\r\n")) << help.terminal;
+  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version | --svg]\r\n"))
+      << help.terminal;
   // Where the installed samples are, and how to run the program on them.
   EXPECT_NE(std::string::npos, help.terminal.find("installed in " KH_SAMPLES_DIR ".\r\n"));
   EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
@@ -564,7 +565,8 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_NE(std::string::npos,
             help.terminal.find(
                 "  printf '1\\n\\n\\n3\\n1,1,1,1,1,1,1\\n0,0,0,0,0,0,0\\n' >answers.txt\r\n"
-                "  kestrel <answers.txt\r\n"))
+                "  kestrel <answers.txt\r\n"
+                "The user's manual: man kestrel\r\n"))
       << help.terminal;
   EXPECT_EQ("", help.errors);
 

@@ -98,28 +98,40 @@ std::string WithoutEscapes(const std::string& text) {
   return plain;
 }
 
+// The closing line as the console shows it: a leading blank may be drawn
+// as a cursor move.
+const std::string kCloseWindowCue = kCloseWindowLine + 1;
+
 std::string WindowsBuild() {
   const char* folder = std::getenv("KH_WINDOWS_BUILD");
   return folder != nullptr ? folder : "";
 }
 
+// How a program is started: alone on the console Wine makes for it, as a
+// double click starts it, or from a Command Prompt that shares its console.
+enum class StartedFrom { kDoubleClick, kCommandPrompt };
+
 // Starts |program| (a file of the Windows build) under Wine in |folder| on
 // a new pseudo-terminal, on the fixed clock |clock|.
 PtyProgram StartUnderWine(const std::string& program, const std::string& folder,
-                          const std::string& clock) {
+                          const std::string& clock, StartedFrom from = StartedFrom::kDoubleClick) {
   const std::string exe = WindowsBuild() + "/" + program;
   // The first program under a Wine server starts Wine's own services, which
   // would keep the terminal open after the program: they are started once,
   // away from it.
   static const int services = std::system("wine cmd.exe /c exit </dev/null >/dev/null 2>&1");
   (void)services;
-  return PtyProgram([exe, folder, clock] {
+  return PtyProgram([exe, folder, clock, from] {
     if (::chdir(folder.c_str()) != 0) return 91;
     ::setenv("KH_FIXED_CLOCK", clock.c_str(), 1);
     ::setenv("WINEDEBUG", "-all", 1);
     ::setenv("LANG", "C.UTF-8", 1);
     ::setenv("TERM", "xterm", 1);
-    ::execlp("wine", "wine", exe.c_str(), static_cast<char*>(nullptr));
+    if (from == StartedFrom::kCommandPrompt) {
+      ::execlp("wine", "wine", "cmd.exe", "/c", exe.c_str(), static_cast<char*>(nullptr));
+    } else {
+      ::execlp("wine", "wine", exe.c_str(), static_cast<char*>(nullptr));
+    }
     return 92;
   });
 }
@@ -168,6 +180,9 @@ TEST(WineConsoleTest, WholeSessionAtAConsoleWritesTheGoldenReports) {
     }
     child.Type(step.keys);
   }
+  // The console is the program's alone: it waits once more before it closes.
+  ASSERT_TRUE(child.ReadUntil(kCloseWindowCue, 60000, mark)) << child.output();
+  child.Type("x");
   EXPECT_EQ(0, child.Finish(60000)) << child.output();
   for (const auto& file : fs::directory_iterator(golden / "expected")) {
     const std::string name = file.path().filename().string();
@@ -189,10 +204,24 @@ TEST(WineConsoleTest, WholeSessionAtAConsoleWritesTheGoldenReports) {
 }
 
 // A file name typed in a language other than English reaches the program
-// as UTF-8, and a missing file ends the session with status 2.
+// as UTF-8, and a missing file ends the session with status 2: on a console
+// of its own after a key, so that the error can be read, and from a Command
+// Prompt at once.
 TEST(WineConsoleTest, AnswerTypedInAnyLanguageArrivesAsUtf8) {
   if (WindowsBuild().empty()) GTEST_SKIP() << "KH_WINDOWS_BUILD is not set";
   ScratchFolder folder;
+  PtyProgram prompt = StartUnderWine("kestrel_fixed_clock.exe", folder.path(),
+                                     "2001-03-15 14:05:30", StartedFrom::kCommandPrompt);
+  ASSERT_TRUE(prompt.started());
+  ASSERT_TRUE(prompt.ReadUntil("(DEFAULT)", 60000)) << prompt.output();
+  ASSERT_TRUE(prompt.WaitForCanonical(false, 60000));
+  prompt.Type("0\r");
+  ASSERT_TRUE(prompt.ReadUntil("SAMPLA.PAR", 60000)) << prompt.output();
+  prompt.Type("NOSUCH.PAR\r");
+  EXPECT_EQ(2, prompt.Finish(60000)) << prompt.output();
+  EXPECT_NE(std::string::npos, prompt.output().find("NOSUCH.PAR")) << prompt.output();
+  EXPECT_EQ(std::string::npos, prompt.output().find(kCloseWindowCue)) << prompt.output();
+
   PtyProgram child =
       StartUnderWine("kestrel_fixed_clock.exe", folder.path(), "2001-03-15 14:05:30");
   ASSERT_TRUE(child.started());
@@ -202,6 +231,8 @@ TEST(WineConsoleTest, AnswerTypedInAnyLanguageArrivesAsUtf8) {
   ASSERT_TRUE(child.ReadUntil("SAMPLA.PAR", 60000)) << child.output();
   const std::size_t mark = child.output().size();
   child.Type("\xc3\x84RGER\xe2\x82\xac.PAR\r");
+  ASSERT_TRUE(child.ReadUntil(kCloseWindowCue, 60000, mark)) << child.output();
+  child.Type("x");
   EXPECT_EQ(2, child.Finish(60000)) << child.output();
   const std::string after = child.output().substr(mark);
   // Echoed by the console and named again by the error line.

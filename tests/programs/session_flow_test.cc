@@ -6,6 +6,7 @@
 
 #include "session/console_input.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/golden_files.h"
 
 namespace {
 
@@ -79,6 +80,50 @@ TEST(SessionFlowTest, SignalAtAQuestionEndsWith128PlusTheSignal) {
   auto s = std::make_unique<AnalysisSession>();
   ResetSession(s.get(), kKestrel);
   EXPECT_EQ(130, RunSession(*s));
+}
+
+// A window that closes with the program is held with one line and a key
+// wait on every way out but a signal; any other console gets nothing more.
+TEST(SessionFlowTest, AWindowThatClosesWithTheProgramWaitsForAKeyAtTheEnd) {
+  struct Case {
+    const char* way_out;
+    const ProgramVariant* variant;
+    std::vector<std::string> answers;
+    int signal_at_first_wait;
+    int status;
+  };
+  const Case kCases[] = {
+      {"normal end", &kKestrel, {"0", "", "", "3", "1,1,1,1,1,1,1", "0,0,0,0,0,0,0"}, 0, 0},
+      {"stop", &kHarrier, {"0", "SAMPLA", ""}, 0, 1},
+      {"error", &kKestrel, {"0", "NOSUCH"}, 0, 2},
+      {"end of input", &kKestrel, {}, 0, 2},
+      {"Ctrl-C", &kKestrel, {}, 2, 130},
+  };
+  for (const Case& c : kCases) {
+    for (const bool closes : {true, false}) {
+      FakePlatform fake(c.answers);
+      for (const char* name : {"SAMPLA.PAR", "SAMPLA.DAT"}) {
+        std::string content;
+        ASSERT_TRUE(ReadWholeFile(std::string(KH_SOURCE_DIR "/samples/") + name, &content));
+        fake.files.Put(name, content);
+      }
+      if (c.signal_at_first_wait != 0) fake.console.RaiseSignalAtNextWait(c.signal_at_first_wait);
+      auto s = std::make_unique<AnalysisSession>();
+      ResetSession(s.get(), *c.variant);
+      ASSERT_EQ(c.status, RunSession(*s)) << c.way_out;
+      const std::string before = fake.console.transcript();
+      const std::size_t waits = fake.console.pauses().size();
+      HoldClosingWindow(closes);
+      const bool held = closes && c.signal_at_first_wait == 0;
+      EXPECT_EQ(before + (held ? std::string(kCloseWindowLine) + "\n" : ""),
+                fake.console.transcript())
+          << c.way_out;
+      ASSERT_EQ(waits + (held ? 1 : 0), fake.console.pauses().size()) << c.way_out;
+      if (held) {
+        EXPECT_EQ(0, fake.console.pauses().back()) << c.way_out;
+      }
+    }
+  }
 }
 
 TEST(ConsoleInputTest, ParsesNumericAnswers) {

@@ -109,6 +109,26 @@ void PtyProgram::Type(const std::string& keys) {
   }
 }
 
+bool PtyProgram::StopOutput(int millis) {
+  const char* slave = ::ptsname(master_);
+  if (slave == nullptr) return false;
+  const std::string name = slave;
+  Type("\x13");
+  const SteadyClock::time_point start = SteadyClock::now();
+  do {
+    // The terminal side opened for a moment only: held open, it would keep
+    // the end of the output from showing once the program has ended.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    pollfd room = {fd, POLLOUT, 0};
+    const int ready = ::poll(&room, 1, 0);
+    ::close(fd);
+    if (ready == 0) return true;
+    ::sched_yield();
+  } while (MillisSince(start) < millis);
+  return false;
+}
+
 void PtyProgram::Resize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);

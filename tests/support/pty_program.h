@@ -42,6 +42,10 @@ class PtyProgram {
   bool Mode(termios* mode) const;
   /// Types |keys| on the terminal.
   void Type(const std::string& keys);
+  /// Types Ctrl-S, the terminal's stop key, and waits until the terminal
+  /// takes no more output from the program; false when that does not
+  /// happen within |millis|.
+  bool StopOutput(int millis = 10000);
   /// Gives the terminal a new size, as a terminal window does: the size,
   /// then SIGWINCH to the program.
   void Resize(int rows, int columns);
