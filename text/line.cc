@@ -107,10 +107,21 @@ void LineWriter::MakeRoom(std::size_t n) {
   }
 }
 
+// In pieces of about kHeldBytes, each cut before a byte that starts a
+// character, so that no sink keeps a copy of the whole text either.
 LineWriter& LineWriter::LongText(std::string_view text) {
   Flush();
-  Send(text);
   column_ += CharacterCount(text);
+  const auto continues = [&text](std::size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  while (text.size() > kHeldBytes) {
+    std::size_t cut = kHeldBytes;
+    while (cut > kHeldBytes - 3 && continues(cut)) --cut;
+    Send(text.substr(0, cut));
+    text.remove_prefix(cut);
+  }
+  Send(text);
   return *this;
 }
 

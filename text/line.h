@@ -108,7 +108,7 @@ class LineWriter {
   // when it would pass kHeldBytes.
   void MakeRoom(std::size_t n);
   // Text for a text longer than kHeldBytes: to the sink at once, after the
-  // text before it on the line.
+  // text before it on the line, in pieces.
   LineWriter& LongText(std::string_view text);
   /// Takes the text written after the pending text, up to |end|.
   LineWriter& Written(const char* end);
@@ -116,8 +116,9 @@ class LineWriter {
   void Count();
   std::string_view Pending() const { return {line_.data(), length_}; }
 
-  // The most bytes of an unfinished line held back: a longer text goes to
-  // the sink as it comes, so that no writer keeps a copy of a long line.
+  // The most bytes of an unfinished line held back, and of a piece handed
+  // on: a longer text goes to the sink as it comes, so that neither a
+  // writer nor a sink keeps a copy of a long line.
   static constexpr std::size_t kHeldBytes = 4096;
 
   LineSink* sink_ = nullptr;

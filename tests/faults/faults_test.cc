@@ -879,13 +879,13 @@ TEST(MemoryFaultTest, LongTitleNeedsAFewTimesTheInputInMemory) {
   GTEST_SKIP() << "the sanitizer's shadow memory does not fit a limit on the address space";
 #endif
   // A 16 MiB title, shown in eight report files and on the console: the
-  // session runs within four times its input and 16 MiB.
+  // session runs within three times its input and 16 MiB.
   SampleFolder folder;
   const std::string title(std::size_t{16} << 20, 'T');
   std::string par = ReadSourceFile("samples/SAMPLA.PAR");
   par.replace(0, par.find('\n'), title);
   ASSERT_TRUE(folder.Put("SAMPLA.PAR", par));
-  const rlim_t limit = 4 * par.size() + (std::size_t{16} << 20);
+  const rlim_t limit = 3 * par.size() + (std::size_t{16} << 20);
   const ChildRun run =
       RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 30000, false, [&] {
         Redirect(1, "/dev/null", O_WRONLY);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/platform.h"
@@ -21,12 +22,16 @@ class RecordingSink : public LineSink {
       return false;
     }
     written.append(bytes);
+    longest = std::max(longest, bytes.size());
+    if (!bytes.empty() && (static_cast<unsigned char>(bytes[0]) & 0xC0) == 0x80) ++split;
     return true;
   }
 
   std::string written;
   std::size_t fail_after = std::string::npos;
   int writes = 0;
+  std::size_t longest = 0;  // the longest piece written
+  int split = 0;            // pieces that begin inside a character
 };
 
 class LineWriterTest : public testing::Test {
@@ -140,16 +145,24 @@ TEST_F(LineWriterTest, TextsOfEveryShortLengthAreCopiedWholeAndCounted) {
 // A long text goes to the sink as it comes, after the text before it: the
 // writer holds no copy of a long line, and its column still counts it.
 TEST_F(LineWriterTest, LongTextsReachTheSinkWithoutBeingHeld) {
-  for (const std::size_t size : {std::size_t{5000}, std::size_t{1} << 20}) {
+  const struct {
+    std::string character;
+    int count;
+  } kCases[] = {{"T", 5000}, {"T", 1 << 20}, {"\xE2\x82\xAC", 3000}, {"\xC2\xB5", 1 << 18}};
+  for (const auto& c : kCases) {
     sink.written.clear();
-    const std::string longer(size, 'T');
+    std::string longer;
+    for (int i = 0; i < c.count; ++i) longer += c.character;
     line.Text("AB");
     line.Text(longer);
-    EXPECT_EQ("AB" + longer, sink.written) << size;
-    EXPECT_EQ(static_cast<int>(size) + 3, line.column()) << size;
-    line.Text("|").Column(static_cast<int>(size) + 6).Text("|").End();
-    EXPECT_EQ("AB" + longer + "|  |\r\n", sink.written) << size;
+    EXPECT_EQ("AB" + longer, sink.written) << c.count;
+    EXPECT_EQ(c.count + 3, line.column()) << c.count;
+    line.Text("|").Column(c.count + 6).Text("|").End();
+    EXPECT_EQ("AB" + longer + "|  |\r\n", sink.written) << c.count;
   }
+  // In pieces of a few KB, none cut inside a character.
+  EXPECT_GE(4096u, sink.longest);
+  EXPECT_EQ(0, sink.split);
   // Many short items on one line are handed on in pieces of a few KB.
   sink.written.clear();
   const int writes = sink.writes;
