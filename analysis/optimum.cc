@@ -5,7 +5,6 @@
 
 #include "report/analysis_tables.h"
 #include "session/console_input.h"
-#include "text/float_math.h"
 #include "text/number_format.h"
 
 namespace {
@@ -96,7 +95,7 @@ bool ComputePredictionError(AnalysisSession& s) {
       (1.0 / static_cast<double>(s.NEFF) + 1.0 / static_cast<double>(s.CONFREPS)) *
       static_cast<double>(s.MEANSQERR));
   s.PREDERR = static_cast<float>(2 * std::sqrt(static_cast<double>(v)));
-  s.PREDRATIO = PowerOfTen(static_cast<double>(s.PREDERR) / 20);
+  s.PREDRATIO = static_cast<float>(std::pow(10.0, static_cast<double>(s.PREDERR) / 20));
   if (!Finite(s.NEFF) || !Finite(v) || !Finite(s.PREDERR)) {
     Degenerate(s, "THE PREDICTION ERROR IS NOT FINITE");
     return false;

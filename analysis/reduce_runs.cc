@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "input/data_file.h"
 #include "report/data_tables.h"
 #include "report/design_tables.h"
-#include "text/float_math.h"
 #include "text/number_format.h"
 
 namespace {
@@ -115,7 +115,8 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, i
     }
     argument = beta_squared / errvar;
   }
-  const float sn = TenLog10(argument);
+  // Ten times the logarithm to base 10, as one double expression.
+  const float sn = static_cast<float>(10 * (std::log(argument) / std::numbers::ln10));
   if (!Finite(sn)) {
     *err = "THE ANALYSED VALUE IS NOT FINITE";
     return false;

@@ -7,14 +7,13 @@
 #include <string>
 
 #include "confirm/verification_readings.h"
-#include "text/float_math.h"
 #include "text/number_format.h"
 
 namespace {
 
 float f(double x) { return static_cast<float>(x); }
 
-float PowerOf10Over20(double db) { return PowerOfTen(db / 20.0); }
+float PowerOf10Over20(double db) { return f(std::pow(10.0, db / 20.0)); }
 
 // OVMEAN plus the deviation of the chosen level mean of every factor, the
 // sum rounded to float after each addition. Level 0 and every level of a

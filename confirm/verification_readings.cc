@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "text/float_math.h"
 #include "text/number_format.h"
 
 namespace {
@@ -37,7 +36,7 @@ void ShowVerificationReadings(AnalysisSession& s) {
     const float u = platform.random->NextUniform();
     const float x = f((static_cast<double>(u) - 0.5) / 0.5);
     const double db = static_cast<double>(s.SNOPTINEW) + static_cast<double>(s.PREDERR) * x;
-    const float reading = beta ? PowerOfTen(db / 20.0) : f(db);
+    const float reading = beta ? f(std::pow(10.0, db / 20.0)) : f(db);
     // The readings share one line with the asterisk line after them; on an
     // 80-column console eight readings of eight characters fill a row.
     const std::string text = EightCharValue(reading) + "  ";

@@ -171,8 +171,6 @@ bool NextReading(AnalysisSession& s, float* value) {
     s.stop.Stop(2, "the measured-data file is not open");
     return false;
   }
-  // The common reading, a plain decimal, is read without an error text.
-  if (s.data_file->ReadPlainNumber(value)) return true;
   const int index = s.data_file->ItemsSinceMark();
   std::string err;
   if (s.data_file->ReadNumber(value, "", &err)) return true;

@@ -3,12 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
-#include "text/float_math.h"
 #include "text/item_scan.h"
 #include "text/line.h"
 #include "text/number_syntax.h"
@@ -53,11 +50,8 @@ bool ItemReader::Next(Item* item) {
   if (pos_ >= size && !after_comma_) return false;
   after_comma_ = false;
   item->line = line_;
-  // The scan works on a local position and view, which the compiler keeps in
-  // registers (a member would be written back at every character).
   const std::string_view content = content_;
-  std::size_t p = pos_;
-  p = BlanksEnd(content, p);
+  std::size_t p = BlanksEnd(content, pos_);
   if (p < size && content[p] == '"') {
     const std::size_t start = ++p;
     p = QuoteEnd(content, p);
@@ -116,21 +110,18 @@ bool ItemReader::ReadText(std::string* text, std::string_view expected, std::str
 
 bool ItemReader::ReadNumberItem(Item* item, float* value, std::string_view expected,
                                 std::string* err) {
-  if (ReadPlainNumberItem(item, value)) return true;
   if (!Next(item)) {
     EndOfFile(expected, err);
     return false;
   }
+  if (ParseNumber(item->text, value)) return true;
   // An empty item, quoted blanks included, reads 0.
   if (IsBlankOnly(item->text)) {
     *value = 0;
     return true;
   }
-  if (!ParseNumber(item->text, value)) {
-    Refuse(*item, "a number", expected, err);
-    return false;
-  }
-  return true;
+  Refuse(*item, "a number", expected, err);
+  return false;
 }
 
 bool ItemReader::ReadNumber(float* value, std::string_view expected, std::string* err) {
@@ -141,7 +132,7 @@ bool ItemReader::ReadNumber(float* value, std::string_view expected, std::string
 bool ItemReader::ReadWhole(float* value, std::string_view expected, std::string* err) {
   Item item;
   if (!ReadNumberItem(&item, value, expected, err)) return false;
-  *value = NearestWhole(*value);  // ties to even
+  *value = std::nearbyint(*value);  // ties to even
   return true;
 }
 

@@ -5,11 +5,8 @@
 #define INPUT_ITEMS_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "text/number_syntax.h"
 
 /// One item of an input file: a view into the reader's content, valid as
 /// long as the reader.
@@ -48,18 +45,6 @@ class ItemReader {
   /// it to the report when the read fails.
   bool ReadNumber(float* value, std::string_view expected, std::string* err);
 
-  /// Reads the next item as a number when it is a plain decimal standing
-  /// alone: an optional sign, then digits with an optional point, then at
-  /// once a comma, a line end or the end of the file; its digits, at most
-  /// 19, making a whole number below 2^24 with at most 10 of them after the
-  /// point. Such an item reads as ReadNumber would read it. For every other
-  /// item, and at the end of the file, returns false having read nothing,
-  /// so that the caller may go on with ReadNumber.
-  bool ReadPlainNumber(float* value) {
-    Item item;
-    return ReadPlainNumberItem(&item, value);
-  }
-
   /// Reads the next item as a whole number: a number rounded half to even.
   /// There is no range limit beyond that of a number: the checks of each
   /// item decide what is too large.
@@ -80,8 +65,6 @@ class ItemReader {
   std::string Where() const;
 
  private:
-  // ReadPlainNumber, with the item read.
-  bool ReadPlainNumberItem(Item* item, float* value);
   // Reads the next item into |*item| and its number into |*value|.
   bool ReadNumberItem(Item* item, float* value, std::string_view expected, std::string* err);
   // Fills |*err| for the end of the file.
@@ -111,58 +94,5 @@ std::string ShownItem(std::string_view text);
 /// directory; one holding a control character (a byte below 0x20, NUL
 /// included, or 0x7F) is no file name the system could take as typed.
 std::string_view FileNameRefusal(std::string_view answer);
-
-// Defined in the header so that the loop over the readings inlines it: the
-// call and the registers it saves would cost a fifth of a reading.
-inline bool ItemReader::ReadPlainNumberItem(Item* item, float* value) {
-  // One pass over the item and what ends it. The content is a std::string,
-  // so the byte at its end is a NUL, which is no sign, digit, point or
-  // comma: the scan needs no bound of its own, and at the end of the file
-  // it finds no digits.
-  const char* const end = content_.data() + content_.size();
-  const char* c = content_.data() + pos_;
-  const char* const start = c;
-  const bool negative = *c == '-';
-  if (negative || *c == '+') ++c;
-  // The digits as one whole number; past 19 digits it may wrap, and the
-  // item is left to the general path.
-  const auto digit = [](char d) { return static_cast<unsigned char>(d) - unsigned{'0'}; };
-  std::uint64_t whole = 0;
-  const char* const first_digit = c;
-  for (unsigned d; (d = digit(*c)) < 10; ++c) whole = whole * 10 + d;
-  std::size_t digits = static_cast<std::size_t>(c - first_digit);
-  std::size_t fraction_digits = 0;
-  if (*c == '.') {
-    const char* const point = c++;
-    for (unsigned d; (d = digit(*c)) < 10; ++c) whole = whole * 10 + d;
-    fraction_digits = static_cast<std::size_t>(c - point - 1);
-    digits += fraction_digits;
-  }
-  float number = 0;
-  if (digits == 0 || digits > 19 || !ExactDecimal(whole, fraction_digits, negative, &number)) {
-    return false;
-  }
-  // What ends the item must follow its last digit or point at once: blanks,
-  // an exponent, quotes or any other byte leave it to the general path.
-  const char* next = c + 1;
-  int next_line = line_;
-  const char delimiter = *c;
-  if (delimiter == '\n' || delimiter == '\r') {
-    if (delimiter == '\r' && *next == '\n') ++next;
-    ++next_line;
-  } else if (delimiter != ',') {
-    if (c != end) return false;
-    next = c;
-  }
-  *value = number;
-  item->text = std::string_view(start, static_cast<std::size_t>(c - start));
-  item->line = line_;
-  last_line_ = line_;
-  ++items_read_;
-  after_comma_ = delimiter == ',';
-  line_ = next_line;
-  pos_ = static_cast<std::size_t>(next - content_.data());
-  return true;
-}
 
 #endif  // INPUT_ITEMS_H_

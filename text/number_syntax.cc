@@ -3,90 +3,41 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
-
-#include "text/float_math.h"
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
+/// The nearest float to a plain decimal: |whole| is its digits with the
+/// point left out, |fraction_digits| of them after the point. Below 2^24
+/// with at most 10 fraction digits the number and the power of ten are
+/// exact floats, so their float quotient is the nearest float; otherwise
+/// returns false.
+bool ExactDecimal(std::uint64_t whole, std::size_t fraction_digits, bool negative, float* value) {
+  static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  if (whole >= (std::uint64_t{1} << 24) || fraction_digits > 10) return false;
+  const float magnitude = static_cast<float>(whole) / kTen[fraction_digits];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
 
-bool ParseNumber(std::string_view text, float* value) {
-  // The common item first: a sign, digits and a point and nothing else.
-  // Up to 19 digits the whole number is exact in 64 bits.
-  {
-    const char* c = text.data();
-    const char* const end = c + text.size();
-    const bool negative = c < end && *c == '-';
-    if (c < end && (*c == '-' || *c == '+')) ++c;
-    std::uint64_t whole = 0;
-    int digits = 0;
-    int fraction_digits = 0;
-    for (; c < end && IsDigit(*c); ++c, ++digits)
-      whole = whole * 10 + static_cast<unsigned>(*c - '0');
-    if (c < end && *c == '.') {
-      for (++c; c < end && IsDigit(*c); ++c, ++digits, ++fraction_digits) {
-        whole = whole * 10 + static_cast<unsigned>(*c - '0');
-      }
-    }
-    if (c == end && digits > 0 && digits <= 19 &&
-        ExactDecimal(whole, static_cast<std::size_t>(fraction_digits), negative, value)) {
-      return true;
-    }
-  }
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && IsBlank(text[i])) ++i;
-  const std::size_t mantissa = i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = 0;
-  // The digits as a whole number while it stays below 2^24, and how many of
-  // them follow the point.
-  std::uint32_t whole = 0;
-  std::size_t fraction_digits = 0;
-  const auto take = [&whole](char c) {
-    if (whole < (1u << 24)) whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
-  };
-  for (; i < n && IsDigit(text[i]); ++i, ++digits) take(text[i]);
-  if (i < n && text[i] == '.') {
-    for (++i; i < n && IsDigit(text[i]); ++i, ++digits, ++fraction_digits) take(text[i]);
-  }
-  if (digits == 0) return false;
-  const std::size_t mantissa_end = i;
-  std::size_t exponent = n;  // where the exponent's sign or digits start, if any
-  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    ++i;
-    const std::size_t start = i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t exponent_digits = i;
-    while (i < n && IsDigit(text[i])) ++i;
-    // "1E" has an exponent marker without digits: the exponent reads 0.
-    if (i > exponent_digits) exponent = start;
-  }
-  const std::size_t number_end = exponent == n ? mantissa_end : i;
-  while (i < n && IsBlank(text[i])) ++i;
-  if (i != n) return false;
-  // Digits that make a whole number below 2^24 with at most 10 of them
-  // after the point, and no exponent (the common case, read in place): the
-  // number and the power of ten are both exact floats, so their quotient in
-  // float arithmetic is the nearest float to the number. Every other form
-  // goes through strtof.
-  if (exponent == n && ExactDecimal(whole, fraction_digits, text[mantissa] == '-', value)) {
-    return true;
-  }
-  // The sign and the digits with their point stand together in |text|;
+/// The nearest float to |mantissa| with the exponent |exponent| (none when
+/// empty), by strtof; false when it lies outside the float range.
+bool ParseByStrtof(std::string_view mantissa, std::string_view exponent, float* value) {
+  // The sign and the digits with their point stand together in the item;
   // they are copied in one piece, so that a number of a hundred million
   // digits costs one copy rather than one append per digit.
-  std::string normal(text.substr(mantissa, mantissa_end - mantissa));  // the form strtof reads
-  if (exponent != n) {
+  std::string normal(mantissa);  // the form strtof reads
+  if (!exponent.empty()) {
     normal += 'e';
-    normal.append(text.substr(exponent, number_end - exponent));
+    normal.append(exponent);
   }
   errno = 0;
   char* end = nullptr;
@@ -98,8 +49,57 @@ bool ParseNumber(std::string_view text, float* value) {
   return true;
 }
 
+}  // namespace
+
+bool ParseNumber(std::string_view text, float* value) {
+  const char* c = text.data();
+  const char* const end = c + text.size();
+  while (c != end && IsBlank(*c)) ++c;
+  const char* const mantissa = c;
+  if (c != end && (*c == '+' || *c == '-')) ++c;
+  // The digits as one whole number, the point left out: exact up to 19
+  // digits (beyond, it wraps and is not used).
+  std::uint64_t whole = 0;
+  const auto take = [&c, end, &whole] {
+    const char* const first = c;
+    for (; c != end; ++c) {
+      const unsigned digit = static_cast<unsigned char>(*c) - unsigned{'0'};
+      if (digit > 9) break;
+      whole = whole * 10 + digit;
+    }
+    return static_cast<std::size_t>(c - first);
+  };
+  std::size_t digits = take();
+  std::size_t fraction_digits = 0;
+  if (c != end && *c == '.') {
+    ++c;
+    fraction_digits = take();
+    digits += fraction_digits;
+  }
+  if (digits == 0) return false;
+  const std::string_view mantissa_text(mantissa, static_cast<std::size_t>(c - mantissa));
+  std::string_view exponent;  // its sign and digits, if any
+  if (c != end && (*c == 'E' || *c == 'e' || *c == 'D' || *c == 'd')) {
+    const char* const start = ++c;
+    if (c != end && (*c == '+' || *c == '-')) ++c;
+    const char* const exponent_digits = c;
+    while (c != end && IsDigit(*c)) ++c;
+    // "1E" has an exponent marker without digits: the exponent reads 0.
+    if (c != exponent_digits)
+      exponent = std::string_view(start, static_cast<std::size_t>(c - start));
+  }
+  while (c != end && IsBlank(*c)) ++c;
+  if (c != end) return false;
+  // A plain decimal, the common item, without strtof and its copy.
+  if (exponent.empty() && digits <= 19 &&
+      ExactDecimal(whole, fraction_digits, *mantissa == '-', value)) {
+    return true;
+  }
+  return ParseByStrtof(mantissa_text, exponent, value);
+}
+
 bool ToWholeNumber(float value, int* whole) {
-  const double rounded = NearestWhole(static_cast<double>(value));  // ties to even
+  const double rounded = std::nearbyint(static_cast<double>(value));  // ties to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
   *whole = static_cast<int>(rounded);
   return true;

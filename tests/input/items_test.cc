@@ -4,13 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
-
-#include "text/number_syntax.h"
 
 namespace {
 
@@ -118,59 +113,6 @@ TEST(ItemReaderTest, NumbersAndWholeNumbers) {
     if (c.exact_ok) {
       EXPECT_EQ(c.whole, exact) << c.item;
     }
-  }
-}
-
-// Number items read one pass at a time against the items split first and
-// parsed after: item by item the same values to the bit, the same refusals,
-// lines and counts. The fixed contents hold the bounds of the one-pass
-// reading (a whole number of 2^24, 19 and 20 digits, 10 and 11 digits after
-// the point, a NUL in an item, the last item without a line end).
-TEST(ItemReaderTest, NumbersReadInOnePassAsSplitAndParsed) {
-  std::vector<std::string> contents = {
-      "16777215,16777216,-16777217,1677721.5\r\n",
-      "1.2345678,12345678,123456789\r",
-      "1234567890123456789,18446744073709551617,-0,+.5,5.,.,-,+",
-      "0.0000000001,0.00000000001\n\n1.5 ,1.5E1,\"2.5\",1..5,--1",
-      std::string("1\0,2,\0\n3\0", 9),
-      "1.07138,1.10101\r\n-1.12916\r\r0.5",
-      "7,",
-      "",
-  };
-  std::mt19937 random(15);
-  const std::string bytes = std::string("0123456789012345678901234567890123456789") +
-                            "..--+ \t,,,\n\n\r\"eED" + std::string(1, '\0');
-  for (int sample = 0; sample < 20000; ++sample) {
-    std::string content;
-    for (auto length = random() % 25; length > 0; --length)
-      content += bytes[random() % bytes.size()];
-    contents.push_back(content);
-  }
-  for (const std::string& content : contents) {
-    ItemReader one_pass("F", content);
-    ItemReader split("F", content);
-    Item item;
-    while (split.Next(&item)) {
-      float expected = 0;
-      const bool number = item.text.find_first_not_of(" \t") == std::string_view::npos ||
-                          ParseNumber(item.text, &expected);
-      float value = -1;
-      std::string err;
-      ASSERT_EQ(number, one_pass.ReadNumber(&value, "x", &err)) << item.text << " in " << content;
-      if (number) {
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(expected), std::bit_cast<std::uint32_t>(value))
-            << item.text;
-      } else {
-        ASSERT_EQ(split.Where() + "'" + ShownItem(item.text) + "' is not a number; expected x",
-                  err);
-      }
-      ASSERT_EQ(split.Where(), one_pass.Where()) << content;
-      ASSERT_EQ(split.items_read(), one_pass.items_read()) << content;
-    }
-    float value = 0;
-    ASSERT_FALSE(one_pass.ReadPlainNumber(&value)) << content;
-    std::string err;
-    ASSERT_FALSE(one_pass.ReadNumber(&value, "x", &err)) << content;
   }
 }
 

@@ -93,8 +93,8 @@ TEST(ShownItemsTest, ItemsAreLinesWithoutLeadingBlanksAndTheLastIsLeftOut) {
       {"\"Q, R\" S\r\nT\r\n\r\n", {"Q, R", "T"}},
       {"A\r\nB", {"A"}},
       {"A\nB\n\n", {"A", "B"}},
-      // Runs of blanks and items longer than eight bytes, a comma or line
-      // end at every place of a word, bytes above 0x7F beside them.
+      // Long runs of blanks and tabs, long items, bytes above 0x7F beside a
+      // comma.
       {" \t        \t   |  1   2.5  |\r\n\r\n", {"|  1   2.5  |"}},
       {"ABCDEFG,HIJKLMNOPQ\r\nR\r\n\r\n", {"ABCDEFG", "HIJKLMNOPQ", "R"}},
       {"ABCDEFGH,\t \t \t \t \t X\r\n\r\n", {"ABCDEFGH", "X"}},

@@ -1,6 +1,6 @@
-// Tests of the number syntax's quick reading of short decimals: the same
-// nearest float as the general reading, on every length and point position
-// it takes and on the lengths just beyond it.
+// Tests of the number syntax: the quick reading of short decimals gives the
+// same nearest float as the general reading, on every length and point
+// position it takes and on the lengths just beyond it.
 #include "text/number_syntax.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,35 @@ TEST(NumberSyntaxTest, HalfwayDecimalsRoundToEven) {
     float parsed = 1;
     ASSERT_TRUE(ParseNumber(c.text, &parsed)) << c.text;
     EXPECT_EQ(parsed, c.value) << c.text;
+  }
+}
+
+// Digit strings beyond the exact quotient's reach, which go the general way:
+// more than 19 digits (whose whole number would wrap in 64 bits), more than
+// 10 after the point, exponents; and the forms that are no number.
+TEST(NumberSyntaxTest, LongDigitsAndExponentsReadAsTheNearestFloat) {
+  const struct {
+    const char* text;
+    bool ok;
+    float value;
+  } cases[] = {{"18446744073709551617", true, 18446744073709551617.0f},
+               {"00000000000000000001.5", true, 1.5f},
+               {"1234567890123456789", true, 1234567890123456789.0f},
+               {"0.00000000001", true, 1e-11f},
+               {" -2.5d-1\t", true, -0.25f},
+               {"1.5E1", true, 15.0f},
+               {"1E", true, 1.0f},
+               {"1E39", false, 0},
+               {".", false, 0},
+               {"-", false, 0},
+               {"1..5", false, 0},
+               {"1 2", false, 0}};
+  for (const auto& c : cases) {
+    float parsed = -7;
+    ASSERT_EQ(c.ok, ParseNumber(c.text, &parsed)) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(c.value, parsed) << c.text;
+    }
   }
 }
 
