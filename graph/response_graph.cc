@@ -120,7 +120,7 @@ void DrawResponseGraph(AnalysisSession& s) {
   // The platform shows the picture and waits for the key (Pause(0)), then
   // returns to the text screen, cleared; the end of input only ends the
   // wait, as it does for every Pause, while a signal stops the session.
-  const InputResult result = CurrentPlatform().console->ShowPicture(screen->Render());
+  const InputResult result = CurrentPlatform().console->ShowPicture(*screen, s.ascii_option);
   if (result == InputResult::kSignal) CheckInput(s, result);
   // The text screen starts afresh after the picture (cleared in a terminal,
   // the picture's rows ended in a pipe).

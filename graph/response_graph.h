@@ -7,7 +7,8 @@
 class Screen;  // platform/screen.h
 
 /// Draws the response graph and waits for a key. Reads NF, NLEV, FCODE,
-/// MEANFACT, OVMEAN, SEFACT, POOLFLAG, POOLED, MAXFACT, MINFACT.
+/// MEANFACT, OVMEAN, SEFACT, POOLFLAG, POOLED, MAXFACT, MINFACT, and
+/// ascii_option for how the dots are drawn.
 void DrawResponseGraph(AnalysisSession& s);
 
 /// The horizontal spacing of the graph for NF factors (1..7).

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "input/file_names.h"
 #include "input/items.h"
 #include "session/console_input.h"
 #include "text/line.h"
@@ -12,10 +13,6 @@
 #include "text/number_syntax.h"
 
 namespace {
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 // Stops the session with the reader's report when |ok| is false.
 bool Check(AnalysisSession& s, bool ok, const std::string& err) {
@@ -43,10 +40,12 @@ bool AskDataFileName(AnalysisSession& s, std::string* name) {
     s.console.Text("  <CR> TO READ FROM THE DEFAULT FILE '").Text(s.BASENAME).Text(".DAT'").End();
     std::string answer;
     if (!TextLineInput(s, &answer)) return false;
-    const std::string_view refusal = FileNameRefusal(answer);
+    std::string_view refusal = FileNameRefusal(answer);
     if (refusal.empty()) {
       *name = DataFileName(answer, s.BASENAME);
       if (CurrentPlatform().files->IsPlainName(*name)) return true;
+      // The system gives the name a meaning beyond this folder (a device).
+      refusal = " ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ";
     }
     s.console.Text(refusal).End();
   }
@@ -105,12 +104,6 @@ void ReadLevelsAndCount(AnalysisSession& s, float kd) {
 }
 
 }  // namespace
-
-std::string DataFileName(std::string_view answer, std::string_view basename) {
-  if (answer.empty()) return std::string(basename) + ".DAT";
-  if (EndsWith(answer, ".DAT")) return std::string(answer);
-  return std::string(answer) + ".DAT";
-}
 
 std::string CentredTitle(std::string_view name) {
   const std::string cut = FirstCharacters(name, 12);

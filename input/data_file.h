@@ -30,11 +30,6 @@ bool NextReading(AnalysisSession& s, float* value);
 /// only ever read as 0 and are not counted. The session goes on.
 void WarnOfItemsAfterReadings(AnalysisSession& s);
 
-/// The file opened for the name answer |answer|: BASENAME + ".DAT" for an
-/// empty answer, the answer when it ends in ".DAT", else the answer with
-/// ".DAT" appended.
-std::string DataFileName(std::string_view answer, std::string_view basename);
-
 /// DATATITLE from the characteristic's name |name|: its first 12
 /// characters, centred in 12 with round((12 - n) / 2) blanks in front, a
 /// half going to the even number.

@@ -145,17 +145,3 @@ bool ItemReader::ReadExactWhole(float* value, std::string_view expected, std::st
   }
   return true;
 }
-
-std::string_view FileNameRefusal(std::string_view answer) {
-  if (answer.find_first_of("/\\") != std::string_view::npos) {
-    return " ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ";
-  }
-  const auto control = [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-  };
-  if (std::any_of(answer.begin(), answer.end(), control)) {
-    return " A FILE NAME CANNOT HOLD CONTROL CHARACTERS ";
-  }
-  return {};
-}

@@ -89,10 +89,4 @@ class ItemReader {
 /// nothing from a binary file reaches the terminal as a control.
 std::string ShownItem(std::string_view text);
 
-/// The console line that refuses |answer| to a file question, or empty when
-/// the name may be used: a name holding "/" or "\" leaves the current
-/// directory; one holding a control character (a byte below 0x20, NUL
-/// included, or 0x7F) is no file name the system could take as typed.
-std::string_view FileNameRefusal(std::string_view answer);
-
 #endif  // INPUT_ITEMS_H_

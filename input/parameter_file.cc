@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "input/file_names.h"
 #include "input/items.h"
 #include "session/console_input.h"
 #include "text/line.h"
@@ -24,10 +25,6 @@ enum class Outcome {
 };
 
 constexpr std::string_view kPleaseCorrect = " PLEASE CORRECT IT IN THE INPUT (.PAR) FILE";
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 // The items of one parameter file, read for the session: every failure
 // stops the session with the reader's one-line report.
@@ -333,28 +330,6 @@ bool AskParameterFileName(AnalysisSession& s, std::string* base, bool* asked_def
 }
 
 }  // namespace
-
-bool ParameterBaseName(std::string_view answer, std::string* base, std::string* refusal) {
-  if (const std::string_view refused = FileNameRefusal(answer); !refused.empty()) {
-    *refusal = std::string(refused);
-    return false;
-  }
-  const int length = CharacterCount(answer);
-  if (EndsWith(answer, ".PAR")) {
-    if (length > 11) {
-      *refusal = " FILENAME TOO LONG, ONLY ???????.PAR ALLOWED ";
-      return false;
-    }
-    *base = FirstCharacters(answer, std::min(6, length - 4));
-    return true;
-  }
-  if (length > 6) {
-    *refusal = " FILENAME TOO LONG, ONLY NAMES WITH 6 CHAR. ALLOWED ";
-    return false;
-  }
-  *base = std::string(answer);
-  return true;
-}
 
 void ReadParameterFile(AnalysisSession& s) {
   while (!s.stop.stopped()) {

@@ -17,11 +17,4 @@
 /// ends early and a control factor without 2 levels stop with status 2.
 void ReadParameterFile(AnalysisSession& s);
 
-/// The name answer |answer| (the default already put in for an empty one)
-/// turned into BASENAME. Returns false and fills |*refusal| with the
-/// console line that refuses it: a name holding "/", "\" or a control
-/// character (FileNameRefusal), a name ending
-/// in ".PAR" longer than 11 characters, another name longer than 6.
-bool ParameterBaseName(std::string_view answer, std::string* base, std::string* refusal);
-
 #endif  // INPUT_PARAMETER_FILE_H_

@@ -1,6 +1,7 @@
 // The console on the standard streams of a POSIX system: a terminal or a
 // pipe on each side, the key waits, and the signals that end a session.
 #include <fcntl.h>
+#include <langinfo.h>
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,12 +16,14 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/answer_lines.h"
@@ -201,6 +204,24 @@ bool TermTakesScreenControl() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
+// Whether the character set of the user's locale (LC_ALL, LC_CTYPE, LANG,
+// as the C library reads them) is UTF-8. The program's own character
+// classes stay those of the C locale.
+bool LocaleIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    std::string codeset = ::nl_langinfo(CODESET);
+    std::erase(codeset, '-');
+    std::transform(codeset.begin(), codeset.end(), codeset.begin(),
+                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+    utf8 = codeset == "UTF8";
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
 // The output gathers in a buffer of this size, which it never outgrows.
 constexpr std::size_t kOutputBufferSize = 1 << 14;
 // Output that may block (a pipe, a terminal) goes out in pieces that fit
@@ -232,7 +253,7 @@ class StreamConsole : public Console {
   void Bell() override { Write("\a"); }
   InputResult ReadLine(std::string* line) override;
   InputResult Pause(int seconds) override;
-  InputResult ShowPicture(const std::vector<std::string>& rows) override;
+  InputResult ShowPicture(const Screen& picture, bool ascii) override;
   int PendingSignal() const override { return g_signal; }
   void WriteError(std::string_view bytes) override;
   std::string OutputFailure() const override { return output_failure_; }
@@ -250,8 +271,11 @@ class StreamConsole : public Console {
   void FlushOutput();
   // The picture as lines of text, then the key wait.
   InputResult PrintPicture(const std::vector<std::string>& rows);
-  // A note when the terminal is known to be smaller than the picture, or "".
-  std::string SmallTerminalNote() const;
+  // The terminal's size in cells; 80 by 25 when it does not tell.
+  void WindowSize(int* columns, int* rows) const;
+  // Makes picture_screen_ the escape sequences and rows that draw picture_
+  // on the alternate screen at the window's size.
+  void ComposePictureScreen();
 
   int in_fd_;
   int out_fd_;
@@ -278,6 +302,11 @@ class StreamConsole : public Console {
   struct sigaction old_file_size_;
   struct sigaction old_suspend_;
   bool suspend_installed_ = false;
+  // While ShowPicture shows it: the picture, how its dots are drawn, and
+  // what draws it (g_screen_bytes points into it).
+  const Screen* picture_ = nullptr;
+  PictureDots picture_dots_ = PictureDots::kBraille;
+  std::string picture_screen_;
 };
 
 StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
@@ -529,11 +558,13 @@ InputResult StreamConsole::WaitForKey(int seconds) {
     const Ready ready = Wait(in_fd_, POLLIN, until);
     if (ready == Ready::kSignal) return InputResult::kSignal;
     if (ready == Ready::kResize) {
-      // The terminal's size changed under the picture: draw it again.
+      // The terminal's size changed under the picture: draw it again at
+      // the new size.
       SuspendBlock block;
       g_resized = 0;
-      if (g_alt_screen != 0 && g_screen_bytes != nullptr) {
-        Write(std::string_view(g_screen_bytes, g_screen_size));
+      if (g_alt_screen != 0 && picture_ != nullptr) {
+        ComposePictureScreen();
+        Write(picture_screen_);
         FlushOutput();
       }
       continue;
@@ -554,35 +585,31 @@ InputResult StreamConsole::WaitForKey(int seconds) {
   return InputResult::kLine;
 }
 
-InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
+InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
   if (g_signal != 0) return InputResult::kSignal;
+  const PictureDots dots = ascii || !LocaleIsUtf8() ? PictureDots::kAscii : PictureDots::kBraille;
   if (!in_tty_ || !out_tty_) {
-    for (const std::string& row : rows) {
+    for (const std::string& row : picture.Render(Screen::kColumns, Screen::kRows, dots)) {
       Write(row);
       Write("\n");
     }
     return InputResult::kLine;
   }
-  const std::string note = SmallTerminalNote();
+  int columns = 0;
+  int rows = 0;
+  WindowSize(&columns, &rows);
+  const std::string note = SmallWindowNote(columns, rows);
   if (!screen_control_ || !note.empty()) {
     Write(note);
-    return PrintPicture(rows);
-  }
-  // Each row is placed by cursor address, so the last row never scrolls
-  // the screen.
-  std::string screen = "\x1b[?1049h";
-  screen += kClearScreen;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    screen += "\x1b[" + std::to_string(r + 1) + ";1H";
-    screen += rows[r];
+    return PrintPicture(picture.Render(Screen::kColumns, Screen::kRows, dots));
   }
   {
     SuspendBlock block;
-    g_screen_fd = out_fd_;
-    g_screen_bytes = screen.data();
-    g_screen_size = screen.size();
+    picture_ = &picture;
+    picture_dots_ = dots;
+    ComposePictureScreen();
     g_alt_screen = 1;
-    Write(screen);
+    Write(picture_screen_);
     FlushOutput();
   }
   // A resize redraws the picture; the handler only records it.
@@ -609,10 +636,31 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
     // the way out, without waiting for a stopped terminal.
     if (g_alt_screen != 0) RestoreTerminalNow();
     g_screen_bytes = nullptr;
+    picture_ = nullptr;
   }
   Clear();
   FlushOutput();
   return result;
+}
+
+void StreamConsole::ComposePictureScreen() {
+  int columns = 0;
+  int rows = 0;
+  WindowSize(&columns, &rows);
+  // Each row is placed by cursor address, so the last row never scrolls
+  // the screen.
+  std::string screen = "\x1b[?1049h";
+  screen += kClearScreen;
+  const std::vector<std::string> lines = picture_->Render(columns, rows, picture_dots_);
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    screen += "\x1b[" + std::to_string(r + 1) + ";1H";
+    screen += lines[r];
+  }
+  // Called with Ctrl-Z held back: the suspend handler draws these bytes.
+  picture_screen_ = std::move(screen);
+  g_screen_fd = out_fd_;
+  g_screen_bytes = picture_screen_.data();
+  g_screen_size = picture_screen_.size();
 }
 
 InputResult StreamConsole::PrintPicture(const std::vector<std::string>& rows) {
@@ -623,14 +671,17 @@ InputResult StreamConsole::PrintPicture(const std::vector<std::string>& rows) {
   return Pause(0);
 }
 
-std::string StreamConsole::SmallTerminalNote() const {
+void StreamConsole::WindowSize(int* columns, int* rows) const {
   winsize size{};
-  // A terminal that does not tell its size (0 by 0) is taken to be large
-  // enough.
-  if (::ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return "";
-  if (size.ws_col >= Screen::kColumns && size.ws_row >= Screen::kRows) return "";
-  return " THE TERMINAL (" + std::to_string(size.ws_col) + " BY " + std::to_string(size.ws_row) +
-         ") IS SMALLER THAN THE GRAPH (80 BY 25): IT FOLLOWS AS TEXT\n";
+  // A terminal that does not tell its size (0 by 0) is taken to be of the
+  // picture's own.
+  if (::ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    *columns = Screen::kColumns;
+    *rows = Screen::kRows;
+    return;
+  }
+  *columns = size.ws_col;
+  *rows = size.ws_row;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/answer_lines.h"
 #include "platform/real_platform.h"
+#include "platform/screen.h"
 #include "platform/utf16_windows.h"
 
 namespace {
@@ -189,7 +190,7 @@ class StreamConsole : public Console {
   void Bell() override { Write("\a"); }
   InputResult ReadLine(std::string* line) override;
   InputResult Pause(int seconds) override;
-  InputResult ShowPicture(const std::vector<std::string>& rows) override;
+  InputResult ShowPicture(const Screen& picture, bool ascii) override;
   int PendingSignal() const override { return static_cast<int>(g_signal); }
   void WriteError(std::string_view bytes) override;
   std::string OutputFailure() const override { return output_failure_; }
@@ -201,6 +202,8 @@ class StreamConsole : public Console {
   InputResult WaitForKey(int seconds);
   // Hands the buffered output to the stream.
   void FlushOutput();
+  // Draws picture_ on the alternate screen at the console window's size.
+  void DrawPictureScreen();
   // After a read that ended without text: waits briefly for the event
   // thread to record the Ctrl-C that ended it.
   bool SignalArrived() const {
@@ -213,6 +216,7 @@ class StreamConsole : public Console {
   bool in_console_;
   bool out_console_;
   bool screen_control_ = false;        // the output console takes escape sequences
+  bool utf8_output_ = false;           // the output console's code page is UTF-8
   HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
   bool output_dropped_ = false;        // the output stream failed or broke
   std::string output_failure_;         // why it failed; empty for a broken pipe
@@ -220,6 +224,9 @@ class StreamConsole : public Console {
   bool at_end_ = false;
   AnswerLines lines_;              // answer text read but not yet taken
   wchar_t pending_surrogate_ = 0;  // the first half of a character split by a read
+  // While ShowPicture shows it: the picture and how its dots are drawn.
+  const Screen* picture_ = nullptr;
+  PictureDots picture_dots_ = PictureDots::kBraille;
 };
 
 StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
@@ -243,7 +250,7 @@ StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
                     &g_main_thread, 0, FALSE, DUPLICATE_SAME_ACCESS);
   if (out_console_) {
     g_output_cp = ::GetConsoleOutputCP();
-    ::SetConsoleOutputCP(CP_UTF8);
+    utf8_output_ = ::SetConsoleOutputCP(CP_UTF8) != 0;
     // Line feeds keep returning to the first column, as a terminal's do.
     screen_control_ = ::SetConsoleMode(out_, g_out_mode | ENABLE_PROCESSED_OUTPUT |
                                                  ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
@@ -420,8 +427,10 @@ InputResult StreamConsole::Pause(int seconds) {
     return InputResult::kLine;
   }
   if (at_end_) return InputResult::kEnd;
-  // Each key counts at once and is not shown; Ctrl-C stays an event.
-  ::SetConsoleMode(in_, (g_in_mode | ENABLE_PROCESSED_INPUT) &
+  // Each key counts at once and is not shown; Ctrl-C stays an event. Under
+  // the picture a change of the window's size is reported too.
+  const DWORD window_input = picture_ != nullptr ? ENABLE_WINDOW_INPUT : 0;
+  ::SetConsoleMode(in_, (g_in_mode | ENABLE_PROCESSED_INPUT | window_input) &
                             ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                 ENABLE_VIRTUAL_TERMINAL_INPUT));
   const InputResult result = WaitForKey(seconds);
@@ -451,6 +460,11 @@ InputResult StreamConsole::WaitForKey(int seconds) {
       at_end_ = true;
       return InputResult::kEnd;
     }
+    if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && picture_ != nullptr &&
+        ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0) {
+      DrawPictureScreen();  // drawn again at the new size
+      continue;
+    }
     // Key releases, the mouse, focus and size changes are not keys; nor is
     // a modifier pressed alone.
     if (n == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
@@ -460,26 +474,33 @@ InputResult StreamConsole::WaitForKey(int seconds) {
   }
 }
 
-InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
+InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
   if (g_signal != 0) return InputResult::kSignal;
-  if (!in_console_ || !out_console_ || !screen_control_) {
-    for (const std::string& row : rows) {
+  // A pipe or a file takes UTF-8 as it stands; a console shows braille only
+  // in its UTF-8 code page.
+  const PictureDots dots =
+      ascii || (out_console_ && !utf8_output_) ? PictureDots::kAscii : PictureDots::kBraille;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  std::string note;
+  if (in_console_ && out_console_ && ::GetConsoleScreenBufferInfo(out_, &info) != 0) {
+    note = SmallWindowNote(info.srWindow.Right - info.srWindow.Left + 1,
+                           info.srWindow.Bottom - info.srWindow.Top + 1);
+  }
+  if (!in_console_ || !out_console_ || !screen_control_ || !note.empty()) {
+    Write(note);
+    for (const std::string& row : picture.Render(Screen::kColumns, Screen::kRows, dots)) {
       Write(row);
       Write("\n");
     }
     // A console without escape sequences still waits for the key.
     return in_console_ && out_console_ ? Pause(0) : InputResult::kLine;
   }
-  std::string screen = "\x1b[?1049h";
-  screen += kClearScreen;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    screen += "\x1b[" + std::to_string(r + 1) + ";1H";
-    screen += rows[r];
-  }
+  picture_ = &picture;
+  picture_dots_ = dots;
   ::InterlockedExchange(&g_alt_screen, 1);
-  Write(screen);
-  FlushOutput();
+  DrawPictureScreen();
   const InputResult result = Pause(0);
+  picture_ = nullptr;
   if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
     Write(kLeaveAltScreen);
     FlushOutput();
@@ -487,6 +508,27 @@ InputResult StreamConsole::ShowPicture(const std::vector<std::string>& rows) {
   Clear();
   FlushOutput();
   return result;
+}
+
+void StreamConsole::DrawPictureScreen() {
+  int columns = Screen::kColumns;
+  int rows = Screen::kRows;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (::GetConsoleScreenBufferInfo(out_, &info) != 0) {
+    columns = info.srWindow.Right - info.srWindow.Left + 1;
+    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  }
+  // Each row is placed by cursor address, so the last row never scrolls
+  // the screen.
+  std::string screen = "\x1b[?1049h";
+  screen += kClearScreen;
+  const std::vector<std::string> lines = picture_->Render(columns, rows, picture_dots_);
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    screen += "\x1b[" + std::to_string(r + 1) + ";1H";
+    screen += lines[r];
+  }
+  Write(screen);
+  FlushOutput();
 }
 
 }  // namespace

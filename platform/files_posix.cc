@@ -1,5 +1,7 @@
 // The files of a directory, read whole and written through with write(2).
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/real_platform.h"
 
@@ -25,11 +29,13 @@ constexpr off_t kMaxInputBytes = off_t{64} << 20;
 // folder must fail or open at once, never hang the session. |check| is told
 // the file's status and may refuse it with a reason. O_NONBLOCK stays on the
 // descriptor: only regular files are kept, and their reads and writes do not
-// heed it. Returns -1 and fills |*err| on failure; |*status| (when given)
-// receives the file's status.
+// heed it. Returns -1 and fills |*err| on failure (|*open_error|, when
+// given, receives the errno of a failed open(2), else 0); |*status| (when
+// given) receives the file's status.
 template <typename Check>
 int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check,
-               struct stat* status = nullptr) {
+               struct stat* status = nullptr, int* open_error = nullptr) {
+  if (open_error != nullptr) *open_error = 0;
   // The system takes the name up to its first NUL; such a name is no name.
   if (path.find('\0') != std::string::npos) {
     *err = Reason(EINVAL);
@@ -38,6 +44,7 @@ int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int error = errno;
+    if (open_error != nullptr) *open_error = error;
     struct stat info {};
     if (error == ELOOP && (flags & O_NOFOLLOW) != 0) {
       // With O_NOFOLLOW a symbolic link as the last part of the name fails so.
@@ -65,29 +72,62 @@ int OpenAtOnce(const std::string& path, int flags, std::string* err, Check check
   return -1;
 }
 
-// The descriptor a report file is written through, given |emptied|, the
-// regular file's descriptor that emptied it (truncated to nothing). On ext4
-// a file emptied that way starts its writeback when that descriptor closes
-// (the file system's guard for programs that rewrite a file in place), and
-// the next session's emptying then waits for that writeback: several
-// milliseconds for nine files, more than the whole session's work. So the
-// file is opened a second time, again never through a symbolic link, and
-// written through that descriptor once it is known to be the same regular
-// file; |emptied| is closed before anything is written. The file is still
-// empty from the start of the session, and its pages go to the disc with the
-// system's ordinary writeback. A file that has gone or been replaced in
-// between keeps |emptied|.
-int WritingDescriptor(const std::string& path, int emptied, const struct stat& emptied_info) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return emptied;
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A file of a set being created: its descriptor, kept for the whole life of
+// the file, its status when opened, and whether this call made it.
+struct OpenedFile {
+  int fd = -1;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != emptied_info.st_dev ||
-      info.st_ino != emptied_info.st_ino) {
-    ::close(fd);
-    return emptied;
+  bool made = false;
+};
+
+// Opens |path| for reading and writing, never through a symbolic link, and
+// makes it when it does not exist. Returns false and fills |*err| when it
+// cannot be opened or is not a regular file.
+bool OpenForCreate(const std::string& path, OpenedFile* file, std::string* err) {
+  const auto any = [](const struct stat& /*info*/, std::string* /*why*/) { return true; };
+  // Twice at most: a file made by another between the two opens is then
+  // opened as an existing one.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int error = 0;
+    file->fd = OpenAtOnce(path, O_RDWR | O_NOFOLLOW, err, any, &file->info, &error);
+    if (file->fd >= 0 || error != ENOENT) return file->fd >= 0;
+    file->fd =
+        OpenAtOnce(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, err, any, &file->info, &error);
+    file->made = file->fd >= 0;
+    if (file->fd >= 0 || error != EEXIST) return file->fd >= 0;
   }
-  ::close(emptied);
-  return fd;
+  return false;
+}
+
+// Empties the file |path|, held open as |file|, through a descriptor of its
+// own that is closed at once, before anything is written. On ext4 a file
+// emptied by truncation starts its writeback when the file description that
+// truncated it is released (the file system's guard for programs that
+// rewrite a file in place), and the next session's emptying then waits for
+// that writeback: several milliseconds for nine files, more than the whole
+// session's work. Released before anything is written, it has nothing to
+// write back, and the text goes to the disc with the system's ordinary
+// writeback. A name that no longer leads to the file (or never through a
+// symbolic link) leaves the emptying to |file|'s own descriptor.
+bool EmptyFile(const std::string& path, const OpenedFile& file, std::string* err) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && SameFile(info, file.info)) {
+      const bool emptied = ::ftruncate(fd, 0) == 0;
+      if (!emptied) *err = Reason(errno);
+      ::close(fd);
+      return emptied;
+    }
+    ::close(fd);
+  }
+  if (::ftruncate(file.fd, 0) == 0) return true;
+  *err = Reason(errno);
+  return false;
 }
 
 class DescriptorOutputFile : public OutputFile {
@@ -113,6 +153,38 @@ class DescriptorOutputFile : public OutputFile {
     if (buffer_ != nullptr) room_ = {buffer_.get(), capacity_};
     if (!written) *err = Reason(error);
     return written;
+  }
+
+  bool ReadBack(std::string* content, std::string* err) override {
+    content->clear();
+    if (fd_ < 0) {
+      *err = Reason(EBADF);
+      return false;
+    }
+    if (!Flush(err)) return false;
+    // Sized from the status with one byte to spare, as the input files are.
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+      *err = Reason(errno);
+      return false;
+    }
+    content->resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t size = 0;
+    while (true) {
+      if (size == content->size()) content->resize(2 * size);
+      const ssize_t n =
+          ::pread(fd_, content->data() + size, content->size() - size, static_cast<off_t>(size));
+      if (n > 0) {
+        size += static_cast<std::size_t>(n);
+      } else if (n == 0) {
+        content->resize(size);
+        return true;
+      } else if (errno != EINTR) {
+        *err = Reason(errno);
+        content->clear();
+        return false;
+      }
+    }
   }
 
   bool Close(std::string* err) override {
@@ -199,15 +271,33 @@ class DirectoryFiles : public Files {
   bool Read(const std::string& name, std::string* content, std::string* err) override {
     content->clear();
     struct stat info {};
-    const int fd = OpenAtOnce(
-        PathOf(name), O_RDONLY, err,
-        [](const struct stat& status, std::string* why) {
-          if (status.st_size <= kMaxInputBytes) return true;
-          *why = kTooLarge;
-          return false;
-        },
-        &info);
+    const auto open = [&info, err, this](const std::string& file_name, int* error) {
+      return OpenAtOnce(
+          PathOf(file_name), O_RDONLY, err,
+          [](const struct stat& status, std::string* why) {
+            if (status.st_size <= kMaxInputBytes) return true;
+            *why = kTooLarge;
+            return false;
+          },
+          &info, error);
+    };
+    int error = 0;
+    std::string opened = name;
+    int fd = open(name, &error);
+    if (fd < 0 && error == ENOENT) {
+      // Names are matched without regard to case, as on the system the
+      // programs come from: the one file whose name differs only so.
+      const std::vector<std::string> found = NamesInAnyCase(name);
+      if (found.size() == 1) {
+        opened = found.front();
+        fd = open(opened, &error);
+      } else if (found.size() > 1) {
+        *err = "more than one file has this name in another case: " + found.front();
+        for (std::size_t i = 1; i < found.size(); ++i) *err += ", " + found[i];
+      }
+    }
     if (fd < 0) return false;
+    inputs_.push_back({info, opened});
     // The content is read straight into its string, sized from the status
     // with one byte to spare: a file that has not grown is read in one
     // read(2), and the end of one that grows is still found.
@@ -248,21 +338,56 @@ class DirectoryFiles : public Files {
     return false;
   }
 
-  std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override {
-    // Never through a symbolic link, and emptied only once it is known to
-    // be a regular file of the folder: nothing outside the folder is touched.
-    const std::string path = PathOf(name);
-    struct stat info {};
-    const int fd = OpenAtOnce(
-        path, O_WRONLY | O_CREAT | O_NOFOLLOW, err,
-        [](const struct stat& /*info*/, std::string* /*why*/) { return true; }, &info);
-    if (fd < 0) return nullptr;
-    if (::ftruncate(fd, 0) != 0) {
-      *err = Reason(errno);
-      ::close(fd);
-      return nullptr;
+  bool CreateAll(const std::vector<std::string>& names,
+                 std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
+                 std::string* err) override {
+    files->clear();
+    std::vector<OpenedFile> opened;
+    opened.reserve(names.size());
+    // Lets go of every file opened so far and removes those made here.
+    const auto give_up = [&](std::size_t index, std::string reason) {
+      for (std::size_t i = 0; i < opened.size(); ++i) {
+        if (opened[i].made) RemoveMade(PathOf(names[i]), opened[i].info);
+        ::close(opened[i].fd);
+      }
+      *failed = index;
+      *err = std::move(reason);
+      return false;
+    };
+    // Never through a symbolic link, and nothing is emptied before every
+    // file is open, held and known to be a regular file of the folder that
+    // is none of the inputs: nothing outside the folder is touched, and a
+    // set that cannot be made leaves every file as it was.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      OpenedFile file;
+      std::string reason;
+      if (!OpenForCreate(PathOf(names[i]), &file, &reason)) return give_up(i, reason);
+      opened.push_back(file);
+      for (std::size_t j = 0; j < i; ++j) {
+        if (SameFile(opened[j].info, file.info)) return give_up(i, "the same file as " + names[j]);
+      }
+      for (const Input& input : inputs_) {
+        if (SameFile(input.info, file.info)) {
+          return give_up(i, "the same file as the input file " + input.name);
+        }
+      }
+      // The hold: a lock of the open file description, which the system
+      // drops when the process ends, however it ends; no lock file is left.
+      // A file system without locks holds nothing.
+      if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return give_up(i, "the file is in use by another session");
+      }
     }
-    return std::make_unique<DescriptorOutputFile>(WritingDescriptor(path, fd, info));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::string reason;
+      if (opened[i].info.st_size != 0 && !EmptyFile(PathOf(names[i]), opened[i], &reason)) {
+        return give_up(i, reason);
+      }
+    }
+    for (const OpenedFile& file : opened) {
+      files->push_back(std::make_unique<DescriptorOutputFile>(file.fd));
+    }
+    return true;
   }
 
   bool Exists(const std::string& path) override {
@@ -271,12 +396,46 @@ class DirectoryFiles : public Files {
   }
 
  private:
+  // A file read, by its status when read and the name it was read by.
+  struct Input {
+    struct stat info;
+    std::string name;
+  };
+
   std::string PathOf(const std::string& name) const {
     if (directory_.empty()) return name;
     return directory_ + "/" + name;
   }
 
+  // The names of the folder that equal |name| when ASCII letters are
+  // compared without regard to case, sorted.
+  std::vector<std::string> NamesInAnyCase(const std::string& name) const {
+    std::vector<std::string> found;
+    DIR* folder = ::opendir(directory_.empty() ? "." : directory_.c_str());
+    if (folder == nullptr) return found;
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string_view other = entry->d_name;
+      if (std::ranges::equal(other, name, {}, lower, lower)) found.emplace_back(other);
+    }
+    ::closedir(folder);
+    std::ranges::sort(found);
+    return found;
+  }
+
+  // Removes the file |path| that a failed CreateAll made, when the name
+  // still leads to it (|info|).
+  static void RemoveMade(const std::string& path, const struct stat& info) {
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) && SameFile(now, info)) {
+      ::unlink(path.c_str());
+    }
+  }
+
   std::string directory_;
+  std::vector<Input> inputs_;  // every file read, for CreateAll to refuse
 };
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/real_platform.h"
 #include "platform/utf16_windows.h"
@@ -73,6 +75,37 @@ bool IsDeviceName(std::string_view name) {
          digit == "\xc2\xb9" || digit == "\xc2\xb2" || digit == "\xc2\xb3";
 }
 
+// What tells one file from another, whatever its name: the volume and the
+// file's index on it.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD index_high = 0;
+  DWORD index_low = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// The final path of the open |handle|, every link resolved ("\\?\C:\WORK\A.OUT"),
+// or empty when the system cannot tell it.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD n =
+        ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(n);  // n counts the closing NUL when the room was short
+  }
+  return {};
+}
+
 bool WriteHandle(HANDLE handle, std::string_view bytes, DWORD* error) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
@@ -109,6 +142,42 @@ class HandleOutputFile : public OutputFile {
     buffer_.clear();
     if (!written) *err = Reason(error);
     return written;
+  }
+
+  bool ReadBack(std::string* content, std::string* err) override {
+    content->clear();
+    if (handle_ == INVALID_HANDLE_VALUE) {
+      *err = std::strerror(EBADF);
+      return false;
+    }
+    if (!Flush(err)) return false;
+    // Read at offsets from the start; the file pointer, which such reads
+    // move, is put back where the writing left it.
+    LARGE_INTEGER position{};
+    if (::SetFilePointerEx(handle_, LARGE_INTEGER{}, &position, FILE_CURRENT) == 0) {
+      *err = Reason(::GetLastError());
+      return false;
+    }
+    char buffer[64 * 1024];
+    bool read = true;
+    while (true) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(content->size() & 0xffffffffu);
+      at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(content->size()) >> 32);
+      DWORD n = 0;
+      if (::ReadFile(handle_, buffer, sizeof buffer, &n, &at) == 0) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_HANDLE_EOF) break;
+        *err = Reason(error);
+        read = false;
+        break;
+      }
+      if (n == 0) break;
+      content->append(buffer, n);
+    }
+    ::SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN);
+    if (!read) content->clear();
+    return read;
   }
 
   bool Close(std::string* err) override {
@@ -148,8 +217,12 @@ class DirectoryFiles : public Files {
 
   bool Read(const std::string& name, std::string* content, std::string* err) override {
     content->clear();
-    const HANDLE handle = Open(name, GENERIC_READ, OPEN_EXISTING, 0, err);
+    const HANDLE handle =
+        Open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, 0, err);
     if (handle == INVALID_HANDLE_VALUE) return false;
+    if (BY_HANDLE_FILE_INFORMATION info{}; ::GetFileInformationByHandle(handle, &info) != 0) {
+      inputs_.push_back({IdentityOf(info), name});
+    }
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(handle, &size) != 0 && size.QuadPart > kMaxInputBytes) {
       ::CloseHandle(handle);
@@ -179,28 +252,74 @@ class DirectoryFiles : public Files {
     return true;
   }
 
-  std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override {
-    // The file is opened as it stands, a link itself rather than what it
-    // points to, and emptied only once it is known to be a plain disk file.
-    const HANDLE handle = Open(name, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, err);
-    if (handle == INVALID_HANDLE_VALUE) return nullptr;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileInformationByHandle(handle, &info) == 0) {
-      *err = Reason(::GetLastError());
-      ::CloseHandle(handle);
-      return nullptr;
+  bool CreateAll(const std::vector<std::string>& names,
+                 std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
+                 std::string* err) override {
+    files->clear();
+    struct Opened {
+      HANDLE handle;
+      FileIdentity identity;
+      bool made;
+      bool empty;
+    };
+    std::vector<Opened> opened;
+    opened.reserve(names.size());
+    // Lets go of every file opened so far and removes those made here.
+    const auto give_up = [&](std::size_t index, std::string reason) {
+      for (std::size_t i = 0; i < opened.size(); ++i) {
+        ::CloseHandle(opened[i].handle);
+        std::wstring path;
+        if (opened[i].made && WideFromUtf8(PathOf(names[i]), &path)) ::DeleteFileW(path.c_str());
+      }
+      *failed = index;
+      *err = std::move(reason);
+      return false;
+    };
+    const std::wstring folder = FolderFinalPath();
+    // Each file is opened as it stands, a link itself rather than what it
+    // points to, without write sharing (the hold: another session cannot
+    // open it for writing while this one has it, and the system closes it
+    // when the process ends), and nothing is emptied before every file is
+    // open and known to be a plain disk file of this folder that is none of
+    // the inputs.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      Opened file{INVALID_HANDLE_VALUE, {}, false, false};
+      std::string reason;
+      if (!OpenForCreate(names[i], &file.handle, &file.made, &reason)) return give_up(i, reason);
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (::GetFileInformationByHandle(file.handle, &info) == 0) {
+        reason = Reason(::GetLastError());
+        ::CloseHandle(file.handle);
+        return give_up(i, reason);
+      }
+      file.identity = IdentityOf(info);
+      file.empty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
+      opened.push_back(file);
+      // A link shows as a reparse point on Windows; under Wine it does not,
+      // and only where the handle leads tells it: the file must lie in this
+      // folder under the name given.
+      if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+          !LiesInFolder(file.handle, folder, names[i])) {
+        return give_up(i, "the name is a symbolic link");
+      }
+      for (std::size_t j = 0; j < i; ++j) {
+        if (opened[j].identity == file.identity) return give_up(i, "the same file as " + names[j]);
+      }
+      for (const Input& input : inputs_) {
+        if (input.identity == file.identity) {
+          return give_up(i, "the same file as the input file " + input.name);
+        }
+      }
     }
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      ::CloseHandle(handle);
-      *err = "the name is a symbolic link";
-      return nullptr;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!opened[i].empty && ::SetEndOfFile(opened[i].handle) == 0) {
+        return give_up(i, Reason(::GetLastError()));
+      }
     }
-    if (::SetEndOfFile(handle) == 0) {
-      *err = Reason(::GetLastError());
-      ::CloseHandle(handle);
-      return nullptr;
+    for (const Opened& file : opened) {
+      files->push_back(std::make_unique<HandleOutputFile>(file.handle));
     }
-    return std::make_unique<HandleOutputFile>(handle);
+    return true;
   }
 
   bool IsPlainName(std::string_view name) const override {
@@ -211,11 +330,13 @@ class DirectoryFiles : public Files {
   }
 
  private:
-  // Opens the disk file |name| of the folder; a name that is not plain, a
-  // folder or anything that is not a disk file (a device, a pipe) is
-  // refused.
-  HANDLE Open(const std::string& name, DWORD access, DWORD disposition, DWORD flags,
-              std::string* err) const {
+  // Opens the disk file |name| of the folder with |access| and |share|; a
+  // name that is not plain, a folder or anything that is not a disk file (a
+  // device, a pipe) is refused. |*error|, when given, receives the system's
+  // error code of a failed open (0 otherwise).
+  HANDLE Open(const std::string& name, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+              std::string* err, DWORD* error = nullptr) const {
+    if (error != nullptr) *error = 0;
     std::wstring path;
     if (name.find('\0') != std::string::npos) {
       // The system would take the name as ending at the NUL.
@@ -235,11 +356,12 @@ class DirectoryFiles : public Files {
       *err = std::strerror(EISDIR);
       return INVALID_HANDLE_VALUE;
     }
-    const HANDLE handle =
-        ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    const HANDLE handle = ::CreateFileW(path.c_str(), access, share, nullptr, disposition,
+                                        FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      *err = Reason(::GetLastError());
+      const DWORD code = ::GetLastError();
+      if (error != nullptr) *error = code;
+      *err = Reason(code);
       return INVALID_HANDLE_VALUE;
     }
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
@@ -250,12 +372,76 @@ class DirectoryFiles : public Files {
     return handle;
   }
 
+  // Opens |name| to be written and read back, as it stands (a link itself),
+  // and makes it when it does not exist (|*made|). Returns false and fills
+  // |*err| when it cannot.
+  bool OpenForCreate(const std::string& name, HANDLE* handle, bool* made, std::string* err) const {
+    constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
+    // Twice at most: a file made by another between the two opens is then
+    // opened as an existing one. A name that neither opens nor can be made
+    // is a link that leads nowhere (Wine shows one so).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      for (const DWORD disposition : {DWORD{OPEN_EXISTING}, DWORD{CREATE_NEW}}) {
+        DWORD error = 0;
+        *handle = Open(name, kAccess, FILE_SHARE_READ, disposition, FILE_FLAG_OPEN_REPARSE_POINT,
+                       err, &error);
+        *made = disposition == CREATE_NEW;
+        if (*handle != INVALID_HANDLE_VALUE) return true;
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+          *err = "the file is in use by another session";
+          return false;
+        }
+        const bool missing = error == ERROR_FILE_NOT_FOUND;
+        const bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        if (disposition == OPEN_EXISTING ? !missing : !exists) return false;
+      }
+    }
+    *err = "the name is a symbolic link";
+    return false;
+  }
+
+  // The final path of this folder ("\\?\C:\WORK"), or empty when the system
+  // cannot tell it.
+  std::wstring FolderFinalPath() const {
+    std::wstring path;
+    if (!WideFromUtf8(directory_.empty() ? "." : directory_, &path)) return {};
+    const HANDLE folder = ::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return {};
+    std::wstring final_path = FinalPath(folder);
+    ::CloseHandle(folder);
+    return final_path;
+  }
+
+  // True when the open |handle| is the file |name| of the folder whose final
+  // path is |folder|, by the final path of the handle itself; true as well
+  // where the system cannot tell final paths.
+  static bool LiesInFolder(HANDLE handle, const std::wstring& folder, const std::string& name) {
+    const std::wstring file = FinalPath(handle);
+    std::wstring wide_name;
+    if (folder.empty() || file.empty() || !WideFromUtf8(name, &wide_name)) return true;
+    std::wstring expected = folder;
+    if (expected.back() != L'\\') expected += L'\\';
+    expected += wide_name;
+    // Names on Windows are the same in any case.
+    return ::CompareStringOrdinal(file.c_str(), static_cast<int>(file.size()), expected.c_str(),
+                                  static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+  }
+
+  // A file read, by its identity and the name it was read by.
+  struct Input {
+    FileIdentity identity;
+    std::string name;
+  };
+
   std::string PathOf(const std::string& name) const {
     if (directory_.empty()) return name;
     return directory_ + "\\" + name;
   }
 
   std::string directory_;
+  std::vector<Input> inputs_;  // every file read, for CreateAll to refuse
 };
 
 }  // namespace

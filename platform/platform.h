@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class Screen;  // platform/screen.h
+
 /// The longest answer line kept: a longer one is refused unread.
 inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
 
@@ -50,12 +52,16 @@ class Console {
   /// input is not a terminal. Returns kSignal when a signal ended the wait.
   virtual InputResult Pause(int seconds) = 0;
 
-  /// Shows the picture of the graphics screen, |rows| being its 25 rendered
-  /// rows (UTF-8, trailing blanks dropped). In a terminal (both streams) the
-  /// picture is drawn on the alternate screen until a key is pressed, then
-  /// the normal screen is restored and cleared; otherwise the rows are
-  /// printed as lines and the call returns at once.
-  virtual InputResult ShowPicture(const std::vector<std::string>& rows) = 0;
+  /// Shows |picture|, the graphics screen. In a terminal (both streams) it
+  /// is drawn on the alternate screen, mapped onto the whole window (at
+  /// least 80 by 20; Screen::Render) and drawn again when the window's size
+  /// changes, until a key is pressed; then the normal screen is restored and
+  /// cleared. Otherwise its 25 rows are printed as lines (after a line that
+  /// says so in a terminal too small for it, then the key wait) and a pipe
+  /// returns at once. The dots are ASCII when |ascii| asks for it or the
+  /// console cannot show braille (a locale whose character set is not
+  /// UTF-8, a console without a UTF-8 code page).
+  virtual InputResult ShowPicture(const Screen& picture, bool ascii) = 0;
 
   /// The number of the signal that interrupted the program, or 0.
   virtual int PendingSignal() const = 0;
@@ -119,9 +125,14 @@ class OutputFile {
   /// Hands every buffered byte to the file. Returns false and fills |*err|
   /// when they could not be written.
   virtual bool Flush(std::string* err) = 0;
-  /// Flushes and closes the file; further writes fail. Returns false and
-  /// fills |*err| when the data could not be written.
+  /// Flushes and closes the file, which lets go of its hold; further writes
+  /// fail. Returns false and fills |*err| when the data could not be written.
   virtual bool Close(std::string* err) = 0;
+  /// Flushes, then reads the file's whole content from its start into
+  /// |*content| through the file as it was created, never through its name
+  /// (which may lead to another file by now). Returns false and fills |*err|
+  /// when it cannot be read, or once the file is closed.
+  virtual bool ReadBack(std::string* content, std::string* err) = 0;
   /// The free room of the file's buffer, which a writer may fill directly
   /// (none while the file keeps no buffer, and once it is closed). It moves
   /// whenever the file is written, flushed or closed.
@@ -141,15 +152,34 @@ class Files {
   /// Reads the whole file |name| into |*content|. Returns false and fills
   /// |*err| with the reason ("No such file or directory", "Is a directory",
   /// "not a regular file", "larger than 64 MiB") when it cannot be read. A
-  /// symbolic link to a regular file is followed.
+  /// symbolic link to a regular file is followed. Where the system tells
+  /// case in names, a name that does not exist as it stands reads the one
+  /// file whose name equals it without regard to ASCII case; two or more
+  /// such files are refused ("more than one file has this name in another
+  /// case: A.PAR, a.par"). The file read is remembered as an input:
+  /// CreateAll never empties it.
   virtual bool Read(const std::string& name, std::string* content, std::string* err) = 0;
-  /// Creates the file |name| for writing, emptying an existing one: the one
-  /// way every file a session writes (each report) is made. Returns null
-  /// and fills |*err| with the reason when it cannot be created; a name
-  /// that is a symbolic link ("the name is a symbolic link"), or not a
-  /// regular file ("not a regular file"), is refused and left as it is. A
-  /// name holding a NUL is refused ("Invalid argument") by Read and Create.
-  virtual std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) = 0;
+  /// Creates the files |names| for writing, all or nothing: the one way
+  /// every file a session writes (the reports, the picture) is made. Each
+  /// name is opened, or made when it does not exist, and checked first; only
+  /// when every one of them is open are the existing ones emptied. Each file
+  /// is held while its OutputFile lives (until Close): another session
+  /// cannot create it meanwhile, and the system lets go of the hold when the
+  /// process ends, however it ends. On success |*files| holds one file per
+  /// name, in order. Otherwise returns false, sets |*failed| to the index of
+  /// the name that failed and fills |*err| with the reason; no existing file
+  /// was changed and none made is left behind. A name is refused and left as
+  /// it is when it is a symbolic link ("the name is a symbolic link"), not a
+  /// regular file ("not a regular file"), held by another session ("the
+  /// file is in use by another session"), or the same file as one this
+  /// object has read ("the same file as the input file NAME"), whatever
+  /// name it goes by. A name holding a NUL is refused ("Invalid argument")
+  /// by Read and CreateAll.
+  virtual bool CreateAll(const std::vector<std::string>& names,
+                         std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
+                         std::string* err) = 0;
+  /// CreateAll for the one file |name|: the file, or null with |*err| filled.
+  std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err);
   /// True when |name| can only mean a file of this directory: it holds no
   /// folder separator ('/' or '\\'), and, on a system where such names lead
   /// elsewhere, no drive or stream colon and no device name (CON, NUL...).

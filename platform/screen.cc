@@ -1,7 +1,10 @@
-// The graphics screen in memory: bitmap, text cells and braille rendering.
+// The graphics screen in memory: bitmap, text cells, and its rendering in
+// braille or ASCII for a window of any size.
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -74,7 +77,7 @@ bool Screen::Pixel(int x, int y) const {
 Screen& Screen::Text(std::string_view text) {
   while (!text.empty()) {
     const std::size_t length = CharacterLength(text);
-    Put(text.substr(0, length));
+    Put(text.substr(0, length), false);
     text.remove_prefix(length);
   }
   return *this;
@@ -83,7 +86,7 @@ Screen& Screen::Text(std::string_view text) {
 Screen& Screen::Column(int n) {
   if (n < 1) n = 1;
   if (column_ > n) End();
-  while (column_ < n && row_ <= kRows) Put(" ");
+  while (column_ < n && row_ <= kRows) Put(" ", true);
   // Below the grid nothing shows; only the column moves on.
   if (column_ < n) column_ = n;
   return *this;
@@ -95,7 +98,7 @@ void Screen::End() {
   column_ = 1;
 }
 
-void Screen::Put(std::string_view character) {
+void Screen::Put(std::string_view character, bool spacing) {
   // The wrap happens only when a character is written past the last cell,
   // so a line of exactly 80 characters does not leave an empty row.
   if (cell_ > kColumns) {
@@ -107,50 +110,187 @@ void Screen::Put(std::string_view character) {
     // A character is one byte or one UTF-8 sequence (CharacterLength).
     cell.size = static_cast<std::uint8_t>(std::min(character.size(), cell.bytes.size()));
     std::copy_n(character.data(), cell.size, cell.bytes.data());
+    cell.spacing = spacing;
   }
   ++cell_;
   ++column_;
 }
 
-std::string Screen::BrailleCell(int column, int row) const {
-  unsigned bits = 0;
-  for (int dy = 0; dy < 4; ++dy) {
-    // The two pixel rows of dot row dy, each 8 pixels of the cell: the low
-    // 4 bits are the left dot's block, the high 4 the right one's.
-    const int y0 = 8 * (row - 1) + 2 * dy;
-    const auto at = [this, column](int y) {
-      return unsigned{pixels_[static_cast<std::size_t>(y * kColumns + column - 1)]};
-    };
-    const unsigned both = at(y0) | at(y0 + 1);
-    if ((both & 0x0Fu) != 0) bits |= kDotBits[0][dy];
-    if ((both & 0xF0u) != 0) bits |= kDotBits[1][dy];
+std::vector<const Screen::Cell*> Screen::PlaceTexts(int width, int height) const {
+  // At the grid's own size every written character stays in its cell, the
+  // blanks of Column included.
+  const bool grid = width == kColumns && height == kRows;
+  const int cells = width * height;
+  std::vector<const Cell*> cover(static_cast<std::size_t>(cells), nullptr);
+  const auto at = [&cover, width](int row, int column) -> const Cell*& {
+    const int index = row * width + column;
+    return cover[static_cast<std::size_t>(index)];
+  };
+  for (int r = 0; r < kRows; ++r) {
+    const auto& line = cells_[static_cast<std::size_t>(r)];
+    for (int c = 0; c < kColumns;) {
+      const Cell& first = line[static_cast<std::size_t>(c)];
+      if (grid || first.size == 0 || first.spacing) {
+        if (grid && first.size != 0) at(r, c) = &first;
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < kColumns && line[static_cast<std::size_t>(end)].size != 0 &&
+             !line[static_cast<std::size_t>(end)].spacing) {
+        ++end;
+      }
+      const int length = end - c;
+      // The window row holding the text row's bottom pixel row 8r + 7, and
+      // the column holding its first pixel column 8c: the first cell whose
+      // share reaches past them.
+      const int target_row = ((8 * r + 8) * height - 1) / kHeight;
+      const int column = std::min(((8 * c + 1) * width - 1) / kWidth, width - length);
+      const auto free_at = [&](int row) {
+        for (int k = 0; k < length; ++k) {
+          if (at(row, column + k) != nullptr) return false;
+        }
+        return true;
+      };
+      int row = target_row;
+      while (row < height && !free_at(row)) ++row;
+      // No row below is free only when the grid holds more rows of text
+      // than the window has rows; the text then stands on its own row.
+      if (row == height) row = target_row;
+      for (int k = c; k < end; ++k) at(row, column + k - c) = &line[static_cast<std::size_t>(k)];
+      c = end;
+    }
   }
-  if (bits == 0) return " ";
-  // U+2800 + bits in UTF-8: E2, A0 + (bits >> 6), 80 + (bits & 3F).
-  std::string text(3, '\0');
-  text[0] = static_cast<char>(0xE2);
-  text[1] = static_cast<char>(0xA0 | (bits >> 6));
-  text[2] = static_cast<char>(0x80 | (bits & 0x3F));
-  return text;
+  return cover;
 }
 
-std::vector<std::string> Screen::Render() const {
-  std::vector<std::string> rows;
-  rows.reserve(kRows);
-  for (int r = 1; r <= kRows; ++r) {
-    std::string line;
-    for (int c = 1; c <= kColumns; ++c) {
-      const Cell& written =
-          cells_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-      if (written.size == 0) {
-        line += BrailleCell(c, r);
-      } else {
-        line.append(written.bytes.data(), written.size);
+std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots) const {
+  // The grid the picture is mapped onto, and the part of it the window shows.
+  const int width = std::clamp(columns, kColumns, kWidth);
+  const int height = std::clamp(rows, kMinWindowRows, kHeight);
+  const int shown_columns = std::clamp(columns, 1, width);
+  const int shown_rows = std::clamp(rows, 1, height);
+
+  const std::vector<const Cell*> cover = PlaceTexts(width, height);
+  const auto at = [&cover, width](int row, int column) {
+    const int index = row * width + column;
+    return cover[static_cast<std::size_t>(index)];
+  };
+
+  // Each dot's share of the pixels: dot column j of 2W covers
+  // [floor(640j / 2W), floor(640(j + 1) / 2W)), at least one pixel; the same
+  // for dot rows of 4H over 200 pixel rows.
+  const auto share = [](int index, int count, int pixels) {
+    const int begin = index * pixels / count;
+    return std::pair<int, int>{begin, std::max(begin + 1, (index + 1) * pixels / count)};
+  };
+  // A dot row's pixel rows taken together: bit x % 8 of byte x / 8 is set
+  // when any pixel of column x in them is. Read so, a picture of many lines
+  // renders in 0.05 ms at 80 by 25, against 0.18 ms testing the pixels of
+  // each dot one by one.
+  std::vector<std::array<std::uint8_t, kColumns>> dot_rows(static_cast<std::size_t>(4 * height));
+  for (std::size_t i = 0; i < dot_rows.size(); ++i) {
+    const auto [y0, y1] = share(static_cast<int>(i), 4 * height, kHeight);
+    for (int y = y0; y < y1; ++y) {
+      for (int b = 0; b < kColumns; ++b) {
+        const int index = y * kColumns + b;
+        dot_rows[i][static_cast<std::size_t>(b)] |= pixels_[static_cast<std::size_t>(index)];
       }
+    }
+  }
+  // A dot column's pixels, at most 4 (the window has 80 columns or more):
+  // the masks of its bits in its first byte and the next.
+  struct DotColumn {
+    std::size_t byte;
+    unsigned first;
+    unsigned next;
+  };
+  std::vector<DotColumn> dot_columns(static_cast<std::size_t>(2 * width));
+  for (std::size_t j = 0; j < dot_columns.size(); ++j) {
+    const auto [x0, x1] = share(static_cast<int>(j), 2 * width, kWidth);
+    assert(x1 - x0 <= 4);
+    const unsigned bits = ((1u << (x1 - x0)) - 1u) << (x0 % 8);
+    dot_columns[j] = {static_cast<std::size_t>(x0 / 8), bits & 0xFFu, bits >> 8};
+  }
+  const auto raised = [&dot_rows, &dot_columns](int i, int j) {
+    const auto& pixels = dot_rows[static_cast<std::size_t>(i)];
+    const DotColumn& column = dot_columns[static_cast<std::size_t>(j)];
+    return (pixels[column.byte] & column.first) != 0 ||
+           (column.next != 0 && (pixels[column.byte + 1] & column.next) != 0);
+  };
+  std::vector<std::string> result;
+  result.reserve(static_cast<std::size_t>(shown_rows));
+  for (int r = 0; r < shown_rows; ++r) {
+    std::string line;
+    line.reserve(3 * static_cast<std::size_t>(shown_columns));
+    for (int c = 0; c < shown_columns; ++c) {
+      if (const Cell* written = at(r, c); written != nullptr) {
+        line.append(written->bytes.data(), written->size);
+        continue;
+      }
+      unsigned column_dots[2] = {0, 0};  // bit dy of each dot column
+      for (int dx = 0; dx < 2; ++dx) {
+        for (int dy = 0; dy < 4; ++dy) {
+          if (raised(4 * r + dy, 2 * c + dx)) column_dots[dx] |= 1u << dy;
+        }
+      }
+      if (dots == PictureDots::kAscii) {
+        line.push_back(AsciiDots(column_dots[0], column_dots[1]));
+        continue;
+      }
+      unsigned bits = 0;
+      for (int dy = 0; dy < 4; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          if ((column_dots[dx] >> dy & 1u) != 0) bits |= kDotBits[dx][dy];
+        }
+      }
+      if (bits == 0) {
+        line.push_back(' ');
+        continue;
+      }
+      // U+2800 + bits in UTF-8: E2, A0 + (bits >> 6), 80 + (bits & 3F).
+      line.push_back(static_cast<char>(0xE2));
+      line.push_back(static_cast<char>(0xA0 | (bits >> 6)));
+      line.push_back(static_cast<char>(0x80 | (bits & 0x3F)));
     }
     const std::size_t last = line.find_last_not_of(' ');
     line.erase(last == std::string::npos ? 0 : last + 1);
-    rows.push_back(std::move(line));
+    result.push_back(std::move(line));
   }
-  return rows;
+  return result;
+}
+
+char AsciiDots(unsigned left, unsigned right) {
+  left &= 0x0Fu;
+  right &= 0x0Fu;
+  const int left_count = std::popcount(left);
+  const int right_count = std::popcount(right);
+  if (left_count + right_count == 0) return ' ';
+  if (left_count + right_count >= 7) return '#';
+  const unsigned both = left | right;
+  const int top = std::countr_zero(both);
+  const int bottom = std::bit_width(both) - 1;
+  const int extent = bottom - top + 1;
+  if (left == 0 || right == 0) {
+    if (extent >= 3) return '|';
+    if (extent == 2) return ':';
+    return top <= 1 ? '\'' : '.';
+  }
+  // The right column's mean row less the left one's, times both counts.
+  const auto row_sum = [](unsigned column) {
+    int sum = 0;
+    for (int dy = 0; dy < 4; ++dy) sum += (column >> dy & 1u) != 0 ? dy : 0;
+    return sum;
+  };
+  const int slope = row_sum(right) * left_count - row_sum(left) * right_count;
+  if (slope <= -left_count * right_count) return '/';
+  if (slope >= left_count * right_count) return '\\';
+  if (extent >= 3) return '+';
+  return top == 3 ? '_' : '-';
+}
+
+std::string SmallWindowNote(int columns, int rows) {
+  if (columns >= Screen::kColumns && rows >= Screen::kMinWindowRows) return "";
+  return " THE TERMINAL (" + std::to_string(columns) + " BY " + std::to_string(rows) +
+         ") IS SMALLER THAN THE GRAPH NEEDS (80 BY 20): IT FOLLOWS AS TEXT\n";
 }

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::string_view kVersion = "1.0.0";
+constexpr std::string_view kUsage = " [--help | --version | [--svg] [--ascii]]\n";
 
 // Where the sample experiments are and how to run the program on them.
 std::string SamplesHelp(const std::string& name, const std::string& nominal,
@@ -57,8 +58,7 @@ std::string HelpText(const ProgramVariant& variant) {
   const std::string nominal = variant.sample_nominal;
   std::string end = nominal;  // the same count of zeros ends the session
   std::replace(end.begin(), end.end(), '1', '0');
-  return "Usage: " + name +
-         " [--help | --version | --svg]\n"
+  return "Usage: " + name + std::string(kUsage) +
          "Analyses an L8 robust-design experiment with a dynamic characteristic\n"
          "(" +
          std::to_string(variant.nf_low) + " or " + std::to_string(variant.nf_high) +
@@ -68,6 +68,8 @@ std::string HelpText(const ProgramVariant& variant) {
          "With --svg the response graph, when it is drawn, is also written as a\n"
          "picture file for reports, named like the report files with G.SVG in\n"
          "place of the file number and .OUT.\n"
+         "With --ascii the response graph is drawn with ASCII characters in place of\n"
+         "braille dots, as it is when the locale's character set is not UTF-8.\n"
          "\n" +
          SamplesHelp(name, nominal, end);
 }
@@ -75,7 +77,7 @@ std::string HelpText(const ProgramVariant& variant) {
 // Runs one session on the real console, clock and files of the current
 // directory.
 int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> clock,
-                          bool svg_option) {
+                          bool svg_option, bool ascii_option) {
   std::unique_ptr<Console> console =
       NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
@@ -85,6 +87,7 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   auto session = std::make_unique<AnalysisSession>();
   ResetSession(session.get(), variant);
   session->svg_option = svg_option;
+  session->ascii_option = ascii_option;
   // RunSession flushes and closes every report file on each way out, a
   // signal included.
   const int status = RunSession(*session);
@@ -105,8 +108,17 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
 
 int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique_ptr<Clock> clock) {
   OpenMissingStandardStreams();
-  const bool svg_option = argc == 2 && std::string_view(argv[1]) == "--svg";
-  if (argc > 1 && !svg_option) {
+  // The session's options, each at most once, in any order.
+  bool svg_option = false;
+  bool ascii_option = false;
+  bool session_options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    bool* flag = option == "--svg" ? &svg_option : option == "--ascii" ? &ascii_option : nullptr;
+    session_options = session_options && flag != nullptr && !*flag;
+    if (flag != nullptr) *flag = true;
+  }
+  if (!session_options) {
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--help") {
       return WriteToStream(kStandardOutput, HelpText(variant)) ? kExitNormal : kExitError;
@@ -116,13 +128,13 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
                                " (" + variant.version_tag + ")\n";
       return WriteToStream(kStandardOutput, text) ? kExitNormal : kExitError;
     }
-    WriteToStream(kStandardError, std::string("usage: ") + variant.program_name +
-                                      " [--help | --version | --svg]\n");
+    WriteToStream(kStandardError,
+                  std::string("usage: ") + variant.program_name + std::string(kUsage));
     return kExitError;
   }
   int status = kExitError;
   try {
-    status = RunInteractiveSession(variant, std::move(clock), svg_option);
+    status = RunInteractiveSession(variant, std::move(clock), svg_option, ascii_option);
   } catch (const std::bad_alloc&) {
     // Out of memory even while the session ended; its files were flushed
     // and closed as it went.

@@ -70,15 +70,27 @@ std::string TwoDigits(int n) {
   return text;
 }
 
-// Closes report file |n| when it is open; a failure stops the session.
-void CloseReportFile(AnalysisSession& s, int n) {
+// Ends the writing of report file |n|: what was written goes to the file,
+// and whatever is still written to it is an error. The file itself stays
+// open, and held, until CloseReportFiles.
+void EndReportFile(AnalysisSession& s, int n) {
   if (s.report_file[n] == nullptr) return;
   s.report[n].Flush();
   const std::string name = ReportFileName(s, n);
   s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
   s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   std::string reason;
-  if (!s.report_file[n]->Close(&reason)) s.stop.Stop(2, name + ": cannot write: " + reason);
+  if (!s.report_file[n]->Flush(&reason)) s.stop.Stop(2, name + ": cannot write: " + reason);
+}
+
+// Closes report file |n| when it is open; a failure stops the session.
+void CloseReportFile(AnalysisSession& s, int n) {
+  if (s.report_file[n] == nullptr) return;
+  EndReportFile(s, n);
+  std::string reason;
+  if (!s.report_file[n]->Close(&reason)) {
+    s.stop.Stop(2, ReportFileName(s, n) + ": cannot write: " + reason);
+  }
   s.report_file[n].reset();
 }
 
@@ -129,16 +141,19 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
 }
 
 void CreateReportFiles(AnalysisSession& s) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= kReportFiles; ++n) names.push_back(ReportFileName(s, n));
+  std::vector<std::unique_ptr<OutputFile>> files;
+  std::size_t failed = 0;
+  std::string reason;
+  if (!CurrentPlatform().files->CreateAll(names, &files, &failed, &reason)) {
+    s.stop.Stop(2, names[failed] + ": cannot create: " + reason);
+    return;
+  }
   for (int n = 1; n <= kReportFiles; ++n) {
-    const std::string name = ReportFileName(s, n);
-    std::string reason;
-    std::unique_ptr<OutputFile> file = CurrentPlatform().files->Create(name, &reason);
-    if (file == nullptr) {
-      s.stop.Stop(2, name + ": cannot create: " + reason);
-      return;
-    }
-    s.report_sink[n] = std::make_unique<ReportFileSink>(name, file.get());
-    s.report_file[n] = std::move(file);
+    s.report_file[n] = std::move(files[static_cast<std::size_t>(n - 1)]);
+    s.report_sink[n] = std::make_unique<ReportFileSink>(names[static_cast<std::size_t>(n - 1)],
+                                                        s.report_file[n].get());
     s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   }
   const ClockTime now = CurrentPlatform().clock->Now();
@@ -163,7 +178,7 @@ std::vector<std::string_view> ShownItems(std::string_view content) {
 }
 
 void ShowReportFiles(AnalysisSession& s) {
-  for (const int n : kShownFiles) CloseReportFile(s, n);
+  for (const int n : kShownFiles) EndReportFile(s, n);
   if (s.stop.stopped()) return;
   // Every reading is in: the memory of the data file's content takes the
   // shown files.
@@ -176,7 +191,9 @@ void ShowReportFiles(AnalysisSession& s) {
     // from the one before.
     std::string content;
     std::string reason;
-    if (!CurrentPlatform().files->Read(name, &content, &reason)) {
+    // Read back through the file the session wrote: its name may lead to
+    // another file by now.
+    if (!s.report_file[n]->ReadBack(&content, &reason)) {
       s.stop.Stop(2, name + ": cannot read: " + reason);
       return;
     }

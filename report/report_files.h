@@ -15,12 +15,14 @@ std::string ReportFileName(const AnalysisSession& s, int n);
 /// |hour|:|minute|.
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
 
-/// Creates report files 1..9 named REPORTPREFIX + n + ".OUT" (emptied when
-/// they exist), connects s.report[n] to them and writes the header block to
-/// files 1-6, 9, 7 and the console. A file that cannot be created stops the
-/// session (exit status 2) with a line naming it and the reason; the files
-/// created before it stay open for CloseReportFiles. A write that fails
-/// later stops the session with "NAME: cannot write: REASON".
+/// Creates report files 1..9 named REPORTPREFIX + n + ".OUT" all or nothing
+/// (Files::CreateAll: emptied when they exist, held until CloseReportFiles),
+/// connects s.report[n] to them and writes the header block to files 1-6,
+/// 9, 7 and the console. A file that cannot be created (held by another
+/// session, one of the input files, a link...) stops the session (exit
+/// status 2) with "NAME: cannot create: REASON", and every file is left as
+/// it was. A write that fails later stops the session with
+/// "NAME: cannot write: REASON".
 /// Reads REPORTPREFIX, SNCHOICE, DATESTR, PARTITLE; writes report_file,
 /// report_sink, report.
 void CreateReportFiles(AnalysisSession& s);
@@ -30,8 +32,10 @@ void CreateReportFiles(AnalysisSession& s);
 /// end of the file left out. The items are views into |content|.
 std::vector<std::string_view> ShownItems(std::string_view content);
 
-/// Closes report files 1-6 and 9, waits for a key, and shows them on the
-/// console in the order 1-6, 9, with a 5-second pause after files 1 to 6.
+/// Ends the writing of report files 1-6 and 9, waits for a key, and shows
+/// them on the console in the order 1-6, 9, with a 5-second pause after
+/// files 1 to 6. Each is read back through the file the session wrote
+/// (never by its name) and stays held until CloseReportFiles.
 void ShowReportFiles(AnalysisSession& s);
 
 /// Writes the list of report files (file 8 left out) and after them the

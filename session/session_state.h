@@ -45,7 +45,8 @@ struct AnalysisSession {
   LineWriter console;                         ///< console lines (LF)
   /// report[n], n = 1..9: report file n (CR LF); report[0] unused.
   std::array<LineWriter, kReportFiles + 1> report;
-  /// The open report files behind |report|; null once closed.
+  /// The report files behind |report|, open and held from their creation
+  /// to the end of the session; null once closed.
   std::array<std::unique_ptr<OutputFile>, kReportFiles + 1> report_file;
   /// Sinks connecting |console| and |report| to the platform; the console's
   /// shows the control characters of file texts as '?'.
@@ -57,6 +58,7 @@ struct AnalysisSession {
   int SNCHOICE = 0;          ///< 3 = dynamic S/N ratio, 4 = beta sensitivity (driver)
   std::string REPORTPREFIX;  ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
   bool svg_option = false;   ///< --svg: the response graph also goes to a picture file
+  bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
   std::string graph_file;    ///< the picture file once written (REPORTPREFIX + "G.SVG"), else ""
 
   // ---- Parameter file ----

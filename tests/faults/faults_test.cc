@@ -1,5 +1,7 @@
 // Fault tests of whole sessions: report files that cannot be created or
-// written or that are symbolic links, input files that are folders, not
+// written, that are symbolic links or input files by another name, that
+// another session holds or replaced while shown; input files named in
+// another case, that are folders, not
 // regular files, huge or binary, file names with control characters,
 // overlong answer lines, readings that are not single-precision numbers,
 // failed or stalled standard output, standard output closed and standard
@@ -116,20 +118,131 @@ TEST(ReportFileFaultTest, ReadOnlyFolderStopsAtTheFirstReportFile) {
   EXPECT_EQ("SAMPLAL1.OUT: cannot create: Permission denied\n", run.err);
 }
 
-TEST(ReportFileFaultTest, ReportNameThatIsAFolderStopsTheSession) {
-  SampleFolder folder;
-  ASSERT_EQ(0, ::mkdir(folder.Path("SAMPLAL4.OUT").c_str(), 0755));
-  const ChildRun run = RunKestrel(folder);
-  EXPECT_EQ(kExitError, run.status) << run.out;
-  EXPECT_EQ("SAMPLAL4.OUT: cannot create: Is a directory", LastLine(run.out));
-  EXPECT_EQ(1, Count(run.out, "SAMPLAL4.OUT"));
-  EXPECT_EQ("SAMPLAL4.OUT: cannot create: Is a directory\n", run.err);
-  // Files 1 to 3 were created before it; nothing had been written yet.
-  for (int n = 1; n <= 3; ++n) {
-    EXPECT_TRUE(folder.HasFile(ReportName("SAMPLAL", n))) << n;
-    EXPECT_EQ("", folder.Get(ReportName("SAMPLAL", n))) << n;
+// Every file of |folder| with its content ("<folder>" for a folder).
+std::map<std::string, std::string> FolderContents(const ScratchFolder& folder) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : folder.Names()) {
+    contents[name] = folder.HasFile(name) ? folder.Get(name) : "<folder>";
   }
-  EXPECT_FALSE(folder.HasFile("SAMPLAL5.OUT"));
+  return contents;
+}
+
+TEST(ReportFileFaultTest, ReportFileThatCannotBeCreatedLeavesEveryFileAsItWas) {
+  for (const bool earlier_session : {false, true}) {
+    SampleFolder folder;
+    if (earlier_session) {
+      for (int n = 1; n <= kReportFiles; ++n) {
+        if (n == 4) continue;
+        ASSERT_TRUE(folder.Put(ReportName("SAMPLAL", n), "EARLIER " + std::to_string(n)));
+      }
+    }
+    ASSERT_EQ(0, ::mkdir(folder.Path("SAMPLAL4.OUT").c_str(), 0755));
+    const std::map<std::string, std::string> before = FolderContents(folder);
+    const ChildRun run = RunKestrel(folder);
+    EXPECT_EQ(kExitError, run.status) << run.out;
+    EXPECT_EQ("SAMPLAL4.OUT: cannot create: Is a directory", LastLine(run.out));
+    EXPECT_EQ(1, Count(run.out, "SAMPLAL4.OUT"));
+    EXPECT_EQ("SAMPLAL4.OUT: cannot create: Is a directory\n", run.err);
+    // No file emptied, none made: an earlier session's files are whole, and
+    // without one there are no new empty files.
+    EXPECT_EQ(before, FolderContents(folder)) << "earlier session " << earlier_session;
+  }
+}
+
+TEST(ReportFileFaultTest, ReportFileThatIsAnInputFileIsRefused) {
+  struct Case {
+    const char* what;
+    const char* input;   // the input file that is also a report file
+    const char* report;  // by this report name
+    bool hard_link;      // a second name of the input, or the input a symbolic link to it
+  };
+  const Case kCases[] = {
+      {"the data file hard-linked", "SAMPLA.DAT", "SAMPLAL4.OUT", true},
+      {"the parameter file hard-linked", "SAMPLA.PAR", "SAMPLAL1.OUT", true},
+      {"the data file a symbolic link to a report", "SAMPLA.DAT", "SAMPLAL9.OUT", false},
+  };
+  for (const Case& c : kCases) {
+    SampleFolder folder;
+    if (c.hard_link) {
+      ASSERT_EQ(0, ::link(folder.Path(c.input).c_str(), folder.Path(c.report).c_str())) << c.what;
+    } else {
+      ASSERT_EQ(0, ::rename(folder.Path(c.input).c_str(), folder.Path(c.report).c_str()));
+      ASSERT_EQ(0, ::symlink(c.report, folder.Path(c.input).c_str()));
+    }
+    const std::map<std::string, std::string> before = FolderContents(folder);
+    const ChildRun run = RunKestrel(folder);
+    const std::string line =
+        std::string(c.report) + ": cannot create: the same file as the input file " + c.input;
+    EXPECT_EQ(kExitError, run.status) << c.what << "\n" << run.out;
+    EXPECT_EQ(line, LastLine(run.out)) << c.what;
+    EXPECT_EQ(line + "\n", run.err) << c.what;
+    // Refused before anything is emptied: the input keeps its readings.
+    EXPECT_EQ(before, FolderContents(folder)) << c.what;
+  }
+}
+
+// Starts KESTREL on a terminal in |folder| and answers until the additivity
+// verdict waits for its key, with report files 1 to 5 complete by then.
+void StartUntilTheVerdictWaits(PtyProgram& program) {
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.ReadUntil("(DEFAULT)\r\n? ")) << program.output();
+  program.Type("1\r");
+  ASSERT_TRUE(program.ReadUntil("'SAMPLA.PAR' \r\n? "));
+  program.Type("\r");
+  ASSERT_TRUE(program.ReadUntil("'SAMPLA.DAT'\r\n? "));
+  program.Type("\r");
+  ASSERT_TRUE(program.ReadUntil("TYPE  -->  4       \r\n\r\n? "));
+  program.Type("3\r");
+  ASSERT_TRUE(program.ReadUntil(" TYPE <SPACEBAR> TO PROCEED\r\n"));
+  ASSERT_TRUE(program.WaitForCanonical(false));
+}
+
+TEST(ReportFileFaultTest, SecondSessionFindsTheReportFilesHeldAndChangesNone) {
+  SampleFolder folder;
+  PtyProgram first(KH_KESTREL_BINARY, folder.path());
+  ASSERT_NO_FATAL_FAILURE(StartUntilTheVerdictWaits(first));
+  const std::map<std::string, std::string> held = FolderContents(folder);
+  ASSERT_EQ(2u + kReportFiles, held.size());
+
+  const ChildRun second = RunKestrel(folder);
+  const std::string line = "SAMPLAL1.OUT: cannot create: the file is in use by another session";
+  EXPECT_EQ(kExitError, second.status) << second.out;
+  EXPECT_EQ(line, LastLine(second.out));
+  EXPECT_EQ(line + "\n", second.err);
+  EXPECT_EQ(held, FolderContents(folder));
+
+  // A session killed outright leaves no hold and no lock file behind.
+  ASSERT_EQ(0, ::kill(first.pid(), SIGKILL));
+  EXPECT_EQ(1000 + SIGKILL, first.Finish());
+  const ChildRun third = RunKestrel(folder);
+  EXPECT_EQ(kExitNormal, third.status) << third.out;
+  EXPECT_EQ(held.size(), folder.Names().size());
+}
+
+TEST(ReportFileFaultTest, ShownFilesAreWhatTheSessionWroteThoughANameLeadsElsewhere) {
+  SampleFolder folder;
+  ScratchFolder elsewhere;
+  ASSERT_TRUE(elsewhere.Put("OTHER", "NOT THE REPORT\r\nSECOND LINE\r\n"));
+  PtyProgram program(KH_KESTREL_BINARY, folder.path());
+  ASSERT_NO_FATAL_FAILURE(StartUntilTheVerdictWaits(program));
+  const std::string written = folder.Get("SAMPLAL1.OUT");
+  // While the session waits, file 1's name is made a link to another file.
+  ASSERT_EQ(0, ::unlink(folder.Path("SAMPLAL1.OUT").c_str()));
+  ASSERT_EQ(0, ::symlink(elsewhere.Path("OTHER").c_str(), folder.Path("SAMPLAL1.OUT").c_str()));
+  const std::size_t mark = program.output().size();
+  // The verdict, the two pooling pauses, the graph scale's pause, the
+  // picture, the wait before the files are shown and the pauses after files
+  // 1 to 6.
+  program.Type(std::string(12, ' '));
+  ASSERT_TRUE(program.ReadUntil(" GIVE  NOMINAL  SETTINGS", 10000, mark)) << program.output();
+  ASSERT_EQ(0, ::kill(program.pid(), SIGTERM));
+  EXPECT_EQ(1000 + SIGTERM, program.Finish());
+  const std::string shown = program.output().substr(mark);
+  EXPECT_EQ(std::string::npos, shown.find("NOT THE REPORT")) << shown;
+  // Table 4.1's rule line, shown without its leading blanks.
+  ASSERT_NE(std::string::npos, written.find("    |-------"));
+  EXPECT_NE(std::string::npos, shown.find("\r\n|-------")) << shown;
+  EXPECT_EQ("NOT THE REPORT\r\nSECOND LINE\r\n", elsewhere.Get("OTHER"));
 }
 
 TEST(ReportFileFaultTest, ReportNameThatIsASymbolicLinkIsRefused) {
@@ -161,6 +274,36 @@ TEST(ReportFileFaultTest, ReportNameThatIsASymbolicLinkIsRefused) {
     struct stat info {};
     ASSERT_EQ(0, ::lstat(folder.Path("SAMPLAL4.OUT").c_str(), &info));
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.what;
+  }
+}
+
+// ---- Input files named in another case (real programs) ----
+
+TEST(InputFileFaultTest, InputFilesAreFoundInAnyCase) {
+  struct Case {
+    std::vector<std::string> files;  // the sample's two files by these names
+    int status;
+    const char* last;
+  };
+  const Case kCases[] = {
+      {{"weld.par", "weld.dat"}, kExitNormal, " TYPE <CR> OR <ENTER> TO END THE SESSION"},
+      {{"WELD.Par", "Weld.dat"}, kExitNormal, " TYPE <CR> OR <ENTER> TO END THE SESSION"},
+      {{"WELD.par", "weld.par"},
+       kExitError,
+       "weld.PAR: cannot read: more than one file has this name in another case: WELD.par, "
+       "weld.par"},
+  };
+  for (const Case& c : kCases) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Put(c.files[0], ReadSourceFile("samples/SAMPLA.PAR")));
+    ASSERT_TRUE(folder.Put(c.files[1], ReadSourceFile("samples/SAMPLA.DAT")));
+    std::vector<std::string> answers = kSampleAnswers;
+    answers[1] = "weld";
+    const ChildRun run = RunKestrel(folder, answers);
+    EXPECT_EQ(c.status, run.status) << c.files[0] << "\n" << run.out;
+    EXPECT_EQ(c.last, LastLine(run.out)) << c.files[0];
+    // The report files have the names the dialogue gives.
+    EXPECT_EQ(c.status == kExitNormal, folder.HasFile("weldL1.OUT")) << c.files[0];
   }
 }
 
@@ -1074,7 +1217,7 @@ TEST(TerminalFaultTest, PlainAndSmallTerminalsGetTheGraphAsLines) {
     bool escapes;  // a clear may be written (a small terminal that is not dumb)
   };
   const Case kCases[] = {
-      {"dumb", 25, 80, false}, {nullptr, 25, 80, false}, {"xterm", 24, 80, true}};
+      {"dumb", 25, 80, false}, {nullptr, 25, 80, false}, {"xterm", 19, 80, true}};
   for (const Case& c : kCases) {
     const std::string label = c.term == nullptr ? "unset" : c.term;
     SampleFolder folder;
@@ -1103,7 +1246,7 @@ TEST(TerminalFaultTest, PlainAndSmallTerminalsGetTheGraphAsLines) {
     const std::string out = program.output();
     EXPECT_EQ(std::string::npos, out.find("\x1b[?1049h")) << label;
     EXPECT_EQ(c.escapes, out.find('\x1b') != std::string::npos) << label;
-    const std::size_t note = out.find(" THE TERMINAL (80 BY 24) IS SMALLER THAN THE GRAPH");
+    const std::size_t note = out.find(" THE TERMINAL (80 BY 19) IS SMALLER THAN THE GRAPH");
     EXPECT_EQ(c.escapes, note != std::string::npos) << label;
     // The picture's rows are lines of text: its scale row among them.
     EXPECT_NE(std::string::npos, out.find("\r\n   28.7  dB ")) << label;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "input/file_names.h"
 #include "input/items.h"
 #include "tests/support/fake_platform.h"
 

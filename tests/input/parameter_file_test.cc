@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "input/file_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace {

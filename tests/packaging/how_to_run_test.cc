@@ -41,9 +41,9 @@ class WaitingConsole : public ScriptedConsole {
     if (seconds == 0) waits_.push_back({true, ""});
     return ScriptedConsole::Pause(seconds);
   }
-  InputResult ShowPicture(const std::vector<std::string>& rows) override {
+  InputResult ShowPicture(const Screen& picture, bool ascii) override {
     waits_.push_back({true, ""});
-    return ScriptedConsole::ShowPicture(rows);
+    return ScriptedConsole::ShowPicture(picture, ascii);
   }
   const std::vector<Step>& waits() const { return waits_; }
 

@@ -21,6 +21,11 @@
 #include <vector>
 
 #include "platform/real_platform.h"
+#include "platform/screen.h"
+#include "programs/session_flow.h"
+#include "session/session_state.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/picture_reading.h"
 #include "tests/support/pty_program.h"
 
 namespace {
@@ -79,6 +84,45 @@ class PipeConsole {
   int out_write_ = -1;
 };
 
+// A picture of |texts|, one a row from the top, with every dot raised in the
+// cell at |dots_column|, |dots_row| (1-based; 0 for none).
+std::unique_ptr<Screen> TextPicture(const std::vector<std::string>& texts, int dots_column = 0,
+                                    int dots_row = 0) {
+  auto screen = std::make_unique<Screen>();
+  for (const std::string& text : texts) screen->Text(text).End();
+  for (int y = 0; dots_row > 0 && y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) screen->SetPoint(8 * (dots_column - 1) + x, 8 * (dots_row - 1) + y);
+  }
+  return screen;
+}
+
+// Sets the environment variable |name| to |value| (unset for nullptr) for
+// the lifetime of the object, and puts it back afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    Set(value);
+  }
+  ~ScopedVariable() { Set(had_ ? old_.c_str() : nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  void Set(const char* value) {
+    if (value == nullptr) {
+      ::unsetenv(name_);
+    } else {
+      ::setenv(name_, value, 1);
+    }
+  }
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
 std::string ReadResult(Console& console) {
   std::string line;
   switch (console.ReadLine(&line)) {
@@ -105,6 +149,7 @@ TEST(StreamConsoleTest, ReadLineOnPipeSplitsAtLfAndEchoes) {
 }
 
 TEST(StreamConsoleTest, PipeNeitherWaitsNorDrawsNorClears) {
+  const ScopedVariable utf8("LC_ALL", "C.UTF-8");
   PipeConsole pipe("answer\n");
   const SteadyClock::time_point start = SteadyClock::now();
   EXPECT_EQ(InputResult::kLine, pipe.console->Pause(5));
@@ -112,10 +157,38 @@ TEST(StreamConsoleTest, PipeNeitherWaitsNorDrawsNorClears) {
   EXPECT_LT(MillisSince(start), 1000);
   pipe.console->Clear();
   pipe.console->Bell();
-  EXPECT_EQ(InputResult::kLine, pipe.console->ShowPicture({"  20.1  dB", "", "\u28ff A1"}));
+  EXPECT_EQ(InputResult::kLine,
+            pipe.console->ShowPicture(*TextPicture({"  20.1  dB", "", "A1"}, 4, 3), false));
   // The pauses read nothing: the answer is still there.
   EXPECT_EQ("[answer]", ReadResult(*pipe.console));
-  EXPECT_EQ("\a  20.1  dB\n\n\u28ff A1\nanswer\n", pipe.output());
+  EXPECT_EQ("\a  20.1  dB\n\nA1 \u28ff\n" + std::string(22, '\n') + "answer\n", pipe.output());
+}
+
+// The piped rows are ASCII when asked for, or when the locale's character
+// set is not UTF-8 (LC_ALL, LC_CTYPE and LANG, as the C library reads them).
+TEST(StreamConsoleTest, PipedPictureFollowsTheLocaleAndTheAsciiChoice) {
+  struct Case {
+    const char* lc_all;  // nullptr: unset
+    const char* lang;
+    bool ascii;
+    const char* row;
+  };
+  const Case kCases[] = {
+      {"C.UTF-8", "C", false, "A1 \u28ff"}, {nullptr, "C.UTF-8", false, "A1 \u28ff"},
+      {"C.UTF-8", "C", true, "A1 #"},       {nullptr, "C", false, "A1 #"},
+      {"POSIX", "C.UTF-8", false, "A1 #"},  {nullptr, nullptr, false, "A1 #"},
+  };
+  for (const Case& c : kCases) {
+    const std::string label = std::string(c.lc_all == nullptr ? "-" : c.lc_all) + " " +
+                              (c.lang == nullptr ? "-" : c.lang) + (c.ascii ? " ascii" : "");
+    const ScopedVariable all("LC_ALL", c.lc_all);
+    const ScopedVariable ctype("LC_CTYPE", nullptr);
+    const ScopedVariable lang("LANG", c.lang);
+    PipeConsole pipe("");
+    pipe.console->ShowPicture(*TextPicture({"A1"}, 4, 1), c.ascii);
+    const std::string out = pipe.output();
+    EXPECT_EQ(std::string(c.row) + "\n" + std::string(24, '\n'), out) << label;
+  }
 }
 
 TEST(StreamConsoleTest, OverlongLineIsRefusedAndSkippedWithoutBeingKept) {
@@ -192,7 +265,7 @@ TEST(StreamConsoleTest, RecordedSignalEndsEveryWait) {
     EXPECT_EQ(SIGHUP, console->PendingSignal());  // the first one is kept
     EXPECT_EQ("SIGNAL", ReadResult(*console));
     EXPECT_EQ(InputResult::kSignal, console->Pause(0));
-    EXPECT_EQ(InputResult::kSignal, console->ShowPicture({"row"}));
+    EXPECT_EQ(InputResult::kSignal, console->ShowPicture(*TextPicture({"row"}), false));
   }
   for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction action {};
@@ -388,7 +461,9 @@ TEST(StreamConsolePtyTest, SuspendDuringPictureGivesTheTerminalBack) {
       ::tcsetpgrp(0, ::getpgrp());
       ::signal(SIGTTOU, SIG_DFL);
       std::unique_ptr<Console> console = NewStreamConsole(0, 1);
-      const auto show = [](Console& c) { return c.ShowPicture({"PICTURE ROW"}); };
+      const auto show = [](Console& c) {
+        return c.ShowPicture(*TextPicture({"PICTURE ROW"}), false);
+      };
       ::_exit(ReportWait("PICTURE", show, *console));
     }
     int status = 0;
@@ -418,12 +493,14 @@ TEST(StreamConsolePtyTest, SuspendDuringPictureGivesTheTerminalBack) {
 TEST(StreamConsolePtyTest, PictureIsShownOnTheAlternateScreenUntilAKey) {
   PtyProgram child([] {
     std::unique_ptr<Console> console = NewStreamConsole(0, 1);
-    const auto show = [](Console& c) { return c.ShowPicture({" 20.1  dB", "\u2801 A1 A2"}); };
+    const auto show = [](Console& c) {
+      return c.ShowPicture(*TextPicture({" 20.1  dB", "A1 A2"}, 7, 2), false);
+    };
     return ReportWait("PICTURE", show, *console);
   });
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.ReadUntil("\x1b[?1049h"));
-  ASSERT_TRUE(child.ReadUntil("\u2801 A1 A2"));
+  ASSERT_TRUE(child.ReadUntil("A1 A2 \u28ff"));
   ASSERT_TRUE(child.WaitForCanonical(false));
   EXPECT_EQ(std::string::npos, child.output().find("\x1b[?1049l"));
   child.Type(" ");
@@ -452,10 +529,10 @@ TEST(StreamConsolePtyTest, PictureAsLinesOnDumbOrSmallTerminals) {
       {"dumb", 25, 80, ""},
       {nullptr, 25, 80, ""},
       {"", 30, 100, ""},
-      {"xterm", 24, 80,
-       "\x1b[H\x1b[2J THE TERMINAL (80 BY 24) IS SMALLER THAN THE GRAPH (80 BY 25)"},
+      {"xterm", 19, 80,
+       "\x1b[H\x1b[2J THE TERMINAL (80 BY 19) IS SMALLER THAN THE GRAPH NEEDS (80 BY 20)"},
       {"xterm", 40, 79,
-       "\x1b[H\x1b[2J THE TERMINAL (79 BY 40) IS SMALLER THAN THE GRAPH (80 BY 25)"},
+       "\x1b[H\x1b[2J THE TERMINAL (79 BY 40) IS SMALLER THAN THE GRAPH NEEDS (80 BY 20)"},
   };
   for (const Case& c : kCases) {
     const std::string label = c.term == nullptr ? "unset" : c.term;
@@ -468,20 +545,22 @@ TEST(StreamConsolePtyTest, PictureAsLinesOnDumbOrSmallTerminals) {
           }
           std::unique_ptr<Console> console = NewStreamConsole(0, 1);
           console->Clear();
-          const auto show = [](Console& s) { return s.ShowPicture({"  20.1  dB", "\u2801 A1"}); };
+          const auto show = [](Console& s) {
+            return s.ShowPicture(*TextPicture({"  20.1  dB", "A1"}, 4, 2), false);
+          };
           return ReportWait("PICTURE", show, *console);
         },
         -1, c.rows, c.columns);
     ASSERT_TRUE(child.started());
-    ASSERT_TRUE(child.ReadUntil("\u2801 A1\r\n")) << label;
+    ASSERT_TRUE(child.ReadUntil("A1 \u28ff\r\n")) << label;
     ASSERT_TRUE(child.WaitForCanonical(false)) << label;  // the key wait
     child.Type("k");
     EXPECT_TRUE(child.ReadUntil("PICTURE LINE MODE SAME")) << label;
     EXPECT_EQ(0, child.Finish()) << label;
     const std::string& out = child.output();
-    EXPECT_EQ(std::string::npos, out.find('\x1b', out.find(" A1"))) << label << ": " << out;
+    EXPECT_EQ(std::string::npos, out.find('\x1b', out.find("A1 "))) << label << ": " << out;
     EXPECT_EQ(*c.note == '\0', out.find('\x1b') == std::string::npos) << label << ": " << out;
-    const std::string picture = "  20.1  dB\r\n\u2801 A1\r\n";
+    const std::string picture = "  20.1  dB\r\nA1 \u28ff\r\n";
     const std::string note =
         *c.note == '\0' ? "" : std::string(c.note) + ": IT FOLLOWS AS TEXT\r\n";
     EXPECT_NE(std::string::npos, out.find("PICTURE READY\r\n" + note + picture))
@@ -492,7 +571,9 @@ TEST(StreamConsolePtyTest, PictureAsLinesOnDumbOrSmallTerminals) {
 TEST(StreamConsolePtyTest, ResizeRedrawsThePicture) {
   PtyProgram child([] {
     std::unique_ptr<Console> console = NewStreamConsole(0, 1);
-    const auto show = [](Console& c) { return c.ShowPicture({"PICTURE ROW"}); };
+    const auto show = [](Console& c) {
+      return c.ShowPicture(*TextPicture({"PICTURE ROW"}), false);
+    };
     return ReportWait("PICTURE", show, *console);
   });
   ASSERT_TRUE(child.started());
@@ -500,8 +581,16 @@ TEST(StreamConsolePtyTest, ResizeRedrawsThePicture) {
   ASSERT_TRUE(child.WaitForCanonical(false));
   const std::size_t first = child.output().find("PICTURE ROW");
   child.Resize(40, 120);
-  // Drawn again on the alternate screen, which has not been left.
-  ASSERT_TRUE(child.ReadUntil("\x1b[?1049h\x1b[H\x1b[2J\x1b[1;1HPICTURE ROW", 10000, first + 1));
+  // Drawn again on the alternate screen, which has not been left, at the
+  // new size: the text on the row that holds its pixel rows.
+  std::string redrawn = "\x1b[?1049h\x1b[H\x1b[2J";
+  const std::vector<std::string> rows = TextPicture({"PICTURE ROW"})->Render(120, 40);
+  ASSERT_EQ(40u, rows.size());
+  EXPECT_EQ("PICTURE ROW", rows[1]);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    redrawn += "\x1b[" + std::to_string(r + 1) + ";1H" + rows[r];
+  }
+  ASSERT_TRUE(child.ReadUntil(redrawn, 10000, first + 1));
   EXPECT_EQ(std::string::npos, child.output().find("\x1b[?1049l"));
   child.Type(" ");
   EXPECT_TRUE(child.ReadUntil("PICTURE LINE MODE SAME"));
@@ -555,8 +644,9 @@ ProgramRun RunKestrel(const char* argument) {
 TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun help = RunKestrel("--help");
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version | --svg]\r\n"))
+  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version | [--svg] [--ascii]]\r\n"))
       << help.terminal;
+  EXPECT_NE(std::string::npos, help.terminal.find("With --ascii the response graph is drawn"));
   // Where the installed samples are, and how to run the program on them.
   EXPECT_NE(std::string::npos, help.terminal.find("installed in " KH_SAMPLES_DIR ".\r\n"));
   EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
@@ -572,7 +662,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
 
   const ProgramRun bogus = RunKestrel("--bogus");
   EXPECT_EQ(2, bogus.status);
-  EXPECT_EQ("usage: kestrel [--help | --version | --svg]\n", bogus.errors);
+  EXPECT_EQ("usage: kestrel [--help | --version | [--svg] [--ascii]]\n", bogus.errors);
   EXPECT_EQ("", bogus.terminal);
 }
 
@@ -621,6 +711,165 @@ TEST(ProgramTest, ClosedInputIsTheEndOfInput) {
   EXPECT_EQ(2, child.Finish());
   EXPECT_NE(std::string::npos, child.output().find("(DEFAULT)\r\n? \r\nEND OF INPUT"))
       << child.output();
+}
+
+// ---- The response graph of a whole session on terminals of every size ----
+
+// The picture of the sample session, as the session draws it on the fakes.
+std::unique_ptr<Screen> SamplePicture() {
+  FakePlatform fake({"1", "", "", "3", "0,0,0,0,0,0,0"});
+  for (const char* name : {"SAMPLA.PAR", "SAMPLA.DAT"}) {
+    fake.files.Put(name, ReadSourceFile(std::string("samples/") + name));
+  }
+  auto s = std::make_unique<AnalysisSession>();
+  ResetSession(s.get(), kKestrel);
+  RunSession(*s);
+  return fake.console.picture() == nullptr ? nullptr
+                                           : std::make_unique<Screen>(*fake.console.picture());
+}
+
+// What draws |rows| on the alternate screen, a row at each cursor address.
+std::string PictureScreen(const std::vector<std::string>& rows) {
+  std::string screen = "\x1b[?1049h\x1b[H\x1b[2J";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    screen += "\x1b[" + std::to_string(r + 1) + ";1H" + rows[r];
+  }
+  return screen;
+}
+
+// Where |rows| (a window of |columns| by |rows.size()|) fails to hold
+// |labels| once each, in their order from top to bottom and left to right,
+// or to fit the window; "" when it holds them.
+std::string LabelFault(const std::vector<std::string>& rows, int columns,
+                       const std::vector<std::string>& labels) {
+  std::size_t row = 0;
+  std::size_t at = 0;
+  for (const std::string& label : labels) {
+    while (row < rows.size() && rows[row].find(label, at) == std::string::npos) {
+      ++row;
+      at = 0;
+    }
+    if (row == rows.size()) return "\"" + label + "\" missing or out of order";
+    at = rows[row].find(label, at) + label.size();
+  }
+  for (const std::string& label : labels) {
+    const auto wanted = std::count(labels.begin(), labels.end(), label);
+    long found = 0;
+    for (const std::string& line : rows) {
+      for (std::size_t from = line.find(label); from != std::string::npos;
+           from = line.find(label, from + 1)) {
+        ++found;
+      }
+    }
+    if (found != wanted) return "\"" + label + "\" shown " + std::to_string(found) + " times";
+  }
+  for (const std::string& line : rows) {
+    if (Cells(line).size() > static_cast<std::size_t>(columns)) return "row wider than the window";
+  }
+  return "";
+}
+
+// Starts kestrel in |folder| on a terminal of |rows| by |columns| with the
+// sample's answers up to the graph; |plain_c| runs it in the C locale.
+std::unique_ptr<PtyProgram> StartSampleGraph(const std::string& folder, int rows, int columns,
+                                             bool plain_c, bool ascii_option) {
+  for (const char* name : {"SAMPLA.PAR", "SAMPLA.DAT"}) {
+    std::filesystem::copy_file(std::filesystem::path(KH_SOURCE_DIR) / "samples" / name,
+                               std::filesystem::path(folder) / name);
+  }
+  auto child = std::make_unique<PtyProgram>(
+      [&folder, plain_c, ascii_option] {
+        if (plain_c) {
+          ::unsetenv("LC_ALL");
+          ::unsetenv("LC_CTYPE");
+          ::setenv("LANG", "C", 1);
+        }
+        if (::chdir(folder.c_str()) != 0) return 91;
+        ::execl(KH_KESTREL_BINARY, "kestrel", ascii_option ? "--ascii" : nullptr,
+                static_cast<char*>(nullptr));
+        return 92;
+      },
+      -1, rows, columns);
+  if (!child->ReadUntil("(DEFAULT)\r\n? ")) return child;
+  child->Type("1\r\r\r3\r");
+  if (!child->ReadUntil(" TYPE <SPACEBAR> TO PROCEED\r\n") || !child->WaitForCanonical(false)) {
+    return child;
+  }
+  // The verdict, the two pooling pauses and the graph scale's pause.
+  child->Type("    ");
+  return child;
+}
+
+TEST(ProgramTest, GraphFillsTheTerminalAtEverySize) {
+  const std::unique_ptr<Screen> picture = SamplePicture();
+  ASSERT_NE(nullptr, picture);
+  const std::vector<std::string> labels = PictureTexts(picture->Render());
+  ASSERT_EQ("TYPE <SPACEBAR> TO CONTINUE", labels.back());
+  struct Case {
+    int rows, columns;
+    bool plain_c;  // LANG=C, no LC_ALL or LC_CTYPE
+    bool ascii_option;
+  };
+  const Case kCases[] = {{24, 80, false, false},  {25, 80, false, false}, {50, 120, false, false},
+                         {60, 200, false, false}, {50, 120, true, false}, {24, 80, false, true}};
+  for (const Case& c : kCases) {
+    const std::string label = std::to_string(c.columns) + " by " + std::to_string(c.rows) +
+                              (c.plain_c ? " LANG=C" : "") + (c.ascii_option ? " --ascii" : "");
+    const bool ascii = c.plain_c || c.ascii_option;
+    // At 80 by 25 these are the bytes of the 25 rows as piped.
+    const std::vector<std::string> rows =
+        picture->Render(c.columns, c.rows, ascii ? PictureDots::kAscii : PictureDots::kBraille);
+    ASSERT_EQ(static_cast<std::size_t>(c.rows), rows.size()) << label;
+    ScratchFolder folder;
+    const std::unique_ptr<PtyProgram> child =
+        StartSampleGraph(folder.path(), c.rows, c.columns, c.plain_c, c.ascii_option);
+    ASSERT_TRUE(child->started()) << label;
+    const std::string screen = PictureScreen(rows);
+    ASSERT_TRUE(child->ReadUntil(screen)) << label << "\n" << child->output();
+    EXPECT_EQ("", LabelFault(rows, c.columns, labels)) << label;
+    if (ascii) {
+      for (const char byte : screen) {
+        ASSERT_TRUE(byte >= '\x1b' && byte <= '~') << label << ": byte " << int{byte};
+      }
+    } else {
+      // The mapping joins pieces of the bitmap at most, never splits one.
+      EXPECT_GE(PixelPieces(*picture), DotPieces(rows)) << label;
+    }
+    if (c.columns == 80 && c.rows == 25 && !ascii) {
+      // As before: the rows of the golden session's piped picture.
+      const std::vector<std::string> console =
+          SplitLines(ReadSourceFile("tests/golden/k7_plating_l4_graph/expected/console.txt"));
+      const auto scale = std::find_if(console.begin(), console.end(), [](const std::string& line) {
+        return line.rfind("  MAXFACT =", 0) == 0;
+      });
+      ASSERT_LT(25, console.end() - scale);
+      EXPECT_EQ(std::vector<std::string>(scale + 1, scale + 26), rows);
+    }
+    ASSERT_EQ(0, ::kill(child->pid(), SIGTERM));
+    EXPECT_EQ(1000 + SIGTERM, child->Finish()) << label;
+  }
+}
+
+TEST(ProgramTest, ResizeRedrawsTheWholeGraphInsideTheNewSize) {
+  const std::unique_ptr<Screen> picture = SamplePicture();
+  ASSERT_NE(nullptr, picture);
+  ScratchFolder folder;
+  const std::unique_ptr<PtyProgram> child = StartSampleGraph(folder.path(), 50, 120, false, false);
+  ASSERT_TRUE(child->started());
+  ASSERT_TRUE(child->ReadUntil(PictureScreen(picture->Render(120, 50)))) << child->output();
+  ASSERT_TRUE(child->WaitForCanonical(false));
+  const std::size_t mark = child->output().size();
+  child->Resize(24, 80);
+  const std::vector<std::string> rows = picture->Render(80, 24);
+  ASSERT_EQ(24u, rows.size());
+  ASSERT_TRUE(child->ReadUntil(PictureScreen(rows), 10000, mark)) << child->output().substr(mark);
+  EXPECT_EQ("", LabelFault(rows, 80, PictureTexts(picture->Render())));
+  // Nothing is written below the new last row.
+  EXPECT_EQ(std::string::npos, child->output().find("\x1b[25;1H", mark));
+  child->Type(" ");
+  ASSERT_TRUE(child->ReadUntil("\x1b[?1049l", 10000, mark));
+  ASSERT_EQ(0, ::kill(child->pid(), SIGTERM));
+  EXPECT_EQ(1000 + SIGTERM, child->Finish());
 }
 
 }  // namespace

@@ -93,6 +93,32 @@ TEST_F(DirectoryFilesTest, ReadsWholeFilesAndNamesTheReason) {
   }
 }
 
+TEST_F(DirectoryFilesTest, NameThatDoesNotExistAsItStandsIsReadInAnyCase) {
+  Put("weld.par", "lower");
+  Put("WELD.par", "upper");
+  Put("Weld.DAT", "data");
+  Put("\xc3\xa4.DAT", "a umlaut");
+  struct Case {
+    const char* name;
+    const char* content;  // or the reason when it cannot be read
+    bool read;
+  };
+  const Case kCases[] = {
+      {"weld.par", "lower", true},  // as it stands, though others match in another case
+      {"weld.dat", "data", true},
+      {"WELD.DAT", "data", true},
+      {"weld.PAR", "more than one file has this name in another case: WELD.par, weld.par", false},
+      {"\xc3\x84.DAT", "No such file or directory", false},  // ASCII letters only
+      {"weld", "No such file or directory", false},
+  };
+  for (const Case& c : kCases) {
+    std::string content;
+    std::string err;
+    EXPECT_EQ(c.read, files_->Read(c.name, &content, &err)) << c.name;
+    EXPECT_EQ(c.content, c.read ? content : err) << c.name;
+  }
+}
+
 TEST_F(DirectoryFilesTest, CreateEmptiesAndFlushesWhatWasWritten) {
   Put("REPORT1.OUT", "an older and much longer report\r\n");
   const mode_t old_mask = ::umask(027);

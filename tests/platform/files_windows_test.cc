@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/real_platform.h"
 #include "session/program_variant.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/real_session.h"
 #include "tests/support/scratch_folder.h"
 
@@ -67,8 +71,9 @@ TEST(WindowsFilesTest, ReportLinesReachTheDiskAsWritten) {
   EXPECT_TRUE(out->Write(lines, &err)) << err;
   EXPECT_TRUE(out->Close(&err)) << err;
   EXPECT_EQ(lines, RawContent(fs::path(folder.path()) / "SAMPLAL1.OUT"));
+  // Read by another (a file read is an input, which its reader never empties).
   std::string back;
-  ASSERT_TRUE(files->Read("SAMPLAL1.OUT", &back, &err)) << err;
+  ASSERT_TRUE(NewDirectoryFiles(folder.path())->Read("SAMPLAL1.OUT", &back, &err)) << err;
   EXPECT_EQ(lines, back);
   // Created again, the file is emptied first.
   out = files->Create("SAMPLAL1.OUT", &err);
@@ -76,6 +81,50 @@ TEST(WindowsFilesTest, ReportLinesReachTheDiskAsWritten) {
   EXPECT_TRUE(out->Write("X\r\n", &err));
   EXPECT_TRUE(out->Close(&err));
   EXPECT_EQ("X\r\n", RawContent(fs::path(folder.path()) / "SAMPLAL1.OUT"));
+}
+
+// A set of files is held while it is open: another's set that takes one of
+// them fails as a whole and changes nothing; what was written reads back
+// through the file itself; an input file is never emptied by another name.
+TEST(WindowsFilesTest, SetsAreHeldAllOrNothingAndNeverAnInput) {
+  const ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  const auto first = NewDirectoryFiles(folder.path());
+  const auto second = NewDirectoryFiles(folder.path());
+  std::vector<std::unique_ptr<OutputFile>> files;
+  std::size_t failed = 0;
+  std::string err;
+  ASSERT_TRUE(first->CreateAll({"R1.OUT", "R2.OUT"}, &files, &failed, &err)) << err;
+  ASSERT_EQ(2u, files.size());
+  EXPECT_TRUE(files[1]->Write("FIRST\r\n", &err));
+  EXPECT_TRUE(files[1]->Flush(&err));
+
+  std::vector<std::unique_ptr<OutputFile>> others;
+  EXPECT_FALSE(second->CreateAll({"R0.OUT", "R2.OUT"}, &others, &failed, &err));
+  EXPECT_EQ(1u, failed);
+  EXPECT_EQ("the file is in use by another session", err);
+  EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "R0.OUT"));
+  EXPECT_EQ("FIRST\r\n", RawContent(fs::path(folder.path()) / "R2.OUT"));
+
+  EXPECT_TRUE(files[1]->Write("SECOND\r\n", &err));
+  std::string back;
+  ASSERT_TRUE(files[1]->ReadBack(&back, &err)) << err;
+  EXPECT_EQ("FIRST\r\nSECOND\r\n", back);
+  EXPECT_TRUE(files[1]->Write("THIRD\r\n", &err));
+  EXPECT_TRUE(files[1]->Close(&err));
+  EXPECT_EQ("FIRST\r\nSECOND\r\nTHIRD\r\n", RawContent(fs::path(folder.path()) / "R2.OUT"));
+  EXPECT_NE(nullptr, second->Create("R2.OUT", &err)) << err;
+
+  ASSERT_TRUE(folder.Put("IN.DAT", "1, 2\r\n"));
+  std::string content;
+  ASSERT_TRUE(first->Read("IN.DAT", &content, &err)) << err;
+  std::error_code linked;
+  fs::create_hard_link(fs::path(folder.path()) / "IN.DAT", fs::path(folder.path()) / "R4.OUT",
+                       linked);
+  ASSERT_FALSE(linked) << linked.message();
+  EXPECT_EQ(nullptr, first->Create("R4.OUT", &err));
+  EXPECT_EQ("the same file as the input file IN.DAT", err);
+  EXPECT_EQ("1, 2\r\n", folder.Get("IN.DAT"));
 }
 
 TEST(WindowsFilesTest, Utf8NamesAreTheNamesOnDisk) {
@@ -131,21 +180,31 @@ TEST(WindowsFilesTest, FailuresNameTheReasonInTheWordsOfPosix) {
 
 namespace {
 
-// In a whole session, each such name is refused and asked for again, and no
-// device is touched.
+// In a whole session, each such name is refused and asked for again, at
+// the parameter-file and at the data-file question, and no device is touched.
 TEST(WindowsFilesTest, SessionRefusesDeviceAndDriveNames) {
-  const RealSession run = RunRealSession(kKestrel, {2001, 3, 15, 14, 5, 30}, {},
-                                         {"0", "CON", "NUL.PAR", "com1", "A:B"});
-  EXPECT_EQ(2, run.status) << run.console;
-  std::size_t refusals = 0;
-  for (std::size_t at = 0;
-       (at = run.console.find(" ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED \n", at)) !=
-       std::string::npos;
-       ++at) {
-    ++refusals;
+  const std::string par = ReadSourceFile("samples/SAMPLA.PAR");
+  const struct {
+    std::map<std::string, std::string> inputs;
+    std::vector<std::string> answers;
+    std::size_t refusals;
+  } kCases[] = {
+      {{}, {"0", "CON", "NUL.PAR", "com1", "A:B"}, 4},
+      {{{"SAMPLA.PAR", par}}, {"0", "", "CON", "nul", "A:B", "SAMPLA.DAT:S"}, 4},
+  };
+  for (const auto& c : kCases) {
+    const RealSession run = RunRealSession(kKestrel, {2001, 3, 15, 14, 5, 30}, c.inputs, c.answers);
+    EXPECT_EQ(2, run.status) << run.console;
+    std::size_t refusals = 0;
+    for (std::size_t at = 0;
+         (at = run.console.find("\n ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED \n", at)) !=
+         std::string::npos;
+         ++at) {
+      ++refusals;
+    }
+    EXPECT_EQ(c.refusals, refusals) << run.console;
+    EXPECT_EQ(c.inputs.size(), run.files.size()) << run.console;
   }
-  EXPECT_EQ(4u, refusals) << run.console;
-  EXPECT_TRUE(run.files.empty());
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class TypingConsole : public ScriptedConsole {
     typed_.push_back({Cue(), "x"});
     return ScriptedConsole::Pause(seconds);
   }
-  InputResult ShowPicture(const std::vector<std::string>& rows) override {
-    const InputResult result = ScriptedConsole::ShowPicture(rows);
+  InputResult ShowPicture(const Screen& picture, bool ascii) override {
+    const InputResult result = ScriptedConsole::ShowPicture(picture, ascii);
     typed_.push_back({Cue(), "x"});
     return result;
   }
@@ -239,6 +239,49 @@ TEST(WineConsoleTest, AnswerTypedInAnyLanguageArrivesAsUtf8) {
   const std::size_t first = after.find("\xc3\x84RGER\xe2\x82\xac.PAR");
   ASSERT_NE(std::string::npos, first) << after;
   EXPECT_NE(std::string::npos, after.find("\xc3\x84RGER\xe2\x82\xac.PAR", first + 1)) << after;
+}
+
+// A report name that is a link of this system is refused by where the
+// opened file lies, though Wine shows no such link as a reparse point: the
+// file it leads to is not touched, none is made, and no report file is left.
+TEST(WineConsoleTest, ReportNameThatIsALinkIsRefused) {
+  if (WindowsBuild().empty()) GTEST_SKIP() << "KH_WINDOWS_BUILD is not set";
+  for (const bool dangling : {false, true}) {
+    ScratchFolder folder;
+    ScratchFolder elsewhere;
+    folder.CopyFromSource("samples/SAMPLA.PAR");
+    folder.CopyFromSource("samples/SAMPLA.DAT");
+    if (!dangling) {
+      ASSERT_TRUE(elsewhere.Put("PRECIOUS", "kept\n"));
+    }
+    ASSERT_EQ(0,
+              ::symlink(elsewhere.Path("PRECIOUS").c_str(), folder.Path("SAMPLAL4.OUT").c_str()));
+    // From a Command Prompt: nothing waits after the error line.
+    PtyProgram child = StartUnderWine("kestrel_fixed_clock.exe", folder.path(),
+                                      "2001-03-15 14:05:30", StartedFrom::kCommandPrompt);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.ReadUntil("(DEFAULT)", 60000)) << child.output();
+    ASSERT_TRUE(child.WaitForCanonical(false, 60000));
+    child.Type("0\r");
+    ASSERT_TRUE(child.ReadUntil("SAMPLA.PAR", 60000)) << child.output();
+    child.Type("\r");
+    ASSERT_TRUE(child.ReadUntil("SAMPLA.DAT", 60000)) << child.output();
+    child.Type("\r");
+    ASSERT_TRUE(child.ReadUntil("-->  4", 60000)) << child.output();
+    child.Type("3\r");
+    EXPECT_EQ(2, child.Finish(60000)) << child.output();
+    EXPECT_NE(std::string::npos,
+              WithoutEscapes(child.output())
+                  .find("SAMPLAL4.OUT: cannot create: the name is a symbolic link"))
+        << child.output();
+    EXPECT_EQ(dangling ? std::vector<std::string>{} : std::vector<std::string>{"PRECIOUS"},
+              elsewhere.Names());
+    if (!dangling) {
+      EXPECT_EQ("kept\n", elsewhere.Get("PRECIOUS"));
+    }
+    EXPECT_EQ((std::vector<std::string>{"SAMPLA.DAT", "SAMPLA.PAR", "SAMPLAL4.OUT"}),
+              folder.Names());
+  }
 }
 
 }  // namespace

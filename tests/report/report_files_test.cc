@@ -51,17 +51,46 @@ TEST_F(ReportFilesTest, HeaderNamesTheChoiceTheDateAndTheTime) {
             ReportHeader(*s_, 9, 7));
 }
 
-TEST_F(ReportFilesTest, AFileThatCannotBeCreatedStopsAndKeepsTheOthers) {
-  fake_.files.FailCreate("SAMPLAL4.OUT");
-  CreateReportFiles(*s_);
-  EXPECT_EQ(2, s_->stop.status);
-  EXPECT_EQ("SAMPLAL4.OUT: cannot create: Permission denied", s_->stop.message);
-  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(fake_.files.Has("SAMPLAL" + std::to_string(n) + ".OUT"));
-  for (int n = 5; n <= 9; ++n)
-    EXPECT_FALSE(fake_.files.Has("SAMPLAL" + std::to_string(n) + ".OUT"));
-  EXPECT_EQ("", fake_.console.transcript());
-  CloseReportFiles(*s_);
-  EXPECT_EQ(2, s_->stop.status);
+TEST_F(ReportFilesTest, AFileThatCannotBeCreatedStopsAndChangesNoFile) {
+  struct Case {
+    const char* what;
+    void (*fault)(MemoryFiles& files);
+    const char* reason;
+  };
+  const Case kCases[] = {
+      {"cannot be created", [](MemoryFiles& files) { files.FailCreate("SAMPLAL4.OUT"); },
+       "Permission denied"},
+      {"held by another session", [](MemoryFiles& files) { files.HoldElsewhere("SAMPLAL4.OUT"); },
+       "the file is in use by another session"},
+      {"the data file by another name",
+       [](MemoryFiles& files) {
+         files.Put("SAMPLA.DAT", "1, 2\r\n");
+         std::string content;
+         std::string err;
+         ASSERT_TRUE(files.Read("SAMPLA.DAT", &content, &err));
+         files.Link("SAMPLAL4.OUT", "SAMPLA.DAT");
+       },
+       "the same file as the input file SAMPLA.DAT"},
+  };
+  for (const Case& c : kCases) {
+    FakePlatform fake;
+    SetUp();  // a session of its own
+    // An earlier session's files 1 to 3; files 5 to 9 do not exist.
+    for (int n = 1; n <= 3; ++n) fake.files.Put("SAMPLAL" + std::to_string(n) + ".OUT", "EARLIER");
+    c.fault(fake.files);
+    CreateReportFiles(*s_);
+    EXPECT_EQ(2, s_->stop.status) << c.what;
+    EXPECT_EQ(std::string("SAMPLAL4.OUT: cannot create: ") + c.reason, s_->stop.message);
+    for (int n = 1; n <= 3; ++n) {
+      EXPECT_EQ("EARLIER", fake.files.Get("SAMPLAL" + std::to_string(n) + ".OUT")) << c.what;
+    }
+    for (int n = 5; n <= 9; ++n) {
+      EXPECT_FALSE(fake.files.Has("SAMPLAL" + std::to_string(n) + ".OUT")) << c.what;
+    }
+    EXPECT_EQ("", fake.console.transcript()) << c.what;
+    CloseReportFiles(*s_);
+    EXPECT_EQ(2, s_->stop.status) << c.what;
+  }
 }
 
 TEST_F(ReportFilesTest, AWriteFailureStopsWithOneLineAndKeepsWhatWasWritten) {
@@ -117,6 +146,9 @@ TEST_F(ReportFilesTest, ShowsFilesOneToSixAndNineAndLeavesSevenAndEightOpen) {
     s_->report[n].Text("    | FILE " + std::to_string(n)).End();
     s_->report[n].End();
   }
+  // A file that takes the place of file 3 is not what is shown: the
+  // session shows what it wrote.
+  fake_.files.Put("SAMPLAL3.OUT", "    | ANOTHER FILE\r\n\r\n");
   const std::size_t before = fake_.console.transcript().size();
   ShowReportFiles(*s_);
   ASSERT_FALSE(s_->stop.stopped()) << s_->stop.message;
@@ -183,7 +215,9 @@ class FailingCloseFiles : public Files {
     *err = "not readable";
     return false;
   }
-  std::unique_ptr<OutputFile> Create(const std::string&, std::string*) override {
+  bool CreateAll(const std::vector<std::string>& names,
+                 std::vector<std::unique_ptr<OutputFile>>* files, std::size_t*,
+                 std::string*) override {
     class File : public OutputFile {
      public:
       bool WriteBeyondRoom(std::string_view, std::string*) override { return true; }
@@ -192,8 +226,13 @@ class FailingCloseFiles : public Files {
         *err = "Input/output error";
         return false;
       }
+      bool ReadBack(std::string*, std::string* err) override {
+        *err = "not readable";
+        return false;
+      }
     };
-    return std::make_unique<File>();
+    for (std::size_t i = 0; i < names.size(); ++i) files->push_back(std::make_unique<File>());
+    return true;
   }
 };
 

@@ -34,8 +34,10 @@ InputResult ScriptedConsole::Pause(int seconds) {
   return InputResult::kLine;
 }
 
-InputResult ScriptedConsole::ShowPicture(const std::vector<std::string>& rows) {
-  for (const std::string& row : rows) {
+InputResult ScriptedConsole::ShowPicture(const Screen& picture, bool ascii) {
+  picture_ = std::make_unique<Screen>(picture);
+  const PictureDots dots = ascii ? PictureDots::kAscii : PictureDots::kBraille;
+  for (const std::string& row : picture.Render(Screen::kColumns, Screen::kRows, dots)) {
     transcript_ += row;
     transcript_ += '\n';
   }
@@ -49,13 +51,14 @@ InputResult ScriptedConsole::ShowPicture(const std::vector<std::string>& rows) {
 
 class MemoryOutputFile : public OutputFile {
  public:
-  MemoryOutputFile(MemoryFiles* files, std::string name) : files_(files), name_(std::move(name)) {}
+  MemoryOutputFile(MemoryFiles* files, std::string name, std::shared_ptr<std::string> content)
+      : files_(files), name_(std::move(name)), content_(std::move(content)) {}
   bool WriteBeyondRoom(std::string_view bytes, std::string* err) override {
     if (closed_) {
       *err = "the file is closed";
       return false;
     }
-    std::string& content = files_->files_[name_];
+    std::string& content = *content_;
     const auto limit = files_->fail_after_.find(name_);
     if (limit != files_->fail_after_.end() && content.size() + bytes.size() > limit->second) {
       content.append(bytes.substr(0, limit->second - std::min(limit->second, content.size())));
@@ -71,10 +74,19 @@ class MemoryOutputFile : public OutputFile {
     if (files_->on_close_) files_->on_close_();
     return true;
   }
+  bool ReadBack(std::string* content, std::string* err) override {
+    if (closed_) {
+      *err = "the file is closed";
+      return false;
+    }
+    *content = *content_;
+    return true;
+  }
 
  private:
   MemoryFiles* files_;
   std::string name_;
+  std::shared_ptr<std::string> content_;  // the file, whatever its name leads to now
   bool closed_ = false;
 };
 
@@ -84,22 +96,46 @@ bool MemoryFiles::Read(const std::string& name, std::string* content, std::strin
     *err = "No such file or directory";
     return false;
   }
-  *content = found->second;
+  read_.emplace_back(found->second, name);
+  *content = *found->second;
   return true;
 }
 
-std::unique_ptr<OutputFile> MemoryFiles::Create(const std::string& name, std::string* err) {
-  if (fail_create_.count(name) != 0) {
-    *err = "Permission denied";
-    return nullptr;
+bool MemoryFiles::CreateAll(const std::vector<std::string>& names,
+                            std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
+                            std::string* err) {
+  files->clear();
+  // Every name is checked before any file is made or emptied.
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    *failed = i;
+    const auto found = files_.find(names[i]);
+    if (fail_create_.count(names[i]) != 0) {
+      *err = "Permission denied";
+      return false;
+    }
+    if (held_.count(names[i]) != 0) {
+      *err = "the file is in use by another session";
+      return false;
+    }
+    for (const auto& [file, name] : read_) {
+      if (found != files_.end() && found->second == file) {
+        *err = "the same file as the input file " + name;
+        return false;
+      }
+    }
   }
-  files_[name].clear();
-  return std::make_unique<MemoryOutputFile>(this, name);
+  for (const std::string& name : names) {
+    std::shared_ptr<std::string>& file = files_[name];
+    if (file == nullptr) file = std::make_shared<std::string>();
+    file->clear();
+    files->push_back(std::make_unique<MemoryOutputFile>(this, name, file));
+  }
+  return true;
 }
 
 std::string MemoryFiles::Get(const std::string& name) const {
   const auto found = files_.find(name);
-  return found == files_.end() ? std::string() : found->second;
+  return found == files_.end() ? std::string() : *found->second;
 }
 
 std::vector<std::string> MemoryFiles::Names() const {

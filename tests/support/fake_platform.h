@@ -12,12 +12,15 @@
 
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "platform/screen.h"
 #include "session/program_variant.h"
 #include "session/session_state.h"
 
 /// Plays answer lines as a pipe does: each line read is echoed with a line
 /// end into the transcript; when the script runs out it behaves like a
-/// closed standard input. Pauses return at once and are recorded.
+/// closed standard input. Pauses return at once and are recorded. A picture
+/// goes into the transcript as its 25 rows, in braille unless ASCII is asked
+/// for, whatever the locale of the tests.
 class ScriptedConsole : public Console {
  public:
   explicit ScriptedConsole(std::vector<std::string> answers = {});
@@ -27,7 +30,7 @@ class ScriptedConsole : public Console {
   void Bell() override { transcript_.push_back('\a'); }
   InputResult ReadLine(std::string* line) override;
   InputResult Pause(int seconds) override;
-  InputResult ShowPicture(const std::vector<std::string>& rows) override;
+  InputResult ShowPicture(const Screen& picture, bool ascii) override;
   int PendingSignal() const override { return pending_signal_; }
 
   /// Makes the next wait (ReadLine, Pause or picture) end with signal |n|.
@@ -40,6 +43,8 @@ class ScriptedConsole : public Console {
   const std::string& transcript() const { return transcript_; }
   const std::vector<int>& pauses() const { return pauses_; }
   int clears() const { return clears_; }
+  /// A copy of the last picture shown, or null.
+  const Screen* picture() const { return picture_.get(); }
   std::size_t answers_left() const { return answers_.size() - next_; }
 
  private:
@@ -48,6 +53,7 @@ class ScriptedConsole : public Console {
   std::string transcript_;
   std::vector<int> pauses_;
   int clears_ = 0;
+  std::unique_ptr<Screen> picture_;
   int signal_at_next_wait_ = 0;
   int pending_signal_ = 0;
   std::size_t out_of_memory_at_ = static_cast<std::size_t>(-1);
@@ -64,21 +70,34 @@ class FixedClock : public Clock {
   ClockTime time_;
 };
 
-/// Files held in memory. A name can be made to fail on creation, or on
-/// writing once a number of bytes has been written to it.
+/// Files held in memory. Each name leads to a file of its own, or to the
+/// same file as another name (Link), as on disk; a name given new content
+/// (Put) leads to a new file, while a file still open goes on writing its
+/// own. A name can be made to fail on creation, to be held by another
+/// session, or to fail writing once a number of bytes has been written.
 class MemoryFiles : public Files {
  public:
   bool Read(const std::string& name, std::string* content, std::string* err) override;
-  std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err) override;
+  bool CreateAll(const std::vector<std::string>& names,
+                 std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
+                 std::string* err) override;
   bool Exists(const std::string& path) override { return Has(path); }
 
-  void Put(const std::string& name, std::string content) { files_[name] = std::move(content); }
+  void Put(const std::string& name, std::string content) {
+    files_[name] = std::make_shared<std::string>(std::move(content));
+  }
+  /// Makes |name| a second name of the file |existing| (a hard link).
+  void Link(const std::string& name, const std::string& existing) {
+    files_[name] = files_.at(existing);
+  }
   bool Has(const std::string& name) const { return files_.count(name) != 0; }
   /// The content of |name| (empty when it does not exist).
   std::string Get(const std::string& name) const;
   std::vector<std::string> Names() const;
 
   void FailCreate(const std::string& name) { fail_create_.insert(name); }
+  /// Makes |name| held by another session, so that creating it fails.
+  void HoldElsewhere(const std::string& name) { held_.insert(name); }
   /// Writes to |name| fail once it holds |bytes| bytes ("No space left on device").
   void FailWritesAfter(const std::string& name, std::size_t bytes) { fail_after_[name] = bytes; }
   /// Calls |hook| whenever an output file is closed.
@@ -86,8 +105,11 @@ class MemoryFiles : public Files {
 
  private:
   friend class MemoryOutputFile;
-  std::map<std::string, std::string> files_;
+  std::map<std::string, std::shared_ptr<std::string>> files_;
+  // Every file read, with the name it was read by.
+  std::vector<std::pair<std::shared_ptr<std::string>, std::string>> read_;
   std::set<std::string> fail_create_;
+  std::set<std::string> held_;
   std::map<std::string, std::size_t> fail_after_;
   std::function<void()> on_close_;
 };

@@ -11,9 +11,9 @@ InputResult KeyWaitConsole::Pause(int seconds) {
   return ScriptedConsole::Pause(seconds);
 }
 
-InputResult KeyWaitConsole::ShowPicture(const std::vector<std::string>& rows) {
+InputResult KeyWaitConsole::ShowPicture(const Screen& picture, bool ascii) {
   NoteWait();
-  return ScriptedConsole::ShowPicture(rows);
+  return ScriptedConsole::ShowPicture(picture, ascii);
 }
 
 void KeyWaitConsole::NoteWait() {

@@ -19,7 +19,7 @@ class KeyWaitConsole : public ScriptedConsole {
 
   InputResult ReadLine(std::string* line) override;
   InputResult Pause(int seconds) override;
-  InputResult ShowPicture(const std::vector<std::string>& rows) override;
+  InputResult ShowPicture(const Screen& picture, bool ascii) override;
 
   /// One character per key wait, in order: the last character written
   /// before it, or '\n' when nothing had been written yet.

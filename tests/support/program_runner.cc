@@ -142,6 +142,9 @@ ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
       ::_exit(93);
     }
     if (::chdir(folder.c_str()) != 0) ::_exit(91);
+    // A UTF-8 locale, whatever the tests run under, so that the graph is in
+    // braille as in the golden sessions.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
     if (in_child) in_child();
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(92);

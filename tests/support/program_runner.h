@@ -22,9 +22,10 @@ struct ChildRun {
 /// |input| and then its end (a file, not a terminal), standard output and
 /// error captured. After |timeout_millis| the child is killed. With
 /// |as_nobody|, a child of root first becomes the user and group 65534, for
-/// whom file permissions hold (status 93 when that fails). |in_child|, when
-/// given, runs in the child just before the program starts, its standard
-/// streams in place: it may change them or set limits.
+/// whom file permissions hold (status 93 when that fails). The program runs
+/// with LC_ALL=C.UTF-8. |in_child|, when given, runs in the child just before
+/// the program starts, its standard streams in place: it may change them,
+/// the environment or limits.
 ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
                         const std::string& input, int timeout_millis = 10000,
                         bool as_nobody = false, const std::function<void()>& in_child = {});

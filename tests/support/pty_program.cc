@@ -31,6 +31,7 @@ PtyProgram::PtyProgram(const std::string& binary, const std::string& folder) {
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     ::setenv("TERM", "xterm", 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
     if (::chdir(folder.c_str()) != 0) ::_exit(91);
     ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(92);
@@ -57,6 +58,7 @@ PtyProgram::PtyProgram(const std::function<int()>& body, int stderr_fd, int rows
   if (stderr_fd > 2) ::close(stderr_fd);
   ::close(master_);
   ::setenv("TERM", "xterm", 1);
+  ::setenv("LC_ALL", "C.UTF-8", 1);
   ::_exit(body());
 }
 

@@ -14,7 +14,8 @@
 class PtyProgram {
  public:
   /// Starts |binary| without arguments in |folder| on an 80 by 25 terminal.
-  /// The program and every body below see TERM=xterm unless they change it.
+  /// The program and every body below see TERM=xterm and LC_ALL=C.UTF-8
+  /// (braille, whatever the tests run under) unless they change them.
   PtyProgram(const std::string& binary, const std::string& folder);
   /// Runs |body| in a forked child on a terminal of |rows| by |columns|,
   /// which then ends with _exit(body()). Standard error goes to |stderr_fd|
