@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "confirm/verification_readings.h"
 #include "text/number_format.h"
@@ -65,6 +66,30 @@ Printed BetaValues(const AnalysisSession& s) {
           f(optinew - nominal),
           f(optinew / nominal),
           f(PowerOf10Over20(s.OVMEAN))};
+}
+
+// Keeps the comparison in the session's results, its values as printed.
+void RecordComparison(AnalysisSession& s, const Printed& p) {
+  ComparisonResult c;
+  const int nf = std::clamp(s.NF, 0, static_cast<int>(s.NOM.size()) - 1);
+  for (int k = 1; k <= nf; ++k) {
+    c.nominal.push_back(s.NOM[static_cast<std::size_t>(k)]);
+    c.settings.push_back(s.OPTINEW[static_cast<std::size_t>(k)]);
+  }
+  c.optimum = s.SETPASS == 1;
+  c.nominal_code = s.NOMCODE;
+  c.settings_code = s.OPTINEWCODE;
+  c.nominal_db = s.SNNOM;
+  c.settings_db = s.SNOPTINEW;
+  c.nominal_value = p.nominal;
+  c.settings_value = p.optinew;
+  c.range_low = p.range_low;
+  c.range_high = p.range_high;
+  c.improvement = p.difference;
+  c.ratio = p.ratio;
+  c.mean = p.mean;
+  c.verification.assign(s.verification.begin() + 1, s.verification.end());
+  s.results.comparisons.push_back(std::move(c));
 }
 
 // The names of the members of Printed in the messages, for each form.
@@ -158,4 +183,5 @@ void CompareSettings(AnalysisSession& s) {
   WriteTail(s.console, s, p);
   WriteHead(s.report[7], s, p);
   WriteTail(s.report[7], s, p);
+  if (s.KeepsResults()) RecordComparison(s, p);
 }

@@ -37,6 +37,7 @@ void ShowVerificationReadings(AnalysisSession& s) {
     const float x = f((static_cast<double>(u) - 0.5) / 0.5);
     const double db = static_cast<double>(s.SNOPTINEW) + static_cast<double>(s.PREDERR) * x;
     const float reading = beta ? f(std::pow(10.0, db / 20.0)) : f(db);
+    s.verification[static_cast<std::size_t>(i)] = reading;
     // The readings share one line with the asterisk line after them; on an
     // 80-column console eight readings of eight characters fill a row.
     const std::string text = EightCharValue(reading) + "  ";

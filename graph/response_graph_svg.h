@@ -1,56 +1,49 @@
-// The response graph as a picture file for reports: the content of the
-// graphics screen drawn as SVG vectors from the session's values.
+// The picture file for reports (--svg): a main-effects plot of the session's
+// results, drawn for a page rather than copied from the screen.
 #ifndef GRAPH_RESPONSE_GRAPH_SVG_H_
 #define GRAPH_RESPONSE_GRAPH_SVG_H_
 
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "results/markup.h"
+#include "results/session_results.h"
 #include "session/session_state.h"
-
-/// Size of the picture in user units (its viewBox is 0 0 800 500).
-inline constexpr int kSvgWidth = 800;
-inline constexpr int kSvgHeight = 500;
-/// The plot area: MAXFACT at its top, OVMEAN in the middle, MINFACT at its
-/// bottom; the factors share its width.
-inline constexpr double kSvgPlotLeft = 120;
-inline constexpr double kSvgPlotRight = 780;
-inline constexpr double kSvgPlotTop = 100;
-inline constexpr double kSvgPlotBottom = 400;
 
 /// The name of the picture file: REPORTPREFIX + "G.SVG".
 std::string GraphFileName(const AnalysisSession& s);
 
-/// |text| as XML character data, usable in an attribute value too: & < > "
-/// and ' are escaped; a control character (below 0x20 but tab, line feed and
-/// carriage return; 0x7F to 0x9F), a byte that is not part of valid UTF-8,
-/// and U+FFFE, U+FFFF, none of which XML can hold, become U+FFFD.
-std::string XmlText(std::string_view text);
+/// The ticks of a vertical axis that covers |low| to |high| with a margin:
+/// a step of 1, 2 or 5 times a power of ten giving about five steps, the
+/// first tick at or below |low| less the margin, the last at or above
+/// |high| plus it. Equal ends get an axis of their own around them.
+struct AxisTicks {
+  double first = 0;
+  double step = 1;
+  int count = 0;     ///< ticks first, first + step, ... (at least 2)
+  int decimals = 0;  ///< decimals a tick label needs
+  double last() const { return first + step * (count - 1); }
+};
+AxisTicks ChooseTicks(double low, double high);
 
-/// The height of |v| in the plot, as the screen's scale has it: 0 at
-/// MINFACT, 1/2 at OVMEAN and 1 at MAXFACT, that is |(v - MINFACT) /
-/// (OVMEAN - MINFACT)| / 2 in double, held within 0..1; 1/2 for every value
-/// when OVMEAN equals MINFACT.
-double GraphHeight(double v, float ovmean, float minfact);
+/// The label of tick |value| with |decimals| decimals ("27.5", "-40", "0").
+std::string TickLabel(double value, int decimals);
 
-/// The response graph as a standalone SVG 1.1 document (no scripts, no
-/// external references, a generic font family): PARTITLE and the analysed
-/// quantity in dB above; the screen's three scale labels on the left; the
-/// dotted line of OVMEAN; for every control factor its line from the
-/// level-1 to the level-2 mean (and on to level 3 where the screen draws
-/// one) with the error bar of +-SEFACT at level 2, the level marks, the
-/// labels FCODE + "1" and FCODE + "2" underneath and "POOLED" under a pooled
-/// factor. Elements carry a class naming what they show ("means", "bar",
-/// "mean-line", "mark", "scale", "level", "pooled", "title").
-/// Reads PARTITLE, DATATITLE, SNCHOICE, NF, NLEV, FCODE, MEANFACT, OVMEAN,
-/// SEFACT, POOLFLAG, POOLED, MAXFACT, MINFACT.
-std::string ResponseGraphSvg(const AnalysisSession& s);
+/// |text| cut at blanks into lines of at most |width| characters (a longer
+/// word stands whole on a line of its own); nothing is dropped.
+std::vector<std::string> WrapText(const std::string& text, int width);
 
-/// With --svg (svg_option): writes ResponseGraphSvg to GraphFileName,
-/// created or emptied through the platform's files as the report files are,
-/// and sets graph_file. A file that cannot be created or written stops the
-/// session (exit status 2) with "NAME: cannot create: REASON" or "NAME:
-/// cannot write: REASON". Does nothing without the option or once stopped.
-void WriteResponseGraphFile(AnalysisSession& s);
+/// The main-effects plot as a standalone SVG 1.1 document (no scripts, no
+/// external references, texts escaped): the experiment's title and the
+/// characteristic with the analysed quantity above; one panel per control
+/// factor on one shared vertical axis with round ticks and the quantity in
+/// dB as its title, each panel headed by the factor's code and name, its
+/// two level means as points joined by a line with the +- one standard
+/// error bar at both, the level names underneath; a pooled factor in grey
+/// (its means before pooling) marked "pooled"; the overall mean as a dotted
+/// line labelled with its value as the reports print it; a legend. The
+/// picture grows to hold every text whole. Elements carry a class naming
+/// what they show. Reads the results up to the optimum.
+std::string ResponseGraphSvg(const SessionResults& r);
 
 #endif  // GRAPH_RESPONSE_GRAPH_SVG_H_

@@ -124,8 +124,10 @@ void OpenDataFile(AnalysisSession& s) {
   std::string text;
   if (!ReadNonEmptyText(s, &text, "the name of the measured characteristic")) return;
   s.DATATITLE = CentredTitle(text);
+  s.characteristic = text;
   if (!ReadNonEmptyText(s, &text, "the unit of beta")) return;
   s.BETAUNIT = FirstCharacters(" " + text + std::string(12, ' '), 12);
+  s.beta_unit = text;
 }
 
 void ReadSignalLevels(AnalysisSession& s) {
@@ -147,6 +149,7 @@ void ReadSignalLevels(AnalysisSession& s) {
     s.console.Text(" DO NOT MATCH ============>  WARNING <==============").End();
     s.K = SaturatedInt(kd);
     s.SIGNAME = s.DATATITLE;
+    s.signal_name = s.characteristic;
     Pause(s, 5);
     if (s.stop.stopped()) return;
   }

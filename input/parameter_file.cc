@@ -93,6 +93,7 @@ bool ReadControlFactor(AnalysisSession& s, ParameterItems& items, int k) {
   std::string name;
   if (!items.Text(&name, "the name of " + factor)) return false;
   s.FNAME[slot] = "  " + FitToCharacters(name, 10);
+  s.factor_name[slot] = name;
   float levels = 0;
   if (!items.Whole(&levels, "the number of levels of " + factor)) return false;
   s.NLEV[slot] = SaturatedInt(levels);
@@ -110,6 +111,7 @@ bool ReadControlFactor(AnalysisSession& s, ParameterItems& items, int k) {
       return false;
     }
     s.FLEVNAME[slot][static_cast<std::size_t>(l)] = FitToCharacters(text, 6);
+    s.level_name[slot][static_cast<std::size_t>(l)] = text;
   }
   return true;
 }
@@ -121,6 +123,7 @@ Outcome ReadSignalFactor(AnalysisSession& s, ParameterItems& items) {
   s.SIGCODE = FirstCharacters(text, 1);
   if (!items.Text(&text, "the name of the signal factor")) return Outcome::kStopped;
   s.SIGNAME = FirstCharacters(text, 12);
+  s.signal_name = text;
   if (s.SIGCODE == "0" || s.SIGNAME == "0") {
     s.console.Text(" PARAMETER FILE not HAVING A SIGNAL FACTOR ???").End();
     s.console.Text(" ?????????????????????????????????????????????").End();

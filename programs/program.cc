@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr std::string_view kVersion = "1.0.0";
-constexpr std::string_view kUsage = " [--help | --version | [--svg] [--ascii]]\n";
+constexpr std::string_view kUsage = " [--help | --version | [--svg] [--html] [--json] [--ascii]]\n";
 
 // Where the sample experiments are and how to run the program on them.
 std::string SamplesHelp(const std::string& name, const std::string& nominal,
@@ -53,6 +52,31 @@ std::string SamplesHelp(const std::string& name, const std::string& nominal,
 #endif
 }
 
+// The options of a session: files added to the report files, and the
+// graph's ASCII dots.
+struct Options {
+  bool svg = false;
+  bool html = false;
+  bool json = false;
+  bool ascii = false;
+};
+
+// True when every argument is one of the session's options, each given
+// once at most (in any order).
+bool ReadOptions(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    bool* flag = option == "--svg"     ? &options->svg
+                 : option == "--html"  ? &options->html
+                 : option == "--json"  ? &options->json
+                 : option == "--ascii" ? &options->ascii
+                                       : nullptr;
+    if (flag == nullptr || *flag) return false;
+    *flag = true;
+  }
+  return true;
+}
+
 std::string HelpText(const ProgramVariant& variant) {
   const std::string name = variant.program_name;
   const std::string nominal = variant.sample_nominal;
@@ -65,9 +89,12 @@ std::string HelpText(const ProgramVariant& variant) {
          " control factors). The program asks its questions on the\n"
          "console, reads the parameter file (.PAR) and the measured-data file (.DAT)\n"
          "of the current directory, and leaves nine report files there.\n"
-         "With --svg the response graph, when it is drawn, is also written as a\n"
-         "picture file for reports, named like the report files with G.SVG in\n"
-         "place of the file number and .OUT.\n"
+         "The options add files named like the report files, with these endings in\n"
+         "place of the file number and .OUT:\n"
+         "  --svg   G.SVG, a main-effects plot of the level means for reports\n"
+         "  --html  R.HTML, one self-contained HTML report of the whole session,\n"
+         "          the picture and the nine text reports included\n"
+         "  --json  R.JSON, the results as JSON data for other programs\n"
          "With --ascii the response graph is drawn with ASCII characters in place of\n"
          "braille dots, as it is when the locale's character set is not UTF-8.\n"
          "\n" +
@@ -77,7 +104,7 @@ std::string HelpText(const ProgramVariant& variant) {
 // Runs one session on the real console, clock and files of the current
 // directory.
 int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> clock,
-                          bool svg_option, bool ascii_option) {
+                          const Options& options) {
   std::unique_ptr<Console> console =
       NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
@@ -86,8 +113,10 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
       InstallPlatform({console.get(), clock.get(), files.get(), &random, InstalledSamplesFolder});
   auto session = std::make_unique<AnalysisSession>();
   ResetSession(session.get(), variant);
-  session->svg_option = svg_option;
-  session->ascii_option = ascii_option;
+  session->svg_option = options.svg;
+  session->html_option = options.html;
+  session->json_option = options.json;
+  session->ascii_option = options.ascii;
   // RunSession flushes and closes every report file on each way out, a
   // signal included.
   const int status = RunSession(*session);
@@ -108,24 +137,15 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv) {
 
 int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique_ptr<Clock> clock) {
   OpenMissingStandardStreams();
-  // The session's options, each at most once, in any order.
-  bool svg_option = false;
-  bool ascii_option = false;
-  bool session_options = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    bool* flag = option == "--svg" ? &svg_option : option == "--ascii" ? &ascii_option : nullptr;
-    session_options = session_options && flag != nullptr && !*flag;
-    if (flag != nullptr) *flag = true;
-  }
-  if (!session_options) {
+  Options options;
+  if (argc > 1 && !ReadOptions(argc, argv, &options)) {
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--help") {
       return WriteToStream(kStandardOutput, HelpText(variant)) ? kExitNormal : kExitError;
     }
     if (argc == 2 && option == "--version") {
-      const std::string text = std::string(variant.program_name) + " " + std::string(kVersion) +
-                               " (" + variant.version_tag + ")\n";
+      const std::string text = std::string(variant.program_name) + " " +
+                               std::string(kProgramVersion) + " (" + variant.version_tag + ")\n";
       return WriteToStream(kStandardOutput, text) ? kExitNormal : kExitError;
     }
     WriteToStream(kStandardError,
@@ -134,7 +154,7 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
   }
   int status = kExitError;
   try {
-    status = RunInteractiveSession(variant, std::move(clock), svg_option, ascii_option);
+    status = RunInteractiveSession(variant, std::move(clock), options);
   } catch (const std::bad_alloc&) {
     // Out of memory even while the session ended; its files were flushed
     // and closed as it went.

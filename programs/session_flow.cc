@@ -16,6 +16,8 @@
 #include "graph/response_graph_svg.h"
 #include "input/data_file.h"
 #include "input/parameter_file.h"
+#include "programs/record_results.h"
+#include "programs/result_files.h"
 #include "report/analysis_tables.h"
 #include "report/data_tables.h"
 #include "report/design_tables.h"
@@ -31,14 +33,14 @@ const Stage kStages[] = {
     {"data-file", OpenDataFile},
     {"analysis-choice", AskAnalysisChoice},
     {"design", FillDesign},
-    {"report-files", OpenReportFiles},
+    {"report-files", OpenReportFiles, RecordSession},
     {"run-levels", DeriveRunLevels},
-    {"signal-levels", ReadSignalLevels},
+    {"signal-levels", ReadSignalLevels, RecordExperiment},
     {"table-heads", WriteTableHeads},
-    {"reduce-runs", ReduceRuns},
-    {"analyse-variance", AnalyseVariance},
-    {"pool-errors", PoolErrors},
-    {"optimum", ChooseOptimum},
+    {"reduce-runs", ReduceRuns, RecordRuns},
+    {"analyse-variance", AnalyseVariance, RecordVariance},
+    {"pool-errors", PoolErrors, RecordPooling},
+    {"optimum", ChooseOptimum, RecordOptimum},
     {"response-graph", ShowResponseGraph},
     {"show-reports", ShowReportFiles},
     {"settings", RunSettingsDialogue},
@@ -118,8 +120,8 @@ void WriteTableHeads(AnalysisSession& s) {
 }
 
 void ShowResponseGraph(AnalysisSession& s) {
-  if (s.NOGRAPH) return;
   WriteResponseGraphFile(s);
+  if (s.NOGRAPH) return;
   DrawResponseGraph(s);
 }
 
@@ -156,20 +158,30 @@ void CheckConsole(AnalysisSession& s) {
 }  // namespace
 
 int RunSession(AnalysisSession& s, const char* last_stage) {
+  const char* stopped_in = nullptr;
   for (const Stage& stage : kStages) {
     if (s.stop.stopped()) break;
     Guarded(s, [&] {
       stage.run(s);
+      if (stage.record != nullptr && s.KeepsResults()) stage.record(s);
       FlushReportFiles(s);
     });
     CheckConsole(s);
+    if (s.stop.stopped()) stopped_in = stage.name;
     if (last_stage != nullptr && std::strcmp(stage.name, last_stage) == 0) break;
   }
+  Console* console = CurrentPlatform().console;
+  Guarded(s, [&] {
+    const int pending = console->PendingSignal();
+    const int status = pending != 0 && !s.stop.stopped() ? kExitSignal + pending
+                       : s.stop.stopped()                ? s.stop.status
+                                                         : kExitNormal;
+    CompleteResultFiles(s, stopped_in, status);
+  });
   Guarded(s, [&] {
     s.console.Flush();
     CloseReportFiles(s);
   });
-  Console* console = CurrentPlatform().console;
   // The report may quote an item of a file: shown as text, like the
   // dialogue's lines, here and on standard error.
   const std::string message = ShownAsText(s.stop.message);

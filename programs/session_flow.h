@@ -19,6 +19,9 @@ enum ExitStatus {
 struct Stage {
   const char* name;
   void (*run)(AnalysisSession& s);
+  /// Keeps what the stage found in the session's results, once it has run
+  /// (null for a stage whose results are kept elsewhere or not at all).
+  void (*record)(AnalysisSession& s) = nullptr;
 };
 
 /// The stages in session order.
@@ -26,8 +29,10 @@ std::span<const Stage> SessionStages();
 
 /// Runs the stages on |s| (reset for its program) in order, up to and
 /// including the stage named |last_stage| (all when null), stopping at the
-/// first stop. Then ends the session: the stop's report is written, every
-/// report file is flushed and closed. Returns the exit status.
+/// first stop. Then ends the session: the HTML report and the JSON results
+/// are written whole (with what the session found up to its stop), the
+/// stop's report is written, every report file is flushed and closed.
+/// Returns the exit status.
 int RunSession(AnalysisSession& s, const char* last_stage = nullptr);
 
 /// The line that holds a console window which closes with the program.
@@ -52,8 +57,8 @@ void AskAnalysisChoice(AnalysisSession& s);
 void OpenReportFiles(AnalysisSession& s);
 /// Table 4.1 and the heads of Tables 4.2 to 4.6 and 4.9; FLABEL.
 void WriteTableHeads(AnalysisSession& s);
-/// The response graph, when one was asked for; with --svg also its picture
-/// file, written before the screen shows it.
+/// With --svg the picture file, whatever the graph answer; then the
+/// response graph on the screen, when one was asked for.
 void ShowResponseGraph(AnalysisSession& s);
 /// The list of report files, the closing line and the key wait.
 void EndSession(AnalysisSession& s);

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
+#include "results/session_results.h"
 #include "text/number_format.h"
 
 namespace {
@@ -26,11 +26,8 @@ bool IsPooled(const AnalysisSession& s, int k) { return s.POOLED && s.POOLFLAG[k
 // square (0) the ratio is " INF "; a ratio past the 32-bit range gets the
 // same text, as no count of runs could tell it from an infinite one.
 std::string FRatioText(const AnalysisSession& s, int k) {
-  if (s.MEANSQERR == 0.0f) return " INF ";
-  const double ratio = static_cast<double>(s.MSFACT[k]) / static_cast<double>(s.MEANSQERR);
-  constexpr double kLimit = static_cast<double>(std::numeric_limits<std::int32_t>::max());
-  if (!(std::fabs(ratio) <= kLimit)) return " INF ";
-  const long long rounded = RoundHalfEven(ratio);
+  long long rounded = 0;
+  if (!RoundedFRatio(s.MSFACT[k], s.MEANSQERR, &rounded)) return " INF ";
   return (rounded < 0 ? "-" : " ") + std::to_string(rounded < 0 ? -rounded : rounded) + " ";
 }
 

@@ -32,13 +32,17 @@ constexpr int kHeadedFiles[] = {1, 2, 3, 4, 5, 6, 9, 7};
 // free room of the file's buffer is copied there by the writer. The file
 // object is owned by the session; CloseReportFiles replaces this sink before
 // it lets the file go.
+// With |copy| (the HTML report wants the reports' text), every byte goes
+// through Write, which keeps a copy of what the file is handed.
 class ReportFileSink : public LineSink {
  public:
-  ReportFileSink(std::string name, OutputFile* file) : name_(std::move(name)), file_(file) {
-    room_ = file->room();
+  ReportFileSink(std::string name, OutputFile* file, std::string* copy)
+      : name_(std::move(name)), file_(file), copy_(copy) {
+    if (copy_ == nullptr) room_ = file->room();
   }
 
   bool Write(std::string_view bytes, std::string* err) override {
+    if (copy_ != nullptr) copy_->append(bytes);
     if (file_->Write(bytes, err)) return true;
     *err = name_ + ": cannot write: " + *err;
     return false;
@@ -47,6 +51,7 @@ class ReportFileSink : public LineSink {
  private:
   std::string name_;
   OutputFile* file_;
+  std::string* copy_;
 };
 
 // Takes the place of a closed file's sink: whatever is still written to the
@@ -140,9 +145,24 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
          " " + TwoDigits(hour) + ":" + TwoDigits(minute) + "  //" + s.REPORTPREFIX + "//";
 }
 
+std::string HtmlFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "R.HTML"; }
+
+std::string JsonFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "R.JSON"; }
+
+std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::string& name) {
+  std::string reason;
+  std::unique_ptr<OutputFile> file = CurrentPlatform().files->Create(name, &reason);
+  if (file == nullptr) s.stop.Stop(2, name + ": cannot create: " + reason);
+  return file;
+}
+
 void CreateReportFiles(AnalysisSession& s) {
   std::vector<std::string> names;
   for (int n = 1; n <= kReportFiles; ++n) names.push_back(ReportFileName(s, n));
+  // The files of the options with the reports, all or nothing; they are
+  // written whole when the session ends.
+  if (s.html_option) names.push_back(HtmlFileName(s));
+  if (s.json_option) names.push_back(JsonFileName(s));
   std::vector<std::unique_ptr<OutputFile>> files;
   std::size_t failed = 0;
   std::string reason;
@@ -151,12 +171,18 @@ void CreateReportFiles(AnalysisSession& s) {
     return;
   }
   for (int n = 1; n <= kReportFiles; ++n) {
-    s.report_file[n] = std::move(files[static_cast<std::size_t>(n - 1)]);
-    s.report_sink[n] = std::make_unique<ReportFileSink>(names[static_cast<std::size_t>(n - 1)],
-                                                        s.report_file[n].get());
+    const auto at = static_cast<std::size_t>(n);
+    s.report_file[n] = std::move(files[at - 1]);
+    std::string* copy = s.html_option ? &s.results.report_text[at] : nullptr;
+    s.report_sink[n] =
+        std::make_unique<ReportFileSink>(names[at - 1], s.report_file[n].get(), copy);
     s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   }
+  std::size_t next = kReportFiles;
+  if (s.html_option) s.html_file = std::move(files[next++]);
+  if (s.json_option) s.json_file = std::move(files[next++]);
   const ClockTime now = CurrentPlatform().clock->Now();
+  s.report_time = now;
   const std::string header = ReportHeader(s, now.hour, now.minute);
   for (const int n : kHeadedFiles) {
     s.report[n].Text(header).End();
@@ -211,6 +237,9 @@ void ListReportFiles(AnalysisSession& s) {
   }
   // The picture file of the response graph (--svg), after the report files.
   if (!s.graph_file.empty()) s.console.Column(25).Text(s.graph_file).End();
+  // The HTML report and the JSON results, written as the session ends.
+  if (s.html_file != nullptr) s.console.Column(25).Text(HtmlFileName(s)).End();
+  if (s.json_file != nullptr) s.console.Column(25).Text(JsonFileName(s)).End();
   s.console.End();
   // The caret stands under the last character of REPORTPREFIX, the letter
   // of the analysis choice.

@@ -2,6 +2,7 @@
 #ifndef REPORT_REPORT_FILES_H_
 #define REPORT_REPORT_FILES_H_
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,20 +12,34 @@
 /// The name of report file |n|: REPORTPREFIX, the digit n and ".OUT".
 std::string ReportFileName(const AnalysisSession& s, int n);
 
+/// The names of the HTML report (--html) and the JSON results (--json):
+/// REPORTPREFIX + "R.HTML" and REPORTPREFIX + "R.JSON".
+std::string HtmlFileName(const AnalysisSession& s);
+std::string JsonFileName(const AnalysisSession& s);
+
+/// Creates (or empties) the file |name| the way every file a session writes
+/// is created (Files::Create: held, never through a link, never an input
+/// file). A file that cannot be created stops the session (exit status 2)
+/// with "NAME: cannot create: REASON" and gives null.
+std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::string& name);
+
 /// REPORTHEADER for SNCHOICE, DATESTR, REPORTPREFIX and the time of day
 /// |hour|:|minute|.
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
 
-/// Creates report files 1..9 named REPORTPREFIX + n + ".OUT" all or nothing
-/// (Files::CreateAll: emptied when they exist, held until CloseReportFiles),
-/// connects s.report[n] to them and writes the header block to files 1-6,
-/// 9, 7 and the console. A file that cannot be created (held by another
+/// Creates report files 1..9 named REPORTPREFIX + n + ".OUT", and with
+/// their options the HTML report and the JSON results, all or nothing
+/// (Files::CreateAll: emptied when they exist, held until closed), connects
+/// s.report[n] to them (keeping a copy of their text in results.report_text
+/// with --html) and writes the header block to files 1-6, 9, 7 and the
+/// console. A file that cannot be created (held by another
 /// session, one of the input files, a link...) stops the session (exit
 /// status 2) with "NAME: cannot create: REASON", and every file is left as
 /// it was. A write that fails later stops the session with
 /// "NAME: cannot write: REASON".
-/// Reads REPORTPREFIX, SNCHOICE, DATESTR, PARTITLE; writes report_file,
-/// report_sink, report.
+/// Reads REPORTPREFIX, SNCHOICE, DATESTR, PARTITLE, html_option,
+/// json_option; writes report_file, report_sink, report, html_file,
+/// json_file, report_time.
 void CreateReportFiles(AnalysisSession& s);
 
 /// The lines ShowReportFiles writes for a report file of |content|: its
@@ -39,9 +54,10 @@ std::vector<std::string_view> ShownItems(std::string_view content);
 void ShowReportFiles(AnalysisSession& s);
 
 /// Writes the list of report files (file 8 left out) and after them the
-/// picture file when one was written, the caret under the analysis letter
+/// picture file when one was written and the HTML report and JSON results
+/// when they are open, the caret under the analysis letter
 /// with its meaning, and the support-contact lines.
-/// Reads REPORTPREFIX, SNCHOICE, graph_file.
+/// Reads REPORTPREFIX, SNCHOICE, graph_file, html_file, json_file.
 void ListReportFiles(AnalysisSession& s);
 
 /// Hands what was written to the open report files on to disk, so that the

@@ -2,6 +2,9 @@
 #ifndef SESSION_PROGRAM_VARIANT_H_
 #define SESSION_PROGRAM_VARIANT_H_
 
+/// The version of both programs (--version, the JSON results).
+inline constexpr char kProgramVersion[] = "1.0.0";
+
 struct ProgramVariant {
   const char* program_name;            ///< "kestrel" or "harrier", for --help and errors
   int nf_low;                          ///< the smaller accepted control-factor count

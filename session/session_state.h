@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "results/session_results.h"
 #include "session/program_variant.h"
 #include "text/line.h"
 #include "text/stop_state.h"
@@ -60,6 +61,19 @@ struct AnalysisSession {
   bool svg_option = false;   ///< --svg: the response graph also goes to a picture file
   bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
   std::string graph_file;    ///< the picture file once written (REPORTPREFIX + "G.SVG"), else ""
+  bool html_option = false;  ///< --html: the HTML report REPORTPREFIX + "R.HTML"
+  bool json_option = false;  ///< --json: the results as data, REPORTPREFIX + "R.JSON"
+  /// The HTML report and the JSON results, open from the report files'
+  /// creation until the session ends, when they are written whole; null
+  /// without their options and once written.
+  std::unique_ptr<OutputFile> html_file;
+  std::unique_ptr<OutputFile> json_file;
+  ClockTime report_time;  ///< the time of the report header (report files)
+  /// What the session found, for the picture file, the HTML report and the
+  /// JSON results (the driver, after each stage; the settings comparisons),
+  /// kept only when one of their options is on.
+  SessionResults results;
+  bool KeepsResults() const { return svg_option || html_option || json_option; }
 
   // ---- Parameter file ----
   std::string BASENAME;  ///< base name of the parameter file, 1..6 characters
@@ -75,8 +89,14 @@ struct AnalysisSession {
   std::array<int, kSlots + 1> NLEV{};
   /// FLEVNAME(k, l), k 0..8, l 0..3: level names, 6 characters each.
   std::array<std::array<std::string, 4>, 9> FLEVNAME;
+  /// The names of control factor k (slots 1..7) and of its levels 1 and 2
+  /// as the parameter file gives them, not cut: for the HTML and JSON
+  /// results and the picture file.
+  std::array<std::string, kSlots + 1> factor_name;
+  std::array<std::array<std::string, 3>, kSlots + 1> level_name;
   std::string SIGCODE;  ///< signal factor code letter (1 character)
   std::string SIGNAME;  ///< signal factor name, at most 12 characters
+  std::string signal_name;  ///< the signal factor's name as read, not cut
   int K = 0;            ///< number of signal levels (parameter file, then data file)
   /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file).
   std::array<std::string, kSignalTable + 1> SIGLABEL;
@@ -101,6 +121,8 @@ struct AnalysisSession {
   std::unique_ptr<ItemReader> data_file;
   std::string DATATITLE;                    ///< measured characteristic, centred in 12 characters
   std::string BETAUNIT;                     ///< unit of beta: a blank + text, 12 characters
+  std::string characteristic;               ///< the measured characteristic as read, not cut
+  std::string beta_unit;                    ///< the unit of beta as read, not cut
   int R = 0;                                ///< readings per signal level per run, 1..RMAX
   int RMAX = 0;                             ///< largest allowed R: round(600 / K)
   std::array<float, kSignalTable + 1> M{};  ///< M(j): value of signal level j
@@ -178,6 +200,9 @@ struct AnalysisSession {
   float SNOPTINEW = 0;           ///< predicted value for OPTINEW
   float BETANOM = 0;             ///< 10^(SNNOM/20)
   float BETAOPTINEW = 0;         ///< 10^(SNOPTINEW/20)
+  /// The verification readings of the latest comparison, 1..8 (index 0
+  /// unused), as printed: dB, or betas for SNCHOICE 4.
+  std::array<float, 9> verification{};
 };
 
 /// Returns |*session| to its starting state for |variant| and connects its

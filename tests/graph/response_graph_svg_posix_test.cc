@@ -1,34 +1,57 @@
-// The picture file of the response graph on the real files of a folder: it
-// is created like the report files, never through a symbolic link.
+// The files of the options on the real files of a folder: the picture, the
+// HTML report and the JSON results are created like the report files,
+// never through a symbolic link.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <memory>
 #include <string>
 
-#include "graph/response_graph_svg.h"
 #include "platform/real_platform.h"
+#include "programs/result_files.h"
+#include "report/report_files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
-TEST(ResponseGraphSvgTest, PictureFileIsNeverWrittenThroughALink) {
-  ScratchFolder folder;
-  ScratchFolder elsewhere;
-  ASSERT_TRUE(elsewhere.Put("PRECIOUS", "kept\n"));
-  ASSERT_EQ(0, ::symlink(elsewhere.Path("PRECIOUS").c_str(), folder.Path("SAMPLALG.SVG").c_str()));
-  const std::unique_ptr<Files> files = NewDirectoryFiles(folder.path());
-  const Platform previous = InstallPlatform({nullptr, nullptr, files.get(), nullptr});
-  auto s = std::make_unique<AnalysisSession>();
-  s->NF = 7;
-  s->REPORTPREFIX = "SAMPLAL";
-  s->svg_option = true;
-  WriteResponseGraphFile(*s);
-  InstallPlatform(previous);
-  EXPECT_EQ(2, s->stop.status);
-  EXPECT_EQ("SAMPLALG.SVG: cannot create: the name is a symbolic link", s->stop.message);
-  EXPECT_EQ("", s->graph_file);
-  EXPECT_EQ("kept\n", elsewhere.Get("PRECIOUS"));
+TEST(ResponseGraphSvgTest, FilesOfTheOptionsAreNeverWrittenThroughALink) {
+  struct Case {
+    const char* name;
+    bool svg, html, json;
+  };
+  const Case kCases[] = {{"SAMPLALG.SVG", true, false, false},
+                         {"SAMPLALR.HTML", false, true, false},
+                         {"SAMPLALR.JSON", false, true, true}};
+  for (const Case& c : kCases) {
+    ScratchFolder folder;
+    ScratchFolder elsewhere;
+    ASSERT_TRUE(elsewhere.Put("PRECIOUS", "kept\n"));
+    ASSERT_EQ(0, ::symlink(elsewhere.Path("PRECIOUS").c_str(), folder.Path(c.name).c_str()));
+    const std::unique_ptr<Files> files = NewDirectoryFiles(folder.path());
+    const Platform previous = InstallPlatform({nullptr, nullptr, files.get(), nullptr});
+    auto s = std::make_unique<AnalysisSession>();
+    s->NF = 7;
+    s->REPORTPREFIX = "SAMPLAL";
+    s->svg_option = c.svg;
+    s->html_option = c.html;
+    s->json_option = c.json;
+    s->results.has_optimum = true;
+    // The picture after the optimum; the HTML report and the JSON results
+    // with the report files (refused before the header needs the clock).
+    if (c.svg) {
+      WriteResponseGraphFile(*s);
+    } else {
+      CreateReportFiles(*s);
+      CloseReportFiles(*s);
+    }
+    InstallPlatform(previous);
+    EXPECT_EQ(2, s->stop.status) << c.name;
+    EXPECT_EQ(std::string(c.name) + ": cannot create: the name is a symbolic link",
+              s->stop.message);
+    EXPECT_EQ("", s->graph_file);
+    EXPECT_EQ(nullptr, s->json_file) << c.name;
+    EXPECT_EQ("kept\n", elsewhere.Get("PRECIOUS")) << c.name;
+  }
 }
 
 }  // namespace

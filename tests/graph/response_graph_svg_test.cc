@@ -1,8 +1,9 @@
-// Tests of the response graph's picture file: its coordinates against the
-// level means (pooled, flat, negative and large values), the escaping of
-// the experiment's texts, well-formed XML by a real parser, and whole
-// sessions with --svg, whose console and report files differ from the
-// sessions without it only by the file's line in the list.
+// Tests of the picture file (--svg): the axis ticks, the wrapping of texts,
+// the plot's points and bars against the axis it draws (pooled, flat,
+// negative and large values), the texts in full and escaped, well-formed
+// XML by a real parser, and whole sessions with the option, whose console
+// and report files differ from those without it only by the file's line in
+// the list, whatever the graph answer.
 #include "graph/response_graph_svg.h"
 
 #include <gtest/gtest.h>
@@ -10,150 +11,231 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "programs/session_flow.h"
-#include "tests/support/fake_platform.h"
+#include "tests/support/option_session.h"
 #include "tests/support/scratch_folder.h"
+#include "text/number_format.h"
 
 namespace {
 
-struct Line {
+struct Element {
   std::string kind;
-  double x1, y1, x2, y2;
+  std::string attributes;
+  std::string text;
 };
 
-std::vector<Line> Lines(const std::string& svg) {
-  static const std::regex kLine(
-      R"re(<line class="([a-z-]+)" x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)")re");
-  std::vector<Line> lines;
-  for (std::sregex_iterator it(svg.begin(), svg.end(), kLine), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    lines.push_back({m[1], std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])});
+// The elements of |tag| in document order, with their class, attributes
+// and (for texts) content.
+std::vector<Element> Elements(const std::string& svg, const std::string& tag) {
+  const std::regex element("<" + tag + " class=\"([a-z-]+)\"([^>]*?)/?>(?:([^<]*)</" + tag + ">)?");
+  std::vector<Element> found;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), element), end; it != end; ++it) {
+    found.push_back({(*it)[1], (*it)[2], (*it)[3]});
   }
-  return lines;
+  return found;
 }
 
-// The texts of one class, in document order.
+double Attribute(const Element& e, const std::string& name) {
+  std::smatch m;
+  const std::regex value(" " + name + "=\"([-0-9.]+)\"");
+  if (!std::regex_search(e.attributes, m, value)) return NAN;
+  return std::stod(m[1]);
+}
+
 std::vector<std::string> Texts(const std::string& svg, const std::string& kind) {
-  const std::regex text("<text class=\"" + kind + "\"[^>]*>([^<]*)</text>");
   std::vector<std::string> texts;
-  for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it) {
-    texts.push_back((*it)[1]);
+  for (const Element& e : Elements(svg, "text")) {
+    if (e.kind == kind) texts.push_back(e.text);
   }
   return texts;
 }
 
+TEST(ResponseGraphSvgTest, TicksAreRoundAndCoverTheValuesWithAMargin) {
+  struct Range {
+    double low, high;
+  };
+  const Range kRanges[] = {
+      {27.23, 28.77}, {-45.2, -35.1}, {0.0001, 0.00013}, {1.25e6, 1.75e6}, {-1, 1},
+      {20, 20},       {0, 0},         {-3.5, 250},       {9.99, 10.01},    {1e-7, 3e-7}};
+  for (const Range& r : kRanges) {
+    const AxisTicks t = ChooseTicks(r.low, r.high);
+    const std::string where = std::to_string(r.low) + ".." + std::to_string(r.high);
+    const double span = r.high - r.low;
+    EXPECT_LE(t.first, r.low - span / 20 + 1e-12 * std::fabs(r.low)) << where;
+    EXPECT_GE(t.last(), r.high + span / 20 - 1e-12 * std::fabs(r.high)) << where;
+    EXPECT_LT(t.first, r.low) << where;
+    EXPECT_GT(t.last(), r.high) << where;
+    EXPECT_GE(t.count, 3) << where;
+    EXPECT_LE(t.count, 13) << where;
+    const double unit = std::pow(10.0, std::floor(std::log10(t.step) + 1e-9));
+    const double mantissa = t.step / unit;
+    EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 ||
+                std::fabs(mantissa - 5) < 1e-9)
+        << where << " step " << t.step;
+    // Every tick label is a distinct round number.
+    std::vector<std::string> labels;
+    for (int i = 0; i < t.count; ++i) labels.push_back(TickLabel(t.first + t.step * i, t.decimals));
+    EXPECT_EQ(labels.end(), std::adjacent_find(labels.begin(), labels.end())) << where;
+  }
+  const AxisTicks sample = ChooseTicks(27.23, 28.77);
+  EXPECT_EQ(0.5, sample.step);
+  EXPECT_EQ(1, sample.decimals);
+  EXPECT_EQ("27.0", TickLabel(sample.first, sample.decimals));
+  EXPECT_EQ("29.0", TickLabel(sample.last(), sample.decimals));
+}
+
+TEST(ResponseGraphSvgTest, TickLabelsAndWrappedTexts) {
+  EXPECT_EQ("0", TickLabel(-1e-12, 0));
+  EXPECT_EQ("0.0", TickLabel(-0.0, 1));
+  EXPECT_EQ("-40", TickLabel(-40, 0));
+  EXPECT_EQ("0.00012", TickLabel(0.00012, 5));
+  struct Wrap {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const Wrap kCases[] = {
+      {"A. BATH TEMPERATURE", 18, {"A. BATH", "TEMPERATURE"}},
+      {"A. PH", 18, {"A. PH"}},
+      {"B. ELECTROPOLISHINGTIME X", 10, {"B.", "ELECTROPOLISHINGTIME", "X"}},
+      {"  C.   SPACED  OUT  ", 7, {"C.", "SPACED", "OUT"}},
+      {"", 5, {""}},
+  };
+  for (const Wrap& c : kCases) EXPECT_EQ(c.lines, WrapText(c.text, c.width)) << c.text;
+}
+
 // NF two-level factors A, B, ... with the level means |low| and |high|
-// (factor k's means are shifted by k·|step|) and SEFACT |se|.
+// (factor k's shifted by k·|step|), standard error |se|.
 struct Case {
   const char* name;
   int nf;
-  float ovmean, maxfact, minfact;
-  float low, high, step, se;
+  float ovmean, low, high, step, se;
   std::vector<int> pooled;
 };
 
-std::unique_ptr<AnalysisSession> MakeSession(const Case& c) {
-  auto s = std::make_unique<AnalysisSession>();
-  s->NF = c.nf;
-  s->OVMEAN = c.ovmean;
-  s->MAXFACT = c.maxfact;
-  s->MINFACT = c.minfact;
-  s->SNCHOICE = 3;
+SessionResults MakeResults(const Case& c) {
+  SessionResults r;
+  r.choice = 3;
+  r.title = "PLATING";
+  r.characteristic = "THICKNESS";
+  r.overall_mean = c.ovmean;
   for (int k = 1; k <= c.nf; ++k) {
-    const auto slot = static_cast<std::size_t>(k);
-    s->FCODE[slot] = std::string(1, static_cast<char>('A' + k - 1));
-    s->NLEV[slot] = 2;
-    s->MEANFACT[slot][1] = c.low + static_cast<float>(k) * c.step;
-    s->MEANFACT[slot][2] = c.high - static_cast<float>(k) * c.step;
-    s->SEFACT[slot] = c.se;
+    FactorResult f;
+    f.code = std::string(1, static_cast<char>('A' + k - 1));
+    f.name = "FACTOR " + f.code;
+    f.level = {"LOW", "HIGH"};
+    f.mean = {c.low + static_cast<float>(k) * c.step, c.high - static_cast<float>(k) * c.step};
+    f.unpooled_mean = f.mean;
+    f.standard_error = c.se;
+    r.factors.push_back(f);
   }
-  for (int k : c.pooled) {
-    const auto slot = static_cast<std::size_t>(k);
-    s->POOLED = true;
-    s->POOLFLAG[slot] = true;
-    s->MEANFACT[slot][1] = s->MEANFACT[slot][2] = c.ovmean;
+  for (const int k : c.pooled) {
+    FactorResult& f = r.factors[static_cast<std::size_t>(k - 1)];
+    f.pooled = true;
+    f.mean = {c.ovmean, c.ovmean};
   }
-  return s;
+  return r;
 }
 
-// An independent form of the scale: linear from MAXFACT at the top of the
-// plot to MINFACT at its bottom, through OVMEAN in the middle.
-double ExpectedY(double v, const Case& c) {
-  if (c.maxfact == c.minfact) return (kSvgPlotTop + kSvgPlotBottom) / 2;
-  return kSvgPlotBottom - (v - c.minfact) / (static_cast<double>(c.maxfact) - c.minfact) *
-                              (kSvgPlotBottom - kSvgPlotTop);
-}
-
-TEST(ResponseGraphSvgTest, CoordinatesFollowTheLevelMeans) {
+TEST(ResponseGraphSvgTest, PointsAndBarsStandOnTheAxisTheyAreDrawnWith) {
   const Case kCases[] = {
-      {"rising", 7, 10, 12, 8, 9, 11.5f, 0.1f, 0.5f, {}},
-      {"pooled flat on the mean", 7, 28, 29.5f, 26.5f, 27, 29, 0.05f, 0.4f, {4, 7}},
-      {"every mean equal", 5, 20, 20, 20, 20, 20, 0, 0, {}},
-      {"negative", 4, -40, -35, -45, -43, -36.5f, 0.5f, 1, {2}},
-      {"large", 6, 1.5e6f, 1.75e6f, 1.25e6f, 1.3e6f, 1.7e6f, 1e4f, 2e4f, {}},
+      {"rising", 7, 10, 9, 11.5f, 0.1f, 0.5f, {}},
+      {"pooled", 7, 28, 27, 29, 0.05f, 0.4f, {4, 7}},
+      {"every mean equal", 5, 20, 20, 20, 0, 0, {}},
+      {"negative", 4, -40, -43, -36.5f, 0.5f, 1, {2}},
+      {"large", 6, 1.5e6f, 1.3e6f, 1.7e6f, 1e4f, 2e4f, {}},
   };
   for (const Case& c : kCases) {
-    const auto s = MakeSession(c);
-    const std::string svg = ResponseGraphSvg(*s);
-    std::vector<Line> means, bars, mean_line;
-    for (const Line& l : Lines(svg)) {
-      (l.kind == "means" ? means : l.kind == "bar" ? bars : mean_line).push_back(l);
+    const SessionResults r = MakeResults(c);
+    const std::string svg = ResponseGraphSvg(r);
+    // The axis from its ticks: label values against their heights.
+    std::vector<std::pair<double, double>> ticks;
+    for (const Element& e : Elements(svg, "text")) {
+      if (e.kind == "tick") ticks.emplace_back(std::stod(e.text), Attribute(e, "y") - 4);
     }
-    ASSERT_EQ(static_cast<std::size_t>(c.nf), means.size()) << c.name;
-    ASSERT_EQ(static_cast<std::size_t>(3 * c.nf), bars.size()) << c.name;
-    ASSERT_EQ(1u, mean_line.size()) << c.name;
-    EXPECT_NEAR(ExpectedY(c.ovmean, c), mean_line[0].y1, 0.006) << c.name;
-    double previous_x = kSvgPlotLeft;
-    for (int k = 1; k <= c.nf; ++k) {
-      const auto slot = static_cast<std::size_t>(k);
-      const Line& m = means[slot - 1];
-      const auto& mean = s->MEANFACT[slot];
-      const std::string where = std::string(c.name) + ", factor " + std::to_string(k);
-      EXPECT_NEAR(ExpectedY(mean[1], c), m.y1, 0.006) << where;
-      EXPECT_NEAR(ExpectedY(mean[2], c), m.y2, 0.006) << where;
-      // Left to right, inside the plot, level 1 before level 2.
-      EXPECT_LT(previous_x, m.x1) << where;
-      EXPECT_LT(m.x1, m.x2) << where;
-      EXPECT_LT(m.x2, kSvgPlotRight) << where;
-      previous_x = m.x2;
-      // The bar stands at level 2, from mean + SEFACT to mean - SEFACT.
-      const Line& stem = bars[3 * slot - 2];
-      EXPECT_EQ(m.x2, stem.x1) << where;
-      EXPECT_NEAR(ExpectedY(mean[2] + s->SEFACT[slot], c), stem.y1, 0.006) << where;
-      EXPECT_NEAR(ExpectedY(mean[2] - s->SEFACT[slot], c), stem.y2, 0.006) << where;
-      EXPECT_EQ(stem.y1, bars[3 * slot - 3].y1) << where;
-      EXPECT_EQ(stem.y2, bars[3 * slot - 1].y1) << where;
-      for (const double y : {m.y1, m.y2, stem.y1, stem.y2}) {
-        EXPECT_GE(y, kSvgPlotTop) << where;
-        EXPECT_LE(y, kSvgPlotBottom) << where;
+    ASSERT_GE(ticks.size(), 3u) << c.name;
+    const double v0 = ticks.front().first;
+    const double y0 = ticks.front().second;
+    const double v1 = ticks.back().first;
+    const double y1 = ticks.back().second;
+    const auto height = [&](double v) { return y0 + (v - v0) / (v1 - v0) * (y1 - y0); };
+    std::vector<Element> points, bars;
+    for (const Element& e : Elements(svg, "circle")) points.push_back(e);
+    for (const Element& e : Elements(svg, "line")) {
+      if (e.kind == "bar") bars.push_back(e);
+    }
+    // Two points and two bars for each factor, then the legend's.
+    ASSERT_GE(points.size(), static_cast<std::size_t>(2 * c.nf)) << c.name;
+    ASSERT_GE(bars.size(), static_cast<std::size_t>(6 * c.nf)) << c.name;
+    const double tolerance = 0.006 + 1e-6 * std::fabs(y1 - y0);
+    for (std::size_t k = 0; k < r.factors.size(); ++k) {
+      const FactorResult& f = r.factors[k];
+      const std::string where = std::string(c.name) + ", factor " + f.code;
+      for (std::size_t l = 0; l < 2; ++l) {
+        const double mean = f.pooled ? f.unpooled_mean[l] : f.mean[l];
+        const Element& point = points[2 * k + l];
+        EXPECT_NEAR(height(mean), Attribute(point, "cy"), tolerance) << where;
+        const Element& stem = bars[6 * k + 3 * l];
+        EXPECT_EQ(Attribute(point, "cx"), Attribute(stem, "x1")) << where;
+        EXPECT_NEAR(height(mean + f.standard_error), Attribute(stem, "y1"), tolerance) << where;
+        EXPECT_NEAR(height(mean - f.standard_error), Attribute(stem, "y2"), tolerance) << where;
+        // Inside the axis: nothing cut at the top or the bottom.
+        EXPECT_GT(Attribute(stem, "y1"), std::min(y0, y1)) << where;
+        EXPECT_LT(Attribute(stem, "y2"), std::max(y0, y1)) << where;
+        EXPECT_EQ(f.pooled, point.attributes.find("#8c8c8c") != std::string::npos) << where;
       }
     }
     EXPECT_EQ(c.pooled.size(), Texts(svg, "pooled").size()) << c.name;
     EXPECT_EQ(static_cast<std::size_t>(2 * c.nf), Texts(svg, "level").size()) << c.name;
+    // The mean line at the overall mean, labelled as the reports print it.
+    for (const Element& e : Elements(svg, "line")) {
+      if (e.kind == "mean-line") {
+        EXPECT_NEAR(height(c.ovmean), Attribute(e, "y1"), tolerance) << c.name;
+      }
+    }
+    EXPECT_EQ(std::vector<std::string>{"mean " + Trimmed(EightCharValue(c.ovmean)) + " dB"},
+              Texts(svg, "mean-label"))
+        << c.name;
   }
 }
 
-TEST(ResponseGraphSvgTest, ScaleLabelsAndTitlesAreTheScreensTexts) {
-  const Case c = {"labels", 7, 12.2f, 14.35f, 10.05f, 11, 13, 0, 0.2f, {3}};
-  auto s = MakeSession(c);
-  s->PARTITLE = "NICKEL PLATING";
-  s->DATATITLE = " THICKNESS  ";
-  const std::string svg = ResponseGraphSvg(*s);
-  // The screen reads "   14.3  dB", "   12.2  dB" and "   10  dB".
-  EXPECT_EQ((std::vector<std::string>{"14.3 dB", "12.2 dB", "10 dB"}), Texts(svg, "scale"));
-  EXPECT_EQ((std::vector<std::string>{"NICKEL PLATING", "THICKNESS: DYNAMIC S/N RATIO (dB)"}),
-            Texts(svg, "title"));
-  EXPECT_EQ("A1", Texts(svg, "level")[0]);
-  EXPECT_EQ("G2", Texts(svg, "level")[13]);
-  EXPECT_EQ(std::vector<std::string>{"POOLED"}, Texts(svg, "pooled"));
-  s->SNCHOICE = 4;
-  s->DATATITLE = "";
-  EXPECT_EQ("BETA SENSITIVITY (dB)", Texts(ResponseGraphSvg(*s), "title")[1]);
+TEST(ResponseGraphSvgTest, TextsStandInFullInsideThePicture) {
+  SessionResults r = MakeResults({"texts", 7, 28, 27, 29, 0.1f, 0.3f, {3}});
+  r.title = "NICKEL PLATING LINE 2 - CURRENT EFFICIENCY OF THE SECOND BATH AFTER THE REBUILD";
+  r.characteristic = "COATING THICKNESS AT THE EDGE";
+  r.factors[0].name = "BATH TEMPERATURE AT THE INLET";
+  r.factors[1].level = {"ACIDIC (PH 4)", "NEUTRAL (PH 7)"};
+  r.choice = 4;
+  const std::string svg = ResponseGraphSvg(r);
+  // Two title lines that join to the whole title.
+  const std::vector<std::string> title = Texts(svg, "title");
+  ASSERT_EQ(2u, title.size());
+  EXPECT_EQ(r.title, title[0] + " " + title[1]);
+  EXPECT_EQ("COATING THICKNESS AT THE EDGE: BETA SENSITIVITY (dB)", Texts(svg, "subtitle")[0]);
+  EXPECT_EQ("BETA SENSITIVITY (dB)", Texts(svg, "axis-title")[0]);
+  std::string head;
+  for (const std::string& line : Texts(svg, "factor")) head += line + " ";
+  EXPECT_EQ(0u, head.find("A. BATH TEMPERATURE AT THE INLET B. FACTOR B ")) << head;
+  EXPECT_EQ("ACIDIC (PH 4)", Texts(svg, "level")[2]);
+  // Every text, at the estimated width of its characters, inside the
+  // picture: nothing clipped at either side.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, std::regex("viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"")));
+  const double width = std::stod(m[1]);
+  for (const Element& e : Elements(svg, "text")) {
+    if (e.kind == "axis-title") continue;
+    const double x = Attribute(e, "x");
+    const double half = 0.5 * 0.6 * Attribute(e, "font-size") * CharacterCount(e.text);
+    const bool middle = e.attributes.find("\"middle\"") != std::string::npos;
+    const bool end = e.attributes.find("\"end\"") != std::string::npos;
+    const double from = middle ? x - half : end ? x - 2 * half : x;
+    const double to = middle ? x + half : end ? x : x + 2 * half;
+    EXPECT_GE(from, 0) << e.text;
+    EXPECT_LE(to, width) << e.text;
+  }
 }
 
 TEST(ResponseGraphSvgTest, EscapesTextsAndReplacesWhatXmlCannotHold) {
@@ -178,18 +260,17 @@ TEST(ResponseGraphSvgTest, EscapesTextsAndReplacesWhatXmlCannotHold) {
   for (const Escape& c : kCases) EXPECT_EQ(c.xml, XmlText(c.text)) << c.text;
 }
 
-// The SVG of a session whose texts need escaping, parsed by xmllint.
+// The SVG of results whose texts need escaping, parsed by xmllint.
 TEST(ResponseGraphSvgTest, IsWellFormedPlainSvg) {
-  auto s = MakeSession({"texts", 6, 0, 1, -1, -0.5f, 0.5f, 0, 0.1f, {2}});
-  s->PARTITLE = "<script>alert(1)</script> & \"M\xC3\xBCLLER\" \x01\xFF";
-  s->DATATITLE = "]]> <!--";
-  s->FCODE[1] = "&";
-  s->FCODE[2] = "<";
-  const std::string svg = ResponseGraphSvg(*s);
+  SessionResults r = MakeResults({"texts", 6, 0, -0.5f, 0.5f, 0, 0.1f, {2}});
+  r.title = "<script>alert(1)</script> & \"M\xC3\xBCLLER\" \x01\xFF";
+  r.characteristic = "]]> <!--";
+  r.factors[0].code = "&";
+  r.factors[1].name = "<b>";
+  const std::string svg = ResponseGraphSvg(r);
   EXPECT_EQ(std::string::npos, svg.find("<script"));
   EXPECT_EQ(std::string::npos, svg.find("href"));
   EXPECT_EQ(std::string::npos, svg.find("<!"));
-  EXPECT_NE(std::string::npos, svg.find("viewBox=\"0 0 800 500\""));
   EXPECT_NE(std::string::npos, svg.find("font-family=\"sans-serif\""));
   EXPECT_EQ(0u, svg.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
 
@@ -202,89 +283,68 @@ TEST(ResponseGraphSvgTest, IsWellFormedPlainSvg) {
   EXPECT_EQ(0, std::system(check.c_str())) << svg;
 }
 
-// A golden session with the option: the fake platform's files after it.
-struct SvgRun {
-  int status;
-  std::unique_ptr<FakePlatform> fake;
-  std::unique_ptr<AnalysisSession> session;
-};
-
-SvgRun RunGoldenWithSvg(const std::string& folder, ClockTime time,
-                        const std::string& fail_create = "", std::size_t fail_after = 0) {
+// The golden session |folder| with --svg: its console has the picture
+// file's line after the report files and nothing else new, its report files
+// are the golden ones.
+void ExpectOnlyThePictureAdded(const std::string& folder, const ClockTime& time,
+                               const std::string& prefix) {
   const std::string top = "tests/golden/" + folder + "/";
-  SvgRun run;
-  run.fake = std::make_unique<FakePlatform>(SplitLines(ReadSourceFile(top + "answers.txt")), time);
-  for (const char* name : {"SAMPLA.PAR", "SAMPLA.DAT"}) {
-    run.fake->files.Put(name, ReadSourceFile(top + name));
-  }
-  if (!fail_create.empty()) run.fake->files.FailCreate(fail_create);
-  if (fail_after != 0) run.fake->files.FailWritesAfter("SAMPLALG.SVG", fail_after);
-  run.session = std::make_unique<AnalysisSession>();
-  ResetSession(run.session.get(), kKestrel);
-  run.session->svg_option = true;
-  run.status = RunSession(*run.session);
-  return run;
-}
-
-TEST(ResponseGraphSvgTest, OptionAddsThePictureFileAndOnlyItsLineInTheList) {
-  // The clock of the folder's session.txt.
-  const SvgRun run = RunGoldenWithSvg("k7_plating_l4_graph", {2001, 3, 15, 14, 5, 30});
-  const std::string top = "tests/golden/k7_plating_l4_graph/expected/";
-  EXPECT_EQ(std::stoi(ReadSourceFile(top + "status.txt")), run.status);
-  std::vector<std::string> expected = SplitLines(ReadSourceFile(top + "console.txt"));
-  const std::string last_report = std::string(24, ' ') + "SAMPLAL9.OUT";
-  auto at = std::find(expected.begin(), expected.end(), last_report);
-  ASSERT_NE(expected.end(), at);
-  expected.insert(at + 1, std::string(24, ' ') + "SAMPLALG.SVG");
+  const OptionRun run = RunWithOptions(kKestrel, time, GoldenInputs(folder),
+                                       SplitLines(ReadSourceFile(top + "answers.txt")), {true});
+  EXPECT_EQ(std::stoi(ReadSourceFile(top + "expected/status.txt")), run.status);
+  std::vector<std::string> expected = SplitLines(ReadSourceFile(top + "expected/console.txt"));
+  auto at = std::find(expected.begin(), expected.end(), std::string(24, ' ') + prefix + "9.OUT");
+  ASSERT_NE(expected.end(), at) << folder;
+  expected.insert(at + 1, std::string(24, ' ') + prefix + "G.SVG");
   ExpectLines(expected, SplitLines(run.fake->console.transcript()));
   for (int n = 1; n <= kReportFiles; ++n) {
-    const std::string name = "SAMPLAL" + std::to_string(n) + ".OUT";
-    EXPECT_EQ(ReadSourceFile(top + name), run.fake->files.Get(name)) << name;
+    const std::string name = prefix + std::to_string(n) + ".OUT";
+    EXPECT_EQ(ReadSourceFile(top + "expected/" + name), run.fake->files.Get(name)) << name;
   }
-  const std::string svg = run.fake->files.Get("SAMPLALG.SVG");
-  EXPECT_EQ(ResponseGraphSvg(*run.session), svg);
-  // D and G are pooled: flat on the mean line, "POOLED" under them.
-  std::vector<Line> means;
-  for (const Line& l : Lines(svg)) {
-    if (l.kind == "means") means.push_back(l);
-  }
-  ASSERT_EQ(7u, means.size());
-  for (const std::size_t k : {3u, 6u}) {
-    EXPECT_EQ(250, means[k].y1) << k;
-    EXPECT_EQ(250, means[k].y2) << k;
-  }
-  EXPECT_EQ(2u, Texts(svg, "pooled").size());
+  EXPECT_EQ(ResponseGraphSvg(run.session->results), run.fake->files.Get(prefix + "G.SVG"));
 }
 
-TEST(ResponseGraphSvgTest, OptionWithoutTheGraphChangesNothing) {
-  FakePlatform fake(SplitLines(ReadSourceFile("tests/golden/k7_three_noise_l4_beta/answers.txt")),
-                    {2002, 7, 4, 16, 22, 45});
-  for (const char* name : {"SAMPLA.PAR", "SAMPLA.DAT"}) {
-    fake.files.Put(name,
-                   ReadSourceFile(std::string("tests/golden/k7_three_noise_l4_beta/") + name));
-  }
-  auto s = std::make_unique<AnalysisSession>();
-  ResetSession(s.get(), kKestrel);
-  s->svg_option = true;
-  EXPECT_EQ(0, RunSession(*s));
-  EXPECT_EQ(ReadSourceFile("tests/golden/k7_three_noise_l4_beta/expected/console.txt"),
-            fake.console.transcript());
-  EXPECT_FALSE(fake.files.Has("SAMPLABG.SVG"));
+TEST(ResponseGraphSvgTest, OptionAddsThePictureFileWhateverTheGraphAnswer) {
+  // The clocks of the folders' session.txt; the second session answers 0
+  // to the graph question.
+  ExpectOnlyThePictureAdded("k7_plating_l4_graph", {2001, 3, 15, 14, 5, 30}, "SAMPLAL");
+  ExpectOnlyThePictureAdded("k7_three_noise_l4_beta", {2002, 7, 4, 16, 22, 45}, "SAMPLAB");
+}
+
+TEST(ResponseGraphSvgTest, SamplePictureShowsEveryFactorByName) {
+  const OptionRun run = RunWithOptions(
+      kKestrel, {2001, 3, 15, 14, 5, 30}, GoldenInputs("k7_plating_l4_graph"),
+      SplitLines(ReadSourceFile("tests/golden/k7_plating_l4_graph/answers.txt")), {true});
+  const std::string svg = run.fake->files.Get("SAMPLALG.SVG");
+  const std::vector<std::string> heads = Texts(svg, "factor");
+  EXPECT_EQ("A. BATH", heads.at(0));
+  EXPECT_EQ("TEMPERATURE", heads.at(1));
+  EXPECT_EQ(2u, Texts(svg, "pooled").size());  // D and G
+  EXPECT_EQ(std::vector<std::string>{"mean 28.0006 dB"}, Texts(svg, "mean-label"));
+  EXPECT_EQ("NICKEL PLATING LINE 2 - CURRENT EFFICIENCY", Texts(svg, "title").at(0));
+  EXPECT_EQ("THICKNESS: DYNAMIC S/N RATIO (dB)", Texts(svg, "subtitle").at(0));
+  EXPECT_EQ(4u, Texts(svg, "legend").size());
 }
 
 TEST(ResponseGraphSvgTest, FileThatCannotBeWrittenEndsTheSessionWithOneLine) {
   struct Failure {
-    const char* fail_create;
+    bool fail_create;
     std::size_t fail_after;
     const char* line;
   };
   const Failure kCases[] = {
-      {"SAMPLALG.SVG", 0, "SAMPLALG.SVG: cannot create: "},
-      {"", 100, "SAMPLALG.SVG: cannot write: No space left on device"},
+      {true, 0, "SAMPLALG.SVG: cannot create: "},
+      {false, 100, "SAMPLALG.SVG: cannot write: No space left on device"},
   };
   for (const Failure& c : kCases) {
-    const SvgRun run = RunGoldenWithSvg("k7_plating_l4_graph", {2001, 3, 15, 14, 5, 30},
-                                        c.fail_create, c.fail_after);
+    const OptionRun run =
+        RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, GoldenInputs("k7_plating_l4_graph"),
+                       SplitLines(ReadSourceFile("tests/golden/k7_plating_l4_graph/answers.txt")),
+                       {true}, [&c](FakePlatform& fake) {
+                         if (c.fail_create) fake.files.FailCreate("SAMPLALG.SVG");
+                         if (c.fail_after != 0)
+                           fake.files.FailWritesAfter("SAMPLALG.SVG", c.fail_after);
+                       });
     EXPECT_EQ(2, run.status) << c.line;
     const std::vector<std::string> lines = SplitLines(run.fake->console.transcript());
     ASSERT_FALSE(lines.empty());

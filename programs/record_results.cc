@@ -1,0 +1,167 @@
+// Filling SessionResults from the session.
+#include "programs/record_results.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "analysis/analyse_variance.h"
+#include "results/markup.h"
+
+namespace {
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+// NF, kept inside the tables of control factors.
+int FactorCount(const AnalysisSession& s) { return std::clamp(s.NF, 0, kColumns); }
+
+}  // namespace
+
+void RecordSession(AnalysisSession& s) {
+  SessionResults& r = s.results;
+  r.program = s.variant->program_name;
+  r.version = kProgramVersion;
+  r.version_tag = s.variant->version_tag;
+  r.date = s.DATESTR;
+  r.hour = s.report_time.hour;
+  r.minute = s.report_time.minute;
+  r.report_prefix = s.REPORTPREFIX;
+  r.choice = s.SNCHOICE;
+  for (int n = 1; n <= kReportFiles; ++n) {
+    r.report_name[At(n)] = s.REPORTPREFIX + std::to_string(n) + ".OUT";
+  }
+}
+
+void RecordExperiment(AnalysisSession& s) {
+  SessionResults& r = s.results;
+  r.title = s.PARTITLE;
+  r.characteristic = s.characteristic;
+  r.beta_unit = s.beta_unit;
+  r.factors.assign(At(FactorCount(s)), FactorResult());
+  for (int k = 1; k <= FactorCount(s); ++k) {
+    FactorResult& f = r.factors[At(k - 1)];
+    f.code = s.FCODE[At(k)];
+    f.name = s.factor_name[At(k)];
+    f.level = {s.level_name[At(k)][1], s.level_name[At(k)][2]};
+    f.column = k;
+  }
+  r.signal_code = s.SIGCODE;
+  r.signal_name = s.signal_name;
+  r.signal_values.clear();
+  for (int j = 1; j <= std::min(s.K, kSignalTable); ++j) r.signal_values.push_back(s.M[At(j)]);
+  r.repetitions = s.R;
+  r.noise.clear();
+  for (int n = 1; n <= std::clamp(s.NNOISE, 0, kMaxNoise); ++n) {
+    NoiseFactorResult noise;
+    noise.name = Trimmed(s.NZNAME[At(n)]);
+    noise.column = s.NZCOL[At(n)];
+    const int slot = std::clamp(noise.column, 0, kSlots);
+    for (int l = 1; l <= std::clamp(s.NZNLEV[At(n)], 0, 5); ++l) {
+      noise.levels.push_back(Trimmed(s.NZLEVNAME[At(slot)][At(l)]));
+    }
+    r.noise.push_back(noise);
+  }
+  r.noise_layout = r.noise.empty() ? 0 : s.NZLAYOUT;
+  r.noise_conditions = r.noise_layout == 49 ? s.NZCOMB : std::max(r.noise_layout, 1);
+  r.has_experiment = true;
+}
+
+void RecordRuns(AnalysisSession& s) {
+  if (s.stop.stopped()) return;
+  SessionResults& r = s.results;
+  r.runs.assign(kRuns, RunResult());
+  for (int i = 1; i <= kRuns; ++i) {
+    RunResult& run = r.runs[At(i - 1)];
+    for (int k = 1; k <= FactorCount(s); ++k) run.levels[At(k - 1)] = s.LEVCOL[At(k)][At(i)];
+    run.readings = s.K * s.R;
+    run.smallest = std::numeric_limits<float>::infinity();
+    run.largest = -std::numeric_limits<float>::infinity();
+    for (int j = 1; j <= s.K; ++j) {
+      for (int m = 1; m <= s.R; ++m) {
+        run.smallest = std::min(run.smallest, s.TCVALUE(i, j, m));
+        run.largest = std::max(run.largest, s.TCVALUE(i, j, m));
+      }
+    }
+    run.beta = s.BETAVALUE[At(i)];
+    run.error_variance = s.ERRVAR[At(i)];
+    run.value = s.SNTCVALUE[At(i)];
+  }
+  r.has_runs = true;
+}
+
+void RecordVariance(AnalysisSession& s) {
+  // A session that the verdict ends has every value of the verdict; any
+  // other stop leaves the analysis out.
+  const bool verdict_stop = s.stop.status == 1 && !s.stop.lines.empty() && s.TOTFACTSQ != 0;
+  if (s.stop.stopped() && !verdict_stop) return;
+  SessionResults& r = s.results;
+  for (int k = 1; k <= FactorCount(s) && At(k) <= r.factors.size(); ++k) {
+    FactorResult& f = r.factors[At(k - 1)];
+    f.unpooled_mean = {s.MEANFACT[At(k)][1], s.MEANFACT[At(k)][2]};
+    f.mean = f.unpooled_mean;
+    f.sum_of_squares = s.FACTSQ[At(k)];
+    f.dof = s.DOFFACT[At(k)];
+    f.mean_square = s.MSFACT[At(k)];
+    f.percent = s.PCTFACT[At(k)];
+  }
+  r.overall_mean = s.OVMEAN;
+  r.total_sum_of_squares = s.TOTSUMSQ;
+  r.factor_sum_of_squares = s.TOTFACTSQ;
+  r.error_sum_of_squares = s.ERRSQ;
+  r.error_ratio = s.ERRRATIO;
+  r.error_percent = ErrorPercent(s.ERRRATIO);
+  switch (AdditivityVerdict(s.ERRRATIO)) {
+    case Additivity::kExcellent:
+      r.additivity = "excellent";
+      break;
+    case Additivity::kPoor:
+      r.additivity = "poor";
+      break;
+    case Additivity::kFailure:
+      r.additivity = "failure";
+      break;
+  }
+  r.has_anova = true;
+  r.has_percent = !s.stop.stopped();
+}
+
+void RecordPooling(AnalysisSession& s) {
+  if (s.stop.stopped()) return;
+  SessionResults& r = s.results;
+  r.pooled = s.POOLED;
+  r.error_dof = s.DOFERR;
+  r.pooled_error_sum = s.POOLERRSQ;
+  r.error_mean_square = s.MEANSQERR;
+  for (int k = 1; k <= FactorCount(s) && At(k) <= r.factors.size(); ++k) {
+    FactorResult& f = r.factors[At(k - 1)];
+    f.pooled = s.POOLED && s.POOLFLAG[At(k)];
+    f.mean = {s.MEANFACT[At(k)][1], s.MEANFACT[At(k)][2]};
+    f.standard_error = s.SEFACT[At(k)];
+    f.f_ratio_shown = s.DOFERR > 0;
+    f.f_ratio_finite = RoundedFRatio(s.MSFACT[At(k)], s.MEANSQERR, &f.f_ratio);
+  }
+  r.has_pooling = true;
+}
+
+void RecordOptimum(AnalysisSession& s) {
+  if (s.stop.stopped()) return;
+  SessionResults& r = s.results;
+  for (int k = 1; k <= FactorCount(s) && At(k) <= r.factors.size(); ++k) {
+    r.factors[At(k - 1)].optimum_level = s.OPTLEV[At(k)];
+  }
+  r.optimum_value = s.OPTSN;
+  r.neff = s.NEFF;
+  r.prediction_error = s.PREDERR;
+  r.prediction_low = static_cast<float>(static_cast<double>(s.OPTSN) - s.PREDERR);
+  r.prediction_high = static_cast<float>(static_cast<double>(s.OPTSN) + s.PREDERR);
+  r.has_optimum = true;
+}
+
+void RecordEnd(AnalysisSession& s, const char* stage, int status) {
+  SessionResults& r = s.results;
+  r.stop_stage = stage == nullptr ? "" : stage;
+  r.status = status;
+  r.stop_message = s.stop.message;
+  r.stop_lines = s.stop.lines;
+}

@@ -1,0 +1,41 @@
+// Filling SessionResults from the session: one call for each stage whose
+// results it keeps, made by the driver once the stage has run, and one for
+// each comparison of settings.
+#ifndef PROGRAMS_RECORD_RESULTS_H_
+#define PROGRAMS_RECORD_RESULTS_H_
+
+#include "session/session_state.h"
+
+/// The program, the date and the report files: after the report files are
+/// created. Reads variant, DATESTR, report_time, REPORTPREFIX, SNCHOICE.
+void RecordSession(AnalysisSession& s);
+
+/// The experiment: after the signal levels. Reads PARTITLE, NF, FCODE,
+/// factor_name, level_name, characteristic, beta_unit, SIGCODE,
+/// signal_name, K, M, R, NNOISE, NZNAME, NZCOL, NZNLEV, NZLEVNAME, NZLAYOUT,
+/// NZCOMB.
+void RecordExperiment(AnalysisSession& s);
+
+/// Every run's readings and results: after the per-run stage. Reads LEVCOL,
+/// TCVALUE, BETAVALUE, ERRVAR, SNTCVALUE.
+void RecordRuns(AnalysisSession& s);
+
+/// The analysis of variance and the additivity verdict, also when the
+/// verdict ended the session: after that stage. Reads MEANFACT, OVMEAN,
+/// FACTSQ, DOFFACT, MSFACT, TOTSUMSQ, TOTFACTSQ, ERRSQ, ERRRATIO, PCTFACT.
+void RecordVariance(AnalysisSession& s);
+
+/// The pooling, the level means the tables show, the standard errors and
+/// the F ratios: after pooling. Reads POOLFLAG, POOLED, DOFERR, POOLERRSQ,
+/// MEANSQERR, MEANFACT, SEFACT, MSFACT.
+void RecordPooling(AnalysisSession& s);
+
+/// The optimum and its prediction: after that stage. Reads OPTLEV, OPTSN,
+/// NEFF, PREDERR.
+void RecordOptimum(AnalysisSession& s);
+
+/// How the session ended: the stage it stopped in (|stage|, null when it
+/// ran to its end) and the stop. Reads stop.
+void RecordEnd(AnalysisSession& s, const char* stage, int status);
+
+#endif  // PROGRAMS_RECORD_RESULTS_H_
