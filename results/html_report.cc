@@ -196,7 +196,8 @@ void WriteComparisons(std::string* h, const SessionResults& r) {
     row(r.choice == 4 ? "Mean beta" : "Mean S/N ratio (dB)", NumberCell(EightCharValue(c.mean)));
     std::string readings;
     for (const float v : c.verification) {
-      readings += (readings.empty() ? "" : " ") + Trimmed(EightCharValue(v));
+      if (!readings.empty()) readings += ' ';
+      readings += Trimmed(EightCharValue(v));
     }
     row("Verification readings", "<td class=\"readings\">" + Esc(readings) + "</td>");
     *h += "</table>\n";

@@ -67,7 +67,10 @@ class Json {
 template <typename T, typename Form>
 std::string Inline(const std::vector<T>& items, Form form) {
   std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i > 0 ? ", " : "") + form(items[i]);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += form(items[i]);
+  }
   return out + "]";
 }
 
