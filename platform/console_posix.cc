@@ -29,6 +29,7 @@
 #include "platform/answer_lines.h"
 #include "platform/real_platform.h"
 #include "platform/screen.h"
+#include "platform/stream_console.h"
 
 namespace {
 
@@ -50,8 +51,6 @@ std::size_t g_screen_size = 0;
 bool g_console_live = false;
 bool g_exit_hook_registered = false;
 
-constexpr char kLeaveAltScreen[] = "\x1b[?1049l";
-constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
 constexpr int kRecordedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 // Answers are short lines: a small chunk, since every byte of it is
@@ -107,7 +106,7 @@ void WriteOnTheWayOut(int fd, const char* bytes, std::size_t size) {
 void RestoreTerminalNow() {
   if (g_alt_screen != 0) {
     g_alt_screen = 0;
-    WriteOnTheWayOut(g_screen_fd, kLeaveAltScreen, sizeof kLeaveAltScreen - 1);
+    WriteOnTheWayOut(g_screen_fd, kLeaveAlternateScreen.data(), kLeaveAlternateScreen.size());
   }
   if (g_raw_active != 0) {
     g_raw_active = 0;
@@ -222,8 +221,6 @@ bool LocaleIsUtf8() {
   return utf8;
 }
 
-// The output gathers in a buffer of this size, which it never outgrows.
-constexpr std::size_t kOutputBufferSize = 1 << 14;
 // Output that may block (a pipe, a terminal) goes out in pieces that fit
 // once poll reports room, so that no write can stall after a signal.
 constexpr std::size_t kWriteChunk = PIPE_BUF;
@@ -241,59 +238,53 @@ bool NeverBlocks(const struct stat& info) {
   return false;
 }
 
-class StreamConsole : public Console {
+class PosixStreams : public ConsoleStreams {
  public:
-  StreamConsole(int in_fd, int out_fd, int err_fd);
-  ~StreamConsole() override;
+  PosixStreams(int in_fd, int out_fd, int err_fd);
+  ~PosixStreams() override;
+  PosixStreams(const PosixStreams&) = delete;
+  PosixStreams& operator=(const PosixStreams&) = delete;
 
-  void Write(std::string_view bytes) override;
-  void Clear() override {
-    if (screen_control_) Write(kClearScreen);
-  }
-  void Bell() override { Write("\a"); }
-  InputResult ReadLine(std::string* line) override;
-  InputResult Pause(int seconds) override;
-  InputResult ShowPicture(const Screen& picture, bool ascii) override;
-  int PendingSignal() const override { return g_signal; }
+  bool InIsTerminal() const override { return in_tty_; }
+  bool OutIsTerminal() const override { return out_tty_; }
+  bool TakesScreenControl() const override { return out_tty_ && TermTakesScreenControl(); }
+  bool ShowsBraille() const override { return LocaleIsUtf8(); }
+  int Signal() const override { return g_signal; }
+  bool WriteOutput(std::string* bytes, std::string* failure) override;
+  bool ErrorFollowsOutput() const override { return false; }
   void WriteError(std::string_view bytes) override;
-  std::string OutputFailure() const override { return output_failure_; }
-  std::string InputFailure() const override { return input_failure_; }
+  InputResult ReadInput(AnswerLines* lines, std::string* failure) override;
+  InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
+  void WindowSize(int* columns, int* rows) const override;
+  void HoldingSuspend(const std::function<void()>& change) override {
+    SuspendBlock block;
+    change();
+  }
+  void KeepPictureScreen(std::string_view screen) override {
+    g_screen_fd = out_fd_;
+    g_screen_bytes = screen.data();
+    g_screen_size = screen.size();
+  }
+  void MarkPictureShown(bool shown) override { g_alt_screen = shown ? 1 : 0; }
+  bool PictureShown() const override { return g_alt_screen != 0; }
+  void LeavePictureNow() override { RestoreTerminalNow(); }
 
  private:
   // Waits until |fd| is ready for |events| or a signal arrives; a
   // |deadline| (monotonic milliseconds) below 0 means no limit.
   Ready Wait(int fd, short events, long long deadline);
-  // Reads the next chunk of answer text into lines_.
-  InputResult Fill();
+  // Writes all of |bytes| to the output, in pieces where it may block.
+  bool WriteAllOutput(std::string_view bytes, std::string* failure);
   // In Pause's mode: waits for one key and consumes all of its bytes.
-  InputResult WaitForKey(int seconds);
-  // Hands the buffered output to the stream.
-  void FlushOutput();
-  // The picture as lines of text, then the key wait.
-  InputResult PrintPicture(const std::vector<std::string>& rows);
-  // The terminal's size in cells; 80 by 25 when it does not tell.
-  void WindowSize(int* columns, int* rows) const;
-  // Makes picture_screen_ the escape sequences and rows that draw picture_
-  // on the alternate screen at the window's size.
-  void ComposePictureScreen();
+  InputResult ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end);
 
   int in_fd_;
   int out_fd_;
   int err_fd_ = -1;  // standard error when it is not the output's file
   bool in_tty_;
   bool out_tty_;
-  bool screen_control_;          // a terminal on stdout whose TERM allows a clear
-  bool out_may_block_ = true;    // neither a regular file nor a null device
-  bool output_dropped_ = false;  // the output stream failed, broke or stalled
-  std::string output_failure_;   // why it failed; empty for a broken pipe
-  // Output waits here until the program waits for the user, or the buffer
-  // fills, or the console ends: a large session writes thousands of lines.
-  std::string output_;
-  bool at_end_ = false;      // standard input has ended
-  std::vector<char> chunk_;  // where a read puts answer text
-  AnswerLines lines_;        // answer text read but not yet taken
-  // Why standard input could not be read; empty at its plain end.
-  std::string input_failure_;
+  bool out_may_block_ = true;  // neither a regular file nor a null device
+  std::vector<char> chunk_;    // where a read puts answer text
   int wake_read_fd_ = -1;
   struct sigaction old_recorded_[std::size(kRecordedSignals)];
   struct sigaction old_crash_[std::size(kCrashSignals)];
@@ -302,19 +293,13 @@ class StreamConsole : public Console {
   struct sigaction old_file_size_;
   struct sigaction old_suspend_;
   bool suspend_installed_ = false;
-  // While ShowPicture shows it: the picture, how its dots are drawn, and
-  // what draws it (g_screen_bytes points into it).
-  const Screen* picture_ = nullptr;
-  PictureDots picture_dots_ = PictureDots::kBraille;
-  std::string picture_screen_;
 };
 
-StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
+PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
     : in_fd_(in_fd),
       out_fd_(out_fd),
       in_tty_(::isatty(in_fd) == 1),
       out_tty_(::isatty(out_fd) == 1),
-      screen_control_(out_tty_ && TermTakesScreenControl()),
       chunk_(kReadChunk) {
   assert(!g_console_live);
   g_console_live = true;
@@ -390,8 +375,7 @@ StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
   }
 }
 
-StreamConsole::~StreamConsole() {
-  FlushOutput();
+PosixStreams::~PosixStreams() {
   RestoreTerminalNow();
   for (std::size_t i = 0; i < std::size(kRecordedSignals); ++i) {
     ::sigaction(kRecordedSignals[i], &old_recorded_[i], nullptr);
@@ -409,42 +393,36 @@ StreamConsole::~StreamConsole() {
   g_console_live = false;
 }
 
-void StreamConsole::Write(std::string_view bytes) {
-  if (output_dropped_) return;
-  if (output_.size() + bytes.size() > kOutputBufferSize) FlushOutput();
-  if (output_.capacity() < kOutputBufferSize) output_.reserve(kOutputBufferSize);
-  output_.append(bytes);
-  if (output_.size() >= kOutputBufferSize) FlushOutput();
+bool PosixStreams::WriteOutput(std::string* output, std::string* failure) {
+  const bool written = WriteAllOutput(*output, failure);
+  output->clear();
+  return written;
 }
 
-void StreamConsole::FlushOutput() {
-  std::string_view bytes = output_;
-  while (!bytes.empty() && !output_dropped_) {
+bool PosixStreams::WriteAllOutput(std::string_view bytes, std::string* failure) {
+  while (!bytes.empty()) {
     // Once a signal has come the session ends at once: output that would
     // have to wait for its reader (a stalled pipe) is dropped, also after a
     // partial write.
-    if (out_may_block_ && Wait(out_fd_, POLLOUT, -1) == Ready::kSignal) {
-      output_dropped_ = true;
-      break;
-    }
+    if (out_may_block_ && Wait(out_fd_, POLLOUT, -1) == Ready::kSignal) return false;
     const std::size_t size = out_may_block_ ? std::min(bytes.size(), kWriteChunk) : bytes.size();
     const ssize_t n = ::write(out_fd_, bytes.data(), size);
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (g_signal != 0) output_dropped_ = true;
+      if (g_signal != 0) return false;
     } else if (n < 0 && errno == EPIPE) {
-      output_dropped_ = true;  // the reader has gone: the session goes on quietly
+      return false;  // the reader has gone: the session goes on quietly
     } else {
-      output_dropped_ = true;
-      output_failure_ =
+      *failure =
           std::string("standard output: cannot write: ") + std::strerror(n == 0 ? ENOSPC : errno);
+      return false;
     }
   }
-  output_.clear();
+  return true;
 }
 
-void StreamConsole::WriteError(std::string_view bytes) {
+void PosixStreams::WriteError(std::string_view bytes) {
   if (err_fd_ < 0) return;
   while (!bytes.empty() && g_signal == 0) {
     const ssize_t n = ::write(err_fd_, bytes.data(), bytes.size());
@@ -456,7 +434,7 @@ void StreamConsole::WriteError(std::string_view bytes) {
   }
 }
 
-Ready StreamConsole::Wait(int fd, short events, long long deadline) {
+Ready PosixStreams::Wait(int fd, short events, long long deadline) {
   while (true) {
     if (g_signal != 0) return Ready::kSignal;
     int timeout = -1;
@@ -480,12 +458,12 @@ Ready StreamConsole::Wait(int fd, short events, long long deadline) {
   }
 }
 
-InputResult StreamConsole::Fill() {
+InputResult PosixStreams::ReadInput(AnswerLines* lines, std::string* failure) {
   while (true) {
     if (Wait(in_fd_, POLLIN, -1) == Ready::kSignal) return InputResult::kSignal;
     const ssize_t n = ::read(in_fd_, chunk_.data(), chunk_.size());
     if (n > 0) {
-      lines_.Add(std::string_view(chunk_.data(), static_cast<std::size_t>(n)));
+      lines->Add(std::string_view(chunk_.data(), static_cast<std::size_t>(n)));
       return InputResult::kLine;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
@@ -493,37 +471,14 @@ InputResult StreamConsole::Fill() {
     // other failure (a directory) is no end of the answers but a stream that
     // cannot be read.
     if (n < 0 && errno != EIO) {
-      input_failure_ = std::string("standard input: cannot read: ") + std::strerror(errno);
+      *failure = std::string("standard input: cannot read: ") + std::strerror(errno);
     }
-    at_end_ = true;
     return InputResult::kEnd;
   }
 }
 
-InputResult StreamConsole::ReadLine(std::string* line) {
-  FlushOutput();
-  line->clear();
-  if (g_signal != 0) return InputResult::kSignal;
-  // The user would answer a question never shown: the failure ends the
-  // session without waiting for the answer.
-  if (!output_failure_.empty()) return InputResult::kEnd;
-  const InputResult result = lines_.ReadLine(line, at_end_, [this] { return Fill(); });
-  // The screen would show the answer and its line end; a refused line
-  // shows only the line end.
-  if (!in_tty_ && result == InputResult::kLine) Write(*line);
-  if (!in_tty_ && (result == InputResult::kLine || result == InputResult::kTooLong)) Write("\n");
-  return result;
-}
-
-InputResult StreamConsole::Pause(int seconds) {
-  FlushOutput();
-  if (g_signal != 0) return InputResult::kSignal;
-  if (!in_tty_ || !output_failure_.empty()) return InputResult::kLine;
-  if (lines_.Pending()) {  // a key typed ahead with an answer
-    lines_.DropByte();
-    return InputResult::kLine;
-  }
-  if (at_end_) return InputResult::kEnd;
+InputResult PosixStreams::WaitForKey(int seconds, const std::function<void()>& redraw,
+                                     bool* at_end) {
   termios saved{};
   if (::tcgetattr(in_fd_, &saved) != 0) return InputResult::kLine;
   termios raw = saved;
@@ -539,7 +494,18 @@ InputResult StreamConsole::Pause(int seconds) {
     g_raw_active = 1;
     ::tcsetattr(in_fd_, TCSANOW, &raw);
   }
-  const InputResult result = WaitForKey(seconds);
+  // A resize redraws the picture; the handler only records it.
+  struct sigaction resize {};
+  resize.sa_handler = RecordResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  struct sigaction old_resize {};
+  g_resized = 0;
+  const bool resize_installed =
+      redraw != nullptr && ::sigaction(SIGWINCH, &resize, &old_resize) == 0;
+  const InputResult result = ReadKey(seconds, redraw, at_end);
+  if (resize_installed) ::sigaction(SIGWINCH, &old_resize, nullptr);
+  g_resized = 0;
   SuspendBlock block;
   if (g_raw_active != 0) {
     g_raw_active = 0;
@@ -548,7 +514,7 @@ InputResult StreamConsole::Pause(int seconds) {
   return result;
 }
 
-InputResult StreamConsole::WaitForKey(int seconds) {
+InputResult PosixStreams::ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end) {
   const long long deadline = seconds > 0 ? MonotonicMillis() + 1000LL * seconds : -1;
   std::string key;
   while (key.empty() || (KeyLength(key) > key.size() && key.size() < kMaxKeyBytes)) {
@@ -558,15 +524,9 @@ InputResult StreamConsole::WaitForKey(int seconds) {
     const Ready ready = Wait(in_fd_, POLLIN, until);
     if (ready == Ready::kSignal) return InputResult::kSignal;
     if (ready == Ready::kResize) {
-      // The terminal's size changed under the picture: draw it again at
-      // the new size.
       SuspendBlock block;
       g_resized = 0;
-      if (g_alt_screen != 0 && picture_ != nullptr) {
-        ComposePictureScreen();
-        Write(picture_screen_);
-        FlushOutput();
-      }
+      if (g_alt_screen != 0 && redraw != nullptr) redraw();
       continue;
     }
     if (ready == Ready::kTimeout) return InputResult::kLine;
@@ -578,100 +538,14 @@ InputResult StreamConsole::WaitForKey(int seconds) {
     } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
       continue;
     } else {
-      at_end_ = true;
+      *at_end = true;
       return key.empty() ? InputResult::kEnd : InputResult::kLine;
     }
   }
   return InputResult::kLine;
 }
 
-InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
-  if (g_signal != 0) return InputResult::kSignal;
-  const PictureDots dots = ascii || !LocaleIsUtf8() ? PictureDots::kAscii : PictureDots::kBraille;
-  if (!in_tty_ || !out_tty_) {
-    for (const std::string& row : picture.Render(Screen::kColumns, Screen::kRows, dots)) {
-      Write(row);
-      Write("\n");
-    }
-    return InputResult::kLine;
-  }
-  int columns = 0;
-  int rows = 0;
-  WindowSize(&columns, &rows);
-  const std::string note = SmallWindowNote(columns, rows);
-  if (!screen_control_ || !note.empty()) {
-    Write(note);
-    return PrintPicture(picture.Render(Screen::kColumns, Screen::kRows, dots));
-  }
-  {
-    SuspendBlock block;
-    picture_ = &picture;
-    picture_dots_ = dots;
-    ComposePictureScreen();
-    g_alt_screen = 1;
-    Write(picture_screen_);
-    FlushOutput();
-  }
-  // A resize redraws the picture; the handler only records it.
-  struct sigaction resize {};
-  resize.sa_handler = RecordResize;
-  sigemptyset(&resize.sa_mask);
-  resize.sa_flags = SA_RESTART;
-  struct sigaction old_resize {};
-  g_resized = 0;
-  const bool resize_installed = ::sigaction(SIGWINCH, &resize, &old_resize) == 0;
-  const InputResult result = Pause(0);
-  if (resize_installed) ::sigaction(SIGWINCH, &old_resize, nullptr);
-  g_resized = 0;
-  {
-    SuspendBlock block;
-    if (g_alt_screen != 0 && g_signal == 0) {
-      // A terminal whose output is stopped holds this up until the user
-      // resumes it or a signal comes.
-      Write(kLeaveAltScreen);
-      FlushOutput();
-      if (!output_dropped_) g_alt_screen = 0;
-    }
-    // After a signal the buffered output is dropped: the screen is left on
-    // the way out, without waiting for a stopped terminal.
-    if (g_alt_screen != 0) RestoreTerminalNow();
-    g_screen_bytes = nullptr;
-    picture_ = nullptr;
-  }
-  Clear();
-  FlushOutput();
-  return result;
-}
-
-void StreamConsole::ComposePictureScreen() {
-  int columns = 0;
-  int rows = 0;
-  WindowSize(&columns, &rows);
-  // Each row is placed by cursor address, so the last row never scrolls
-  // the screen.
-  std::string screen = "\x1b[?1049h";
-  screen += kClearScreen;
-  const std::vector<std::string> lines = picture_->Render(columns, rows, picture_dots_);
-  for (std::size_t r = 0; r < lines.size(); ++r) {
-    screen += "\x1b[" + std::to_string(r + 1) + ";1H";
-    screen += lines[r];
-  }
-  // Called with Ctrl-Z held back: the suspend handler draws these bytes.
-  picture_screen_ = std::move(screen);
-  g_screen_fd = out_fd_;
-  g_screen_bytes = picture_screen_.data();
-  g_screen_size = picture_screen_.size();
-}
-
-InputResult StreamConsole::PrintPicture(const std::vector<std::string>& rows) {
-  for (const std::string& row : rows) {
-    Write(row);
-    Write("\n");
-  }
-  return Pause(0);
-}
-
-void StreamConsole::WindowSize(int* columns, int* rows) const {
+void PosixStreams::WindowSize(int* columns, int* rows) const {
   winsize size{};
   // A terminal that does not tell its size (0 by 0) is taken to be of the
   // picture's own.
@@ -755,8 +629,8 @@ void OpenMissingStandardStreams() {
   }
 }
 
-std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
-  return std::make_unique<StreamConsole>(in_fd, out_fd, err_fd);
+std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int err_fd) {
+  return std::make_unique<PosixStreams>(in_fd, out_fd, err_fd);
 }
 
 int RecordedSignal() { return g_signal; }

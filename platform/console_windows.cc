@@ -15,6 +15,7 @@
 #include "platform/answer_lines.h"
 #include "platform/real_platform.h"
 #include "platform/screen.h"
+#include "platform/stream_console.h"
 #include "platform/utf16_windows.h"
 
 namespace {
@@ -25,10 +26,7 @@ constexpr LONG kHangUp = 1;      // the console window was closed
 constexpr LONG kInterrupt = 2;   // Ctrl-C, Ctrl-Break
 constexpr LONG kTerminate = 15;  // logoff, shutdown
 
-constexpr char kLeaveAltScreen[] = "\x1b[?1049l";
-constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
 constexpr std::size_t kReadChunk = 64 * 1024;
-constexpr std::size_t kOutputBufferSize = 1 << 16;
 
 // The state the console-event thread and the exit paths may need. The
 // event handler runs on a thread of its own, so the flags are interlocked.
@@ -52,7 +50,8 @@ volatile LONG g_alt_screen = 0;  // the picture's screen is shown
 void RestoreConsoleNow() {
   if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
     DWORD written = 0;
-    ::WriteFile(g_out, kLeaveAltScreen, sizeof kLeaveAltScreen - 1, &written, nullptr);
+    ::WriteFile(g_out, kLeaveAlternateScreen.data(),
+                static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
   }
   if (g_in_saved) ::SetConsoleMode(g_in, g_in_mode);
   if (g_out_saved) ::SetConsoleMode(g_out, g_out_mode);
@@ -178,32 +177,47 @@ bool IsModifierKey(WORD key) {
   }
 }
 
-class StreamConsole : public Console {
+class WindowsStreams : public ConsoleStreams {
  public:
-  StreamConsole(int in_fd, int out_fd, int err_fd);
-  ~StreamConsole() override;
+  WindowsStreams(int in_fd, int out_fd, int err_fd);
+  ~WindowsStreams() override;
+  WindowsStreams(const WindowsStreams&) = delete;
+  WindowsStreams& operator=(const WindowsStreams&) = delete;
 
-  void Write(std::string_view bytes) override;
-  void Clear() override {
-    if (screen_control_) Write(kClearScreen);
-  }
-  void Bell() override { Write("\a"); }
-  InputResult ReadLine(std::string* line) override;
-  InputResult Pause(int seconds) override;
-  InputResult ShowPicture(const Screen& picture, bool ascii) override;
-  int PendingSignal() const override { return static_cast<int>(g_signal); }
+  bool InIsTerminal() const override { return in_console_; }
+  bool OutIsTerminal() const override { return out_console_; }
+  bool TakesScreenControl() const override { return screen_control_; }
+  // A pipe or a file takes UTF-8 as it stands; a console shows braille only
+  // in its UTF-8 code page.
+  bool ShowsBraille() const override { return !out_console_ || utf8_output_; }
+  int Signal() const override { return static_cast<int>(g_signal); }
+  bool WriteOutput(std::string* bytes, std::string* failure) override;
+  // Two ends of one pipe cannot be told apart: the console's lines go
+  // first, as a reader of both sees them.
+  bool ErrorFollowsOutput() const override { return err_ != INVALID_HANDLE_VALUE; }
   void WriteError(std::string_view bytes) override;
-  std::string OutputFailure() const override { return output_failure_; }
+  InputResult ReadInput(AnswerLines* lines, std::string* failure) override;
+  InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
+  void WindowSize(int* columns, int* rows) const override;
+  void HoldingSuspend(const std::function<void()>& change) override { change(); }
+  void KeepPictureScreen(std::string_view /*screen*/) override {}
+  void MarkPictureShown(bool shown) override {
+    ::InterlockedExchange(&g_alt_screen, shown ? 1 : 0);
+  }
+  bool PictureShown() const override {
+    return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0;
+  }
+  void LeavePictureNow() override {
+    if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
+      DWORD written = 0;
+      ::WriteFile(out_, kLeaveAlternateScreen.data(),
+                  static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
+    }
+  }
 
  private:
-  // Reads the next chunk of answer text into lines_.
-  InputResult Fill();
   // In Pause's mode: waits for one key press and consumes it.
-  InputResult WaitForKey(int seconds);
-  // Hands the buffered output to the stream.
-  void FlushOutput();
-  // Draws picture_ on the alternate screen at the console window's size.
-  void DrawPictureScreen();
+  InputResult ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end);
   // After a read that ended without text: waits briefly for the event
   // thread to record the Ctrl-C that ended it.
   bool SignalArrived() const {
@@ -218,18 +232,10 @@ class StreamConsole : public Console {
   bool screen_control_ = false;        // the output console takes escape sequences
   bool utf8_output_ = false;           // the output console's code page is UTF-8
   HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
-  bool output_dropped_ = false;        // the output stream failed or broke
-  std::string output_failure_;         // why it failed; empty for a broken pipe
-  std::string output_;
-  bool at_end_ = false;
-  AnswerLines lines_;              // answer text read but not yet taken
-  wchar_t pending_surrogate_ = 0;  // the first half of a character split by a read
-  // While ShowPicture shows it: the picture and how its dots are drawn.
-  const Screen* picture_ = nullptr;
-  PictureDots picture_dots_ = PictureDots::kBraille;
+  wchar_t pending_surrogate_ = 0;      // the first half of a character split by a read
 };
 
-StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
+WindowsStreams::WindowsStreams(int in_fd, int out_fd, int err_fd)
     : in_(StandardHandle(in_fd)),
       out_(StandardHandle(out_fd)),
       in_console_(IsConsole(in_, &g_in_mode)),
@@ -270,8 +276,7 @@ StreamConsole::StreamConsole(int in_fd, int out_fd, int err_fd)
   }
 }
 
-StreamConsole::~StreamConsole() {
-  FlushOutput();
+WindowsStreams::~WindowsStreams() {
   RestoreConsoleNow();
   g_in_saved = false;
   g_out_saved = false;
@@ -285,21 +290,11 @@ StreamConsole::~StreamConsole() {
   g_console_live = false;
 }
 
-void StreamConsole::Write(std::string_view bytes) {
-  if (output_dropped_) return;
-  output_.append(bytes);
-  if (output_.size() >= kOutputBufferSize) FlushOutput();
-}
-
-void StreamConsole::FlushOutput() {
-  if (output_dropped_ || output_.empty()) {
-    output_.clear();
-    return;
-  }
+bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
   if (!out_console_) {
     // A pipe or a file takes the bytes as they stand: no text-mode
     // translation, so a line ends in LF alone.
-    std::string_view bytes = output_;
+    std::string_view bytes = *output;
     while (!bytes.empty()) {
       DWORD written = 0;
       const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
@@ -308,44 +303,41 @@ void StreamConsole::FlushOutput() {
         // failure, a full disk say, ends the session.
         const DWORD error =
             written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
-        output_dropped_ = true;
         if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA) {
-          output_failure_ =
+          *failure =
               std::string("standard output: cannot write: ") +
               (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? std::strerror(ENOSPC)
                                                                            : std::strerror(EIO));
         }
-        break;
+        return false;
       }
       bytes.remove_prefix(written);
     }
-    output_.clear();
-    return;
+    output->clear();
+    return true;
   }
   // A console is written in UTF-16, whatever its code page, keeping back a
   // character whose bytes have not all come.
-  const std::size_t whole = WholeCharacters(output_);
+  const std::size_t whole = WholeCharacters(*output);
   std::wstring wide;
-  if (!WideFromUtf8(std::string_view(output_).substr(0, whole), &wide)) {
-    wide = std::wstring(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(whole));
+  if (!WideFromUtf8(std::string_view(*output).substr(0, whole), &wide)) {
+    wide = std::wstring(output->begin(), output->begin() + static_cast<std::ptrdiff_t>(whole));
   }
-  output_.erase(0, whole);
+  output->erase(0, whole);
   std::wstring_view rest = wide;
   while (!rest.empty()) {
     DWORD written = 0;
     const DWORD size = rest.size() > 8192 ? 8192 : static_cast<DWORD>(rest.size());
     if (::WriteConsoleW(out_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
-      output_dropped_ = true;
-      output_.clear();
-      return;
+      return false;
     }
     rest.remove_prefix(written);
   }
+  return true;
 }
 
-void StreamConsole::WriteError(std::string_view bytes) {
-  if (err_ == INVALID_HANDLE_VALUE || bytes.empty()) return;
-  FlushOutput();  // the console's lines first, as a reader of both sees them
+void WindowsStreams::WriteError(std::string_view bytes) {
+  if (err_ == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   while (!bytes.empty()) {
     const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
@@ -354,7 +346,7 @@ void StreamConsole::WriteError(std::string_view bytes) {
   }
 }
 
-InputResult StreamConsole::Fill() {
+InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* /*failure*/) {
   while (true) {
     if (g_signal != 0) return InputResult::kSignal;
     if (in_console_) {
@@ -369,7 +361,6 @@ InputResult StreamConsole::Fill() {
       if (ok == 0) {
         // A console that has gone, or a read that Ctrl-C cancelled.
         if (SignalArrived()) return InputResult::kSignal;
-        at_end_ = true;
         return InputResult::kEnd;
       }
       std::size_t length = offset + n;
@@ -379,13 +370,12 @@ InputResult StreamConsole::Fill() {
       }
       // Ctrl-Z at the start of a line is the end of console input.
       if (buffer[0] == 0x1a) {
-        at_end_ = true;
         return InputResult::kEnd;
       }
       if (buffer[length - 1] >= 0xd800 && buffer[length - 1] <= 0xdbff) {
         pending_surrogate_ = buffer[--length];
       }
-      lines_.Add(Utf8FromWide(std::wstring_view(buffer, length)));
+      lines->Add(Utf8FromWide(std::wstring_view(buffer, length)));
       return InputResult::kLine;
     }
     char buffer[kReadChunk];
@@ -395,52 +385,32 @@ InputResult StreamConsole::Fill() {
     ::InterlockedExchange(&g_blocked_read, 0);
     if (g_signal != 0) return InputResult::kSignal;
     if (ok && n > 0) {
-      lines_.Add(std::string_view(buffer, n));
+      lines->Add(std::string_view(buffer, n));
       return InputResult::kLine;
     }
     // The end of the input (ERROR_BROKEN_PIPE for a pipe whose writer has
     // gone), or a stream that cannot be read.
-    at_end_ = true;
     return InputResult::kEnd;
   }
 }
 
-InputResult StreamConsole::ReadLine(std::string* line) {
-  FlushOutput();
-  line->clear();
-  if (g_signal != 0) return InputResult::kSignal;
-  const InputResult result = lines_.ReadLine(line, at_end_, [this] { return Fill(); });
-  // The screen would show the answer and its line end; a refused line
-  // shows only the line end.
-  if (!in_console_ && result == InputResult::kLine) Write(*line);
-  if (!in_console_ && (result == InputResult::kLine || result == InputResult::kTooLong))
-    Write("\n");
-  return result;
-}
-
-InputResult StreamConsole::Pause(int seconds) {
-  FlushOutput();
-  if (g_signal != 0) return InputResult::kSignal;
-  if (!in_console_) return InputResult::kLine;
-  if (lines_.Pending()) {  // a key typed ahead with an answer
-    lines_.DropByte();
-    return InputResult::kLine;
-  }
-  if (at_end_) return InputResult::kEnd;
+InputResult WindowsStreams::WaitForKey(int seconds, const std::function<void()>& redraw,
+                                       bool* at_end) {
   // Each key counts at once and is not shown; Ctrl-C stays an event. Under
   // the picture a change of the window's size is reported too.
-  const DWORD window_input = picture_ != nullptr ? ENABLE_WINDOW_INPUT : 0;
+  const DWORD window_input = redraw != nullptr ? ENABLE_WINDOW_INPUT : 0;
   ::SetConsoleMode(in_, (g_in_mode | ENABLE_PROCESSED_INPUT | window_input) &
                             ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                 ENABLE_VIRTUAL_TERMINAL_INPUT));
-  const InputResult result = WaitForKey(seconds);
+  const InputResult result = ReadKey(seconds, redraw, at_end);
   ::SetConsoleMode(in_,
                    (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
                        ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
   return result;
 }
 
-InputResult StreamConsole::WaitForKey(int seconds) {
+InputResult WindowsStreams::ReadKey(int seconds, const std::function<void()>& redraw,
+                                    bool* at_end) {
   const ULONGLONG deadline = seconds > 0 ? ::GetTickCount64() + 1000ULL * seconds : 0;
   while (true) {
     DWORD wait = INFINITE;
@@ -457,12 +427,12 @@ InputResult StreamConsole::WaitForKey(int seconds) {
     INPUT_RECORD record{};
     DWORD n = 0;
     if (::ReadConsoleInputW(in_, &record, 1, &n) == 0) {
-      at_end_ = true;
+      *at_end = true;
       return InputResult::kEnd;
     }
-    if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && picture_ != nullptr &&
-        ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0) {
-      DrawPictureScreen();  // drawn again at the new size
+    if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && redraw != nullptr &&
+        PictureShown()) {
+      redraw();
       continue;
     }
     // Key releases, the mouse, focus and size changes are not keys; nor is
@@ -474,61 +444,14 @@ InputResult StreamConsole::WaitForKey(int seconds) {
   }
 }
 
-InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
-  if (g_signal != 0) return InputResult::kSignal;
-  // A pipe or a file takes UTF-8 as it stands; a console shows braille only
-  // in its UTF-8 code page.
-  const PictureDots dots =
-      ascii || (out_console_ && !utf8_output_) ? PictureDots::kAscii : PictureDots::kBraille;
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  std::string note;
-  if (in_console_ && out_console_ && ::GetConsoleScreenBufferInfo(out_, &info) != 0) {
-    note = SmallWindowNote(info.srWindow.Right - info.srWindow.Left + 1,
-                           info.srWindow.Bottom - info.srWindow.Top + 1);
-  }
-  if (!in_console_ || !out_console_ || !screen_control_ || !note.empty()) {
-    Write(note);
-    for (const std::string& row : picture.Render(Screen::kColumns, Screen::kRows, dots)) {
-      Write(row);
-      Write("\n");
-    }
-    // A console without escape sequences still waits for the key.
-    return in_console_ && out_console_ ? Pause(0) : InputResult::kLine;
-  }
-  picture_ = &picture;
-  picture_dots_ = dots;
-  ::InterlockedExchange(&g_alt_screen, 1);
-  DrawPictureScreen();
-  const InputResult result = Pause(0);
-  picture_ = nullptr;
-  if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
-    Write(kLeaveAltScreen);
-    FlushOutput();
-  }
-  Clear();
-  FlushOutput();
-  return result;
-}
-
-void StreamConsole::DrawPictureScreen() {
-  int columns = Screen::kColumns;
-  int rows = Screen::kRows;
+void WindowsStreams::WindowSize(int* columns, int* rows) const {
+  *columns = Screen::kColumns;
+  *rows = Screen::kRows;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (::GetConsoleScreenBufferInfo(out_, &info) != 0) {
-    columns = info.srWindow.Right - info.srWindow.Left + 1;
-    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    *columns = info.srWindow.Right - info.srWindow.Left + 1;
+    *rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   }
-  // Each row is placed by cursor address, so the last row never scrolls
-  // the screen.
-  std::string screen = "\x1b[?1049h";
-  screen += kClearScreen;
-  const std::vector<std::string> lines = picture_->Render(columns, rows, picture_dots_);
-  for (std::size_t r = 0; r < lines.size(); ++r) {
-    screen += "\x1b[" + std::to_string(r + 1) + ";1H";
-    screen += lines[r];
-  }
-  Write(screen);
-  FlushOutput();
 }
 
 }  // namespace
@@ -554,8 +477,8 @@ void OpenMissingStandardStreams() {
   }
 }
 
-std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
-  return std::make_unique<StreamConsole>(in_fd, out_fd, err_fd);
+std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int err_fd) {
+  return std::make_unique<WindowsStreams>(in_fd, out_fd, err_fd);
 }
 
 int RecordedSignal() { return static_cast<int>(g_signal); }

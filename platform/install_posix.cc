@@ -24,3 +24,19 @@ std::string InstalledSamplesFolder() {
   }
   return KH_SAMPLES_DIR;
 }
+
+std::string SamplesHelp(const std::string& name, const std::string& nominal,
+                        const std::string& end) {
+  const std::string folder = "~/" + name + "-samples";
+  const std::string samples = InstalledSamplesFolder();
+  return "The sample experiments are installed in " + samples +
+         ".\n"
+         "To run the program on them in a folder of your own:\n"
+         "  cp -r " +
+         samples + " " + folder + "\n" + "  cd " + folder + " && " + name + "\n" +
+         "A session there with the answers piped in from a file, one a line (graph on,\n"
+         "both default files, the S/N ratio, the nominal settings, the end answer):\n"
+         "  printf '1\\n\\n\\n3\\n" +
+         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n" +
+         "The user's manual: man " + name + "\n";
+}

@@ -16,3 +16,22 @@ std::string InstalledSamplesFolder() {
   if (slash == std::wstring_view::npos) return KH_SAMPLES_DIR;
   return Utf8FromWide(path.substr(0, slash));
 }
+
+std::string SamplesHelp(const std::string& name, const std::string& nominal,
+                        const std::string& end) {
+  // The Windows package holds the samples and the manuals in the programs'
+  // own folder.
+  return "The user's manual is " + name +
+         "-manual.txt, and HOW-TO-RUN.txt takes you through a\n"
+         "first session answer by answer. Both are in the folder of " +
+         name + ".exe,\n" + InstalledSamplesFolder() +
+         ",\n"
+         "with the sample experiments. To run the program on them, open a console\n"
+         "in that folder and type " +
+         name +
+         ". A session there with the answers in a file,\n"
+         "one a line (graph on, both default files, the S/N ratio, the nominal\n"
+         "settings, the end answer):\n"
+         "  (echo 1& echo.& echo.& echo 3& echo " +
+         nominal + "& echo " + end + ") >answers.txt\n" + "  " + name + " <answers.txt\n";
+}

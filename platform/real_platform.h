@@ -57,6 +57,13 @@ bool ConsoleClosesWithProgram();
 /// the ZIP holds them.
 std::string InstalledSamplesFolder();
 
+/// The part of the --help text of the program |name| that tells where the
+/// samples and the manual are and how to run a session on the samples, with
+/// the answers in a file (|nominal| and |end| the last two answers), in the
+/// way of the system's own shell and installation.
+std::string SamplesHelp(const std::string& name, const std::string& nominal,
+                        const std::string& end);
+
 /// The system clock, in local time.
 std::unique_ptr<Clock> NewSystemClock();
 

@@ -17,41 +17,6 @@ namespace {
 
 constexpr std::string_view kUsage = " [--help | --version | [--svg] [--html] [--json] [--ascii]]\n";
 
-// Where the sample experiments are and how to run the program on them.
-std::string SamplesHelp(const std::string& name, const std::string& nominal,
-                        const std::string& end) {
-#ifdef _WIN32
-  // The Windows package holds the samples and the manuals in the programs'
-  // own folder.
-  return "The user's manual is " + name +
-         "-manual.txt, and HOW-TO-RUN.txt takes you through a\n"
-         "first session answer by answer. Both are in the folder of " +
-         name + ".exe,\n" + InstalledSamplesFolder() +
-         ",\n"
-         "with the sample experiments. To run the program on them, open a console\n"
-         "in that folder and type " +
-         name +
-         ". A session there with the answers in a file,\n"
-         "one a line (graph on, both default files, the S/N ratio, the nominal\n"
-         "settings, the end answer):\n"
-         "  (echo 1& echo.& echo.& echo 3& echo " +
-         nominal + "& echo " + end + ") >answers.txt\n" + "  " + name + " <answers.txt\n";
-#else
-  const std::string folder = "~/" + name + "-samples";
-  const std::string samples = InstalledSamplesFolder();
-  return "The sample experiments are installed in " + samples +
-         ".\n"
-         "To run the program on them in a folder of your own:\n"
-         "  cp -r " +
-         samples + " " + folder + "\n" + "  cd " + folder + " && " + name + "\n" +
-         "A session there with the answers piped in from a file, one a line (graph on,\n"
-         "both default files, the S/N ratio, the nominal settings, the end answer):\n"
-         "  printf '1\\n\\n\\n3\\n" +
-         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n" +
-         "The user's manual: man " + name + "\n";
-#endif
-}
-
 // The options of a session: files added to the report files, and the
 // graph's ASCII dots.
 struct Options {

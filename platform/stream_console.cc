@@ -1,0 +1,208 @@
+// The console on the standard streams: what every system does alike.
+#include "platform/stream_console.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/real_platform.h"
+#include "platform/screen.h"
+
+namespace {
+
+// The output gathers in a buffer of this size: a large session writes
+// thousands of lines.
+constexpr std::size_t kOutputBufferSize = 1 << 14;
+
+class StreamConsole : public Console {
+ public:
+  explicit StreamConsole(std::unique_ptr<ConsoleStreams> streams)
+      : streams_(std::move(streams)),
+        in_terminal_(streams_->InIsTerminal()),
+        out_terminal_(streams_->OutIsTerminal()),
+        screen_control_(streams_->TakesScreenControl()) {}
+  ~StreamConsole() override { FlushOutput(); }
+  StreamConsole(const StreamConsole&) = delete;
+  StreamConsole& operator=(const StreamConsole&) = delete;
+
+  void Write(std::string_view bytes) override;
+  void Clear() override {
+    if (screen_control_) Write(kClearScreen);
+  }
+  void Bell() override { Write("\a"); }
+  InputResult ReadLine(std::string* line) override;
+  InputResult Pause(int seconds) override;
+  InputResult ShowPicture(const Screen& picture, bool ascii) override;
+  int PendingSignal() const override { return streams_->Signal(); }
+  void WriteError(std::string_view bytes) override;
+  std::string OutputFailure() const override { return output_failure_; }
+  std::string InputFailure() const override { return input_failure_; }
+
+ private:
+  // Hands the buffered output to the stream.
+  void FlushOutput();
+  // The picture as lines of text at its own size.
+  void PrintPicture(const Screen& picture, PictureDots dots);
+  // Makes picture_screen_ the escape sequences and rows that draw picture_
+  // on the alternate screen at the window's size.
+  void ComposePictureScreen();
+
+  std::unique_ptr<ConsoleStreams> streams_;
+  bool in_terminal_;
+  bool out_terminal_;
+  bool screen_control_;          // a terminal on the output that takes a clear
+  bool output_dropped_ = false;  // the output stream failed, broke or stalled
+  std::string output_failure_;   // why it failed; empty for a broken pipe
+  // Output waits here until the program waits for the user, the buffer
+  // fills, or the console ends.
+  std::string output_;
+  bool at_end_ = false;  // standard input has ended
+  AnswerLines lines_;    // answer text read but not yet taken
+  // Why standard input could not be read; empty at its plain end.
+  std::string input_failure_;
+  // While ShowPicture shows it: the picture, how its dots are drawn, and
+  // the bytes that draw it.
+  const Screen* picture_ = nullptr;
+  PictureDots picture_dots_ = PictureDots::kBraille;
+  std::string picture_screen_;
+};
+
+void StreamConsole::Write(std::string_view bytes) {
+  if (output_dropped_) return;
+  if (output_.size() + bytes.size() > kOutputBufferSize) FlushOutput();
+  if (output_.capacity() < kOutputBufferSize) output_.reserve(kOutputBufferSize);
+  output_.append(bytes);
+  if (output_.size() >= kOutputBufferSize) FlushOutput();
+}
+
+void StreamConsole::FlushOutput() {
+  if (!output_dropped_ && !output_.empty() && !streams_->WriteOutput(&output_, &output_failure_)) {
+    output_dropped_ = true;
+  }
+  if (output_dropped_) output_.clear();
+}
+
+void StreamConsole::WriteError(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (streams_->ErrorFollowsOutput()) FlushOutput();
+  streams_->WriteError(bytes);
+}
+
+InputResult StreamConsole::ReadLine(std::string* line) {
+  FlushOutput();
+  line->clear();
+  if (streams_->Signal() != 0) return InputResult::kSignal;
+  // The user would answer a question never shown: the failure ends the
+  // session without waiting for the answer.
+  if (!output_failure_.empty()) return InputResult::kEnd;
+  const InputResult result = lines_.ReadLine(line, at_end_, [this] {
+    const InputResult read = streams_->ReadInput(&lines_, &input_failure_);
+    if (read == InputResult::kEnd) at_end_ = true;
+    return read;
+  });
+  // The screen would show the answer and its line end; a refused line
+  // shows only the line end.
+  if (!in_terminal_ && result == InputResult::kLine) Write(*line);
+  if (!in_terminal_ && (result == InputResult::kLine || result == InputResult::kTooLong)) {
+    Write("\n");
+  }
+  return result;
+}
+
+InputResult StreamConsole::Pause(int seconds) {
+  FlushOutput();
+  if (streams_->Signal() != 0) return InputResult::kSignal;
+  if (!in_terminal_ || !output_failure_.empty()) return InputResult::kLine;
+  if (lines_.Pending()) {  // a key typed ahead with an answer
+    lines_.DropByte();
+    return InputResult::kLine;
+  }
+  if (at_end_) return InputResult::kEnd;
+  if (picture_ == nullptr) return streams_->WaitForKey(seconds, nullptr, &at_end_);
+  // Under the picture, a change of the window's size draws it again at the
+  // new size.
+  return streams_->WaitForKey(
+      seconds,
+      [this] {
+        ComposePictureScreen();
+        Write(picture_screen_);
+        FlushOutput();
+      },
+      &at_end_);
+}
+
+InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
+  if (streams_->Signal() != 0) return InputResult::kSignal;
+  const PictureDots dots =
+      ascii || !streams_->ShowsBraille() ? PictureDots::kAscii : PictureDots::kBraille;
+  if (!in_terminal_ || !out_terminal_) {
+    PrintPicture(picture, dots);
+    return InputResult::kLine;
+  }
+  int columns = 0;
+  int rows = 0;
+  streams_->WindowSize(&columns, &rows);
+  const std::string note = SmallWindowNote(columns, rows);
+  if (!screen_control_ || !note.empty()) {
+    Write(note);
+    PrintPicture(picture, dots);
+    return Pause(0);
+  }
+  streams_->HoldingSuspend([&] {
+    picture_ = &picture;
+    picture_dots_ = dots;
+    ComposePictureScreen();
+    streams_->MarkPictureShown(true);
+    Write(picture_screen_);
+    FlushOutput();
+  });
+  const InputResult result = Pause(0);
+  streams_->HoldingSuspend([&] {
+    if (streams_->PictureShown() && streams_->Signal() == 0) {
+      // A terminal whose output is stopped holds this up until the user
+      // resumes it or a signal comes.
+      Write(kLeaveAlternateScreen);
+      FlushOutput();
+      if (!output_dropped_) streams_->MarkPictureShown(false);
+    }
+    // After a signal the buffered output is dropped: the screen is left at
+    // once, without waiting for a stopped terminal.
+    if (streams_->PictureShown()) streams_->LeavePictureNow();
+    streams_->KeepPictureScreen({});
+    picture_ = nullptr;
+  });
+  Clear();
+  FlushOutput();
+  return result;
+}
+
+void StreamConsole::PrintPicture(const Screen& picture, PictureDots dots) {
+  for (const std::string& row : picture.Render(Screen::kColumns, Screen::kRows, dots)) {
+    Write(row);
+    Write("\n");
+  }
+}
+
+void StreamConsole::ComposePictureScreen() {
+  int columns = 0;
+  int rows = 0;
+  streams_->WindowSize(&columns, &rows);
+  // Each row is placed by cursor address, so the last row never scrolls
+  // the screen.
+  std::string screen = "\x1b[?1049h";
+  screen += kClearScreen;
+  const std::vector<std::string> lines = picture_->Render(columns, rows, picture_dots_);
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    screen += "\x1b[" + std::to_string(r + 1) + ";1H";
+    screen += lines[r];
+  }
+  picture_screen_ = std::move(screen);
+  streams_->KeepPictureScreen(picture_screen_);
+}
+
+}  // namespace
+
+std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
+  return std::make_unique<StreamConsole>(OpenConsoleStreams(in_fd, out_fd, err_fd));
+}

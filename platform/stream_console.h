@@ -1,0 +1,74 @@
+// The console on the standard streams, one for every system: the output
+// buffer, the answer lines, the key waits and the picture's screen. What a
+// system does its own way sits behind ConsoleStreams.
+#ifndef PLATFORM_STREAM_CONSOLE_H_
+#define PLATFORM_STREAM_CONSOLE_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/answer_lines.h"
+#include "platform/platform.h"
+
+/// What a terminal takes to leave the alternate screen and to clear itself.
+inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+/// The system's side of the stream console: the standard streams, and the
+/// handlers that record a signal and put the terminal back (while it lives).
+class ConsoleStreams {
+ public:
+  virtual ~ConsoleStreams() = default;
+
+  /// Whether standard input, and standard output, is a terminal.
+  virtual bool InIsTerminal() const = 0;
+  virtual bool OutIsTerminal() const = 0;
+  /// Whether the output terminal takes the escape sequences that clear the
+  /// screen and place the cursor.
+  virtual bool TakesScreenControl() const = 0;
+  /// Whether the output can show braille dots (UTF-8).
+  virtual bool ShowsBraille() const = 0;
+  /// The number of the signal recorded first, or 0.
+  virtual int Signal() const = 0;
+
+  /// Writes |*bytes| to standard output, keeping only the start of a split
+  /// character. False once the output is lost; |*failure| says why, unless
+  /// the reader went or a signal ended the write.
+  virtual bool WriteOutput(std::string* bytes, std::string* failure) = 0;
+  /// Whether the console's own lines must go out before error lines, as
+  /// the system cannot tell that both streams reach one reader.
+  virtual bool ErrorFollowsOutput() const = 0;
+  /// Writes |bytes| to standard error when it is another file than the
+  /// output; otherwise nothing.
+  virtual void WriteError(std::string_view bytes) = 0;
+
+  /// Reads the next piece of input into |*lines|: kLine, kSignal, or kEnd
+  /// (|*failure| set when the stream could not be read).
+  virtual InputResult ReadInput(AnswerLines* lines, std::string* failure) = 0;
+  /// Waits up to |seconds| (0: no limit) for one unechoed key: kLine (a key
+  /// or the time limit), kEnd (|*at_end| set when the input ended), kSignal.
+  /// |redraw|, when given, runs when the window's size changes under the picture.
+  virtual InputResult WaitForKey(int seconds, const std::function<void()>& redraw,
+                                 bool* at_end) = 0;
+
+  /// The output terminal's window in cells; the picture's own size when it
+  /// does not tell.
+  virtual void WindowSize(int* columns, int* rows) const = 0;
+  /// Runs |change| with a suspend (Ctrl-Z) held back, so that the terminal
+  /// and the state that describes it change together.
+  virtual void HoldingSuspend(const std::function<void()>& change) = 0;
+  /// The bytes that draw the picture's screen, drawn again after a suspend.
+  virtual void KeepPictureScreen(std::string_view screen) = 0;
+  /// Whether the alternate screen is shown, as the exit paths see it.
+  virtual void MarkPictureShown(bool shown) = 0;
+  virtual bool PictureShown() const = 0;
+  /// Leaves the alternate screen at once, bypassing the output buffer.
+  virtual void LeavePictureNow() = 0;
+};
+
+/// The system's streams |in_fd|, |out_fd| and |err_fd| (-1: none).
+std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int err_fd);
+
+#endif  // PLATFORM_STREAM_CONSOLE_H_
