@@ -84,9 +84,9 @@ bool ComputeOverallMean(AnalysisSession& s) {
   return !s.stop.stopped();
 }
 
-// Step 7: sums of squares, degrees of freedom and the error. Returns false
-// with the session stopped when the error ratio or the percent
-// contributions could not be formed.
+// Step 7: sums of squares, degrees of freedom, the error and its ratio to
+// TOTFACTSQ. Returns false with the session stopped when a value is not
+// finite or TOTFACTSQ is 0. TOTSUMSQ divides only in step 11.
 bool ComputeSumsOfSquares(AnalysisSession& s) {
   const double ovmean = s.OVMEAN;
   float squares = 0;
@@ -127,12 +127,6 @@ bool ComputeSumsOfSquares(AnalysisSession& s) {
   }
   if (s.TOTFACTSQ == 0) {
     Degenerate(s, "TOTFACTSQ IS 0 (NO FACTOR HAS AN EFFECT), SO THE ERROR RATIO CANNOT BE FORMED");
-    return false;
-  }
-  if (s.TOTSUMSQ == 0) {
-    Degenerate(s,
-               "TOTSUMSQ IS 0 (EVERY RUN HAS THE SAME VALUE), SO THE PERCENT CONTRIBUTIONS "
-               "CANNOT BE FORMED");
     return false;
   }
   s.ERRRATIO = static_cast<float>(static_cast<double>(s.MEANSQERR) / s.TOTFACTSQ);
@@ -203,8 +197,14 @@ bool WriteVerdict(AnalysisSession& s) {
   return false;
 }
 
-// Step 11: the percent contributions.
+// Step 11: the percent contributions. A TOTSUMSQ of 0 with a nonzero
+// TOTFACTSQ makes ERRSQ = -TOTFACTSQ, a failed verdict, so it stops here only
+// as the guard of this division.
 bool ComputePercentContributions(AnalysisSession& s) {
+  if (s.TOTSUMSQ == 0) {
+    Degenerate(s, "TOTSUMSQ IS 0, SO THE PERCENT CONTRIBUTIONS CANNOT BE FORMED");
+    return false;
+  }
   for (int k = 1; k <= s.NF; ++k) {
     const double percent = static_cast<double>(s.FACTSQ[At(k)]) * 100 / s.TOTSUMSQ;
     const long long rounded = RoundHalfEven(percent);

@@ -39,8 +39,9 @@ float ErrorPercent(float ERRRATIO);
 
 /// Level means, sums of squares, error and the additivity verdict; ends the
 /// session when the error is too high (exit status 1), or with a line naming
-/// the cause (exit status 2) when TOTFACTSQ or TOTSUMSQ is 0 or a value is
-/// not finite. Reads SNTCVALUE, NF, NLEV, NPERLEV, DOFFACT; writes RUNLIST,
+/// the cause (exit status 2) where a division meets a 0 (TOTFACTSQ in the
+/// error ratio, TOTSUMSQ in the percent contributions, after the verdict) or
+/// a value is not finite. Reads SNTCVALUE, NF, NLEV, NPERLEV, DOFFACT; writes RUNLIST,
 /// MEANFACT, OVMEAN, TOTSUMSQ, FACTSQ, MSFACT, TOTFACTSQ, DOFEXPT, DOFERR,
 /// ERRSQ, MEANSQERR, ERRRATIO, PCTFACT, NLEV.
 void AnalyseVariance(AnalysisSession& s);

@@ -33,7 +33,12 @@ bool ReadRun(AnalysisSession& s, int i, const std::vector<std::string>& numbers)
       float value = 0;
       if (!NextReading(s, &value)) return false;
       s.TCVALUE(i, j, r) = value;
-      s.report[7].NumberLine(head, numbers[static_cast<std::size_t>(r)], value, tail);
+      s.report[7]
+          .Text(head)
+          .Text(numbers[static_cast<std::size_t>(r)])
+          .Number(value)
+          .Text(tail)
+          .End();
     }
   }
   s.report[7].Text(" ").End();

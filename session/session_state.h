@@ -14,6 +14,7 @@
 #include "results/session_results.h"
 #include "session/program_variant.h"
 #include "text/line.h"
+#include "text/stop_state.h"
 
 class ItemReader;  // input/items.h: the measured-data file, open all session
 

@@ -50,7 +50,6 @@ int CharacterCount(std::string_view text) {
   int count = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    // Nearly every text is ASCII: one byte, one character.
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
     } else {
@@ -87,146 +86,69 @@ void LineWriter::Attach(LineSink* sink, std::string_view line_end, StopState* st
   line_end_ = std::string(line_end);
   stop_ = stop;
   length_ = 0;
+  counted_ = 0;
   column_ = 1;
 }
 
-namespace {
-
-/// Grows |line| to at least |needed| bytes. Out of line: the lines soon
-/// reach their longest, and Room is then a compare in every item.
-[[gnu::noinline]] void Grow(std::vector<char>* line, std::size_t needed) {
-  line->resize(std::max(needed, 2 * line->size() + 240));
+int LineWriter::column() const {
+  return column_ + CharacterCount({line_.data() + counted_, length_ - counted_});
 }
 
-}  // namespace
-
-char* LineWriter::Room(std::size_t n) {
-  const std::size_t needed = length_ + n + 16;
-  if (needed > line_.size()) [[unlikely]]
-    Grow(&line_, needed);
-  return line_.data() + length_;
+void LineWriter::Count() {
+  if (counted_ == length_) return;
+  column_ = column();
+  counted_ = length_;
 }
 
-// Most items are short: they are copied in two pieces that may overlap, and
-// tested for a high bit in passing.
-bool LineWriter::Append(std::string_view text) {
-  const std::size_t n = text.size();
-  char* out = Room(n);
-  const char* in = text.data();
-  length_ += n;
-  if (n >= 8 && n <= 16) {
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    std::memcpy(&first, in, 8);
-    std::memcpy(&last, in + n - 8, 8);
-    std::memcpy(out, &first, 8);
-    std::memcpy(out + n - 8, &last, 8);
-    return ((first | last) & 0x8080808080808080u) == 0;
+void LineWriter::MakeRoom(std::size_t n) {
+  if (length_ + n > kHeldBytes) Flush();
+  if (length_ + n > line_.size()) {
+    line_.resize(std::max(length_ + n, std::min(2 * line_.size() + 256, kHeldBytes)));
   }
-  if (n > 16 && n <= 32) {
-    std::uint64_t word[4];
-    std::memcpy(&word[0], in, 16);
-    std::memcpy(&word[2], in + n - 16, 16);
-    std::memcpy(out, &word[0], 16);
-    std::memcpy(out + n - 16, &word[2], 16);
-    return ((word[0] | word[1] | word[2] | word[3]) & 0x8080808080808080u) == 0;
-  }
-  if (n >= 4 && n < 8) {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::memcpy(&first, in, 4);
-    std::memcpy(&last, in + n - 4, 4);
-    std::memcpy(out, &first, 4);
-    std::memcpy(out + n - 4, &last, 4);
-    return ((first | last) & 0x80808080u) == 0;
-  }
-  if (n < 4) {
-    if (n == 0) return true;
-    // One, two or three bytes: the first, the middle and the last.
-    const char a = in[0];
-    const char b = in[n / 2];
-    const char c = in[n - 1];
-    out[0] = a;
-    out[n / 2] = b;
-    out[n - 1] = c;
-    return static_cast<unsigned char>(a | b | c) < 0x80;
-  }
-  // A longer text is copied at once and its words tested after.
-  std::memcpy(out, in, n);
-  std::uint64_t high = 0;
-  std::size_t at = 0;
-  for (; at + 8 <= n; at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, in + at, sizeof word);
-    high |= word;
-  }
-  std::uint64_t last = 0;
-  std::memcpy(&last, in + n - 8, 8);
-  return ((high | last) & 0x8080808080808080u) == 0;
 }
 
-LineWriter& LineWriter::Text(std::string_view text) {
-  column_ += Append(text) ? static_cast<int>(text.size()) : CharacterCount(text);
+// In pieces of about kHeldBytes, each cut before a byte that starts a
+// character, so that no sink keeps a copy of the whole text either.
+LineWriter& LineWriter::LongText(std::string_view text) {
+  Flush();
+  column_ += CharacterCount(text);
+  const auto continues = [&text](std::size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  while (text.size() > kHeldBytes) {
+    std::size_t cut = kHeldBytes;
+    while (cut > kHeldBytes - 3 && continues(cut)) --cut;
+    Send(text.substr(0, cut));
+    text.remove_prefix(cut);
+  }
+  Send(text);
   return *this;
 }
 
-// The number texts are ASCII: their characters are their bytes.
 LineWriter& LineWriter::Number(float x) {
-  char* out = Room(kPlainTextLongest + 1);
-  char* end = WritePlainText(x, out);
+  char* end = WritePlainText(x, Room(kPlainTextLongest + 1));
   *end++ = ' ';
-  const auto length = static_cast<std::size_t>(end - out);
-  length_ += length;
-  column_ += static_cast<int>(length);
-  return *this;
+  return Written(end);
 }
 
-// PlainText(n) and a blank, written in place.
 LineWriter& LineWriter::Integer(std::int16_t n) {
-  char* out = Room(8);
-  char* end = WritePlainText(n, out);
+  char* end = WritePlainText(n, Room(8));
   *end++ = ' ';
-  const auto length = static_cast<std::size_t>(end - out);
-  length_ += length;
-  column_ += static_cast<int>(length);
-  return *this;
+  return Written(end);
 }
 
-// A line with no column advance in it needs no character count: its bytes
-// are those of the items one after another, and its end starts the next
-// line at column 1. A line already begun takes the items one by one.
-void LineWriter::NumberLine(std::string_view head, std::string_view middle, float x,
-                            std::string_view tail) {
-  if (length_ != 0 || line_end_.size() > 2) {
-    Text(head).Text(middle).Number(x).Text(tail).End();
-    return;
-  }
-  char* const start = Room(head.size() + middle.size() + kPlainTextLongest + 1 + tail.size() + 2);
-  char* out = start;
-  std::memcpy(out, head.data(), head.size());
-  out += head.size();
-  std::memcpy(out, middle.data(), middle.size());
-  out += middle.size();
-  out = WritePlainText(x, out);
-  *out++ = ' ';
-  std::memcpy(out, tail.data(), tail.size());
-  out += tail.size();
-  std::memcpy(out, line_end_.c_str(), 2);  // as in End
-  out += line_end_.size();
-  length_ = static_cast<std::size_t>(out - start);
-  Send(Pending());
-  length_ = 0;
-  column_ = 1;
-}
-
+// The number texts are ASCII: after a counted text their characters are
+// their bytes.
 LineWriter& LineWriter::Written(const char* end) {
-  const auto length = static_cast<std::size_t>(end - (line_.data() + length_));
-  length_ += length;
-  column_ += static_cast<int>(length);
+  const std::size_t start = length_;
+  length_ = static_cast<std::size_t>(end - line_.data());
+  if (counted_ == start) {
+    column_ += static_cast<int>(length_ - start);
+    counted_ = length_;
+  }
   return *this;
 }
 
-// The cell texts are ASCII too.
 LineWriter& LineWriter::SixCharCell(float x) {
   return Written(WriteSixCharValue(x, Room(kValueCellRoom)));
 }
@@ -237,38 +159,34 @@ LineWriter& LineWriter::EightCharCell(float x) {
 
 LineWriter& LineWriter::Column(int n) {
   if (n < 1) n = 1;
+  Count();
   if (column_ > n) End();
-  if (column_ < n) {
-    const auto blanks = static_cast<std::size_t>(n - column_);
+  while (column_ < n) {
+    const std::size_t blanks = std::min(static_cast<std::size_t>(n - column_), kHeldBytes);
     std::memset(Room(blanks), ' ', blanks);
     length_ += blanks;
-    column_ = n;
+    counted_ = length_;
+    column_ += static_cast<int>(blanks);
   }
   return *this;
 }
 
-// A line end of one or two bytes (LF, CR LF) is copied as two bytes: the
-// second of a one-byte line end is the string's closing NUL, beyond the
-// line.
 void LineWriter::End() {
-  if (line_end_.size() <= 2) {
-    std::memcpy(Room(2), line_end_.c_str(), 2);
-    length_ += line_end_.size();
-  } else {
-    Append(line_end_);
-  }
+  Text(line_end_);
   Send(Pending());
-  length_ = 0;
-  column_ = 1;
+  LineEndedByInput();
 }
 
 void LineWriter::Flush() {
+  Count();
   Send(Pending());
   length_ = 0;
+  counted_ = 0;
 }
 
 void LineWriter::LineEndedByInput() {
   length_ = 0;
+  counted_ = 0;
   column_ = 1;
 }
 

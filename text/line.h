@@ -5,27 +5,12 @@
 #define TEXT_LINE_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-/// The stop of a session: set once, by the first fatal stop, error or
-/// signal; every later stop is ignored.
-struct StopState {
-  int status = -1;      ///< exit status once stopped, -1 while running
-  std::string message;  ///< the one-line report the driver writes, or empty
-  /// The message lines of a worded stop, each ended by LF: already on the
-  /// console, they are repeated on standard error when the session ends.
-  std::string lines;
-
-  bool stopped() const { return status >= 0; }
-  void Stop(int exit_status, std::string report, std::string worded_lines = {}) {
-    if (stopped()) return;
-    status = exit_status;
-    message = std::move(report);
-    lines = std::move(worded_lines);
-  }
-};
+#include "text/stop_state.h"
 
 struct BufferRoom;  // platform/platform.h
 
@@ -65,25 +50,32 @@ std::string PadToCharacters(std::string_view text, int n);
 std::string FitToCharacters(std::string_view text, int n);
 
 /// Builds lines for one sink. The current column is the number of
-/// characters written on the line plus one. The text of an unfinished line
-/// is held until the line ends or Flush hands it on. Once |stop| is
-/// stopped nothing more is written; a sink that fails stops the session
-/// with exit status 2 and the sink's report.
+/// characters written on the line plus one (CharacterCount of the line's
+/// text). The text of an unfinished line is held until the line ends or
+/// Flush hands it on, or until it would pass a few KB, when the sink takes
+/// it in pieces. Once |stop| is stopped nothing more is written; a sink
+/// that fails stops the session with exit status 2 and the sink's report.
 class LineWriter {
  public:
   LineWriter() = default;
   void Attach(LineSink* sink, std::string_view line_end, StopState* stop);
   bool attached() const { return sink_ != nullptr; }
 
-  /// Writes a text item unchanged.
-  LineWriter& Text(std::string_view text);
+  /// Writes a text item unchanged. Inline: most texts are literals, whose
+  /// copy then takes a few instructions.
+  LineWriter& Text(std::string_view text) {
+    if (text.size() > kHeldBytes) [[unlikely]]
+      return LongText(text);
+    if (!text.empty()) {
+      std::memcpy(Room(text.size()), text.data(), text.size());
+      length_ += text.size();
+    }
+    return *this;
+  }
   /// Writes a number item: PlainText(x) followed by one blank.
   LineWriter& Number(float x);
   /// Writes an integer item: PlainText(n) followed by one blank.
   LineWriter& Integer(std::int16_t n);
-  /// Writes the whole line Text(head).Text(middle).Number(x).Text(tail) and
-  /// ends it, in one piece: the form of the lines that echo every reading.
-  void NumberLine(std::string_view head, std::string_view middle, float x, std::string_view tail);
   /// Writes the text of SixCharValue(x) as an item, in place.
   LineWriter& SixCharCell(float x);
   /// Writes the text of EightCharValue(x) as an item, in place.
@@ -100,27 +92,46 @@ class LineWriter {
   /// end echoed): the next item starts at column 1.
   void LineEndedByInput();
 
-  int column() const { return column_; }
+  int column() const;
 
  private:
   void Send(std::string_view bytes);
   // Send for bytes that do not fit the sink's room: through its Write.
   void SendThroughSink(std::string_view bytes);
-  /// Room for |n| more bytes after the pending text, and 16 to spare.
-  char* Room(std::size_t n);
-  /// Appends |text| to the pending text; returns whether it is all ASCII.
-  bool Append(std::string_view text);
-  /// Takes the ASCII text written from the end of the pending text to |end|.
+  /// Room for |n| more bytes after the pending text.
+  char* Room(std::size_t n) {
+    if (length_ + n > line_.size()) [[unlikely]]
+      MakeRoom(n);
+    return line_.data() + length_;
+  }
+  // Room when the buffer is too small: hands the pending text on first
+  // when it would pass kHeldBytes.
+  void MakeRoom(std::size_t n);
+  // Text for a text longer than kHeldBytes: to the sink at once, after the
+  // text before it on the line, in pieces.
+  LineWriter& LongText(std::string_view text);
+  /// Takes the text written after the pending text, up to |end|.
   LineWriter& Written(const char* end);
+  // Adds the characters of the pending text not yet counted to the column.
+  void Count();
   std::string_view Pending() const { return {line_.data(), length_}; }
+
+  // The most bytes of an unfinished line held back, and of a piece handed
+  // on: a longer text goes to the sink as it comes, so that neither a
+  // writer nor a sink keeps a copy of a long line.
+  static constexpr std::size_t kHeldBytes = 4096;
 
   LineSink* sink_ = nullptr;
   std::string line_end_;
   StopState* stop_ = nullptr;
   // The text of the current line not yet handed on: the first |length_|
-  // bytes of |line_|, which only grows.
+  // bytes of |line_|, at most kHeldBytes.
   std::vector<char> line_;
   std::size_t length_ = 0;
+  // The column after the line's first |counted_| pending bytes: the
+  // characters are counted only when a column is asked for or the text is
+  // handed on, most lines never.
+  std::size_t counted_ = 0;
   int column_ = 1;
 };
 

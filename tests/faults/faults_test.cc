@@ -544,6 +544,37 @@ TEST(ReadingFaultTest, MinusZeroReadsAsZero) {
             b.files.at("SAMPLAL7.OUT").find(" TCVALUE( 1 , 1 , 1 )= 0   SIGNAL LEVEL = 1 \r\n"));
 }
 
+TEST(ReadingFaultTest, TotsumsqRoundedToZeroMeetsTheFailedVerdictFirst) {
+  // Beta values within 1E-4 dB of 100 dB: the float sum of squares loses
+  // their spread, TOTSUMSQ is 0 and TOTFACTSQ is not. ERRSQ = -TOTFACTSQ
+  // fails the verdict, which ends the session before TOTSUMSQ divides.
+  std::string dat = "OUT\nUNIT\n1\n1\n2\n";
+  for (const char* value :
+       {"100001", "99999", "100001", "99999", "100000", "100001", "100000", "99999"}) {
+    dat += std::string(value) + "," + value + "\n";
+  }
+  const std::map<std::string, std::string> inputs = {
+      {"SAMPLB.PAR",
+       "TOTSUMSQ ROUNDING\n4\nA,FIRST,2,L1,L2\nB,SECOND,2,L1,L2\nC,THIRD,2,L1,L2\n"
+       "D,FOURTH,2,L1,L2\nP,SIGNAL\n1\nONE\n0\n"},
+      {"SAMPLB.DAT", dat}};
+  const FakeRun run = RunOnFakes(kHarrier, {"0", "", "", "4"}, inputs);
+  EXPECT_EQ(1, run.status);
+  const std::string interacting =
+      " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not included";
+  const std::size_t from = run.console.find(" OVERALL AVERAGE");
+  ASSERT_NE(std::string::npos, from) << run.console;
+  EXPECT_EQ(
+      Joined({" OVERALL AVERAGE =  100 ",
+              " ERRSQ = 2.514571E-08  TOTSUMSQ = 0  TOTFACTSQ = 2.514571E-08 ",
+              " DEGREES OF FREEDOM USED BY THE EXPT = 5  DEGREES OF FREEDOM FOR ERROR = 3 ",
+              " MEANSQERR (PER DEGREE OF FREEDOM) = 8.381903E-09 ", "", " +++++++", "",
+              " ANOVA ERROR IS very very high  33.3 % INDICATING failure OF ADDITIVITY",
+              interacting, "", " +++++++", "",
+              " program is going to be aborted as error is TOO HIGH", " TYPE <CR> OR <ENTER> "}),
+      run.console.substr(from));
+}
+
 // ---- File names typed at the file questions ----
 
 constexpr char kControlRefusal[] = " A FILE NAME CANNOT HOLD CONTROL CHARACTERS ";
@@ -983,6 +1014,33 @@ TEST(MemoryFaultTest, RunningOutOfMemoryEndsTheSessionWithOneLine) {
       EXPECT_FALSE(content.empty()) << name;  // flushed
       EXPECT_EQ(0u, normal.files.at(name).find(content)) << name;
     }
+  }
+}
+
+TEST(MemoryFaultTest, LongTitleNeedsAFewTimesTheInputInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit a limit on the address space";
+#endif
+  // A 16 MiB title, shown in eight report files and on the console: the
+  // session runs within three times its input and 16 MiB.
+  SampleFolder folder;
+  const std::string title(std::size_t{16} << 20, 'T');
+  std::string par = ReadSourceFile("samples/SAMPLA.PAR");
+  par.replace(0, par.find('\n'), title);
+  ASSERT_TRUE(folder.Put("SAMPLA.PAR", par));
+  const rlim_t limit = 3 * par.size() + (std::size_t{16} << 20);
+  const ChildRun run =
+      RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 30000, false, [&] {
+        Redirect(1, "/dev/null", O_WRONLY);
+        const rlimit address_space{limit, limit};
+        ::setrlimit(RLIMIT_AS, &address_space);
+      });
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(kExitNormal, run.status) << run.err;
+  EXPECT_EQ("", run.err);
+  for (const int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
+    EXPECT_NE(std::string::npos, folder.Get(ReportName("SAMPLAL", n)).find("\r\n" + title + "\r\n"))
+        << n;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/platform.h"
@@ -21,12 +22,16 @@ class RecordingSink : public LineSink {
       return false;
     }
     written.append(bytes);
+    longest = std::max(longest, bytes.size());
+    if (!bytes.empty() && (static_cast<unsigned char>(bytes[0]) & 0xC0) == 0x80) ++split;
     return true;
   }
 
   std::string written;
   std::size_t fail_after = std::string::npos;
   int writes = 0;
+  std::size_t longest = 0;  // the longest piece written
+  int split = 0;            // pieces that begin inside a character
 };
 
 class LineWriterTest : public testing::Test {
@@ -106,6 +111,14 @@ TEST_F(LineWriterTest, ColumnsCountCharactersNotBytes) {
       "A\xE2\x82\xAC"
       "  |\r\n",
       sink.written);
+  // Asked for between items, before and after the text is handed on.
+  line.Text("\xC2\xB5").Number(1);
+  EXPECT_EQ(5, line.column());
+  line.Flush();
+  line.Text("\xE2\x82\xAC").EightCharCell(2);
+  EXPECT_EQ(14, line.column());
+  line.End();
+  EXPECT_EQ(1, line.column());
 }
 
 // Texts of every length up to 40 bytes, ASCII or with a two-byte
@@ -129,26 +142,38 @@ TEST_F(LineWriterTest, TextsOfEveryShortLengthAreCopiedWholeAndCounted) {
   }
 }
 
-// A reading's echo line in one piece holds the bytes of its items written
-// one by one, on a new line or after items already on it, and leaves the
-// next line at column 1.
-TEST_F(LineWriterTest, NumberLineIsItsItemsInOnePiece) {
-  for (const float x : {1.07138f, -2.5f, 60.0f, 1e-9f, 123456.7f}) {
-    for (const bool begun : {false, true}) {
-      RecordingSink items_sink;
-      LineWriter items;
-      items.Attach(&items_sink, "\r\n", &stop);
-      sink.written.clear();
-      if (begun) {
-        line.Text("\xC2\xB5 ");
-        items.Text("\xC2\xB5 ");
-      }
-      line.NumberLine(" TCVALUE( 1 , 2 ,", " 3 )=", x, "  SIGNAL LEVEL = 4 ");
-      items.Text(" TCVALUE( 1 , 2 ,").Text(" 3 )=").Number(x).Text("  SIGNAL LEVEL = 4 ").End();
-      EXPECT_EQ(items_sink.written, sink.written) << x;
-      EXPECT_EQ(1, line.column());
-    }
+// A long text goes to the sink as it comes, after the text before it: the
+// writer holds no copy of a long line, and its column still counts it.
+TEST_F(LineWriterTest, LongTextsReachTheSinkWithoutBeingHeld) {
+  const struct {
+    std::string character;
+    int count;
+  } kCases[] = {{"T", 5000}, {"T", 1 << 20}, {"\xE2\x82\xAC", 3000}, {"\xC2\xB5", 1 << 18}};
+  for (const auto& c : kCases) {
+    sink.written.clear();
+    std::string longer;
+    for (int i = 0; i < c.count; ++i) longer += c.character;
+    line.Text("AB");
+    line.Text(longer);
+    EXPECT_EQ("AB" + longer, sink.written) << c.count;
+    EXPECT_EQ(c.count + 3, line.column()) << c.count;
+    line.Text("|").Column(c.count + 6).Text("|").End();
+    EXPECT_EQ("AB" + longer + "|  |\r\n", sink.written) << c.count;
   }
+  // In pieces of a few KB, none cut inside a character.
+  EXPECT_GE(4096u, sink.longest);
+  EXPECT_EQ(0, sink.split);
+  // Many short items on one line are handed on in pieces of a few KB.
+  sink.written.clear();
+  const int writes = sink.writes;
+  for (int i = 0; i < 100000; ++i) line.Integer(7);
+  line.End();
+  EXPECT_EQ(300002u, sink.written.size());  // " 7 " each
+  EXPECT_LT(50, sink.writes - writes);
+  // A column far out is reached in pieces too.
+  sink.written.clear();
+  line.Text("X").Column(1 << 20).Text("|").End();
+  EXPECT_EQ("X" + std::string((1u << 20) - 2, ' ') + "|\r\n", sink.written);
 }
 
 TEST(CharacterCountTest, CountsCodePointsAndEveryStrayByteAsOne) {
