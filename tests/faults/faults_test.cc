@@ -181,9 +181,9 @@ TEST(ReportFileFaultTest, ReportFileThatIsAnInputFileIsRefused) {
   }
 }
 
-// Starts KESTREL on a terminal in |folder| and answers until the additivity
-// verdict waits for its key, with report files 1 to 5 complete by then.
-void StartUntilTheVerdictWaits(PtyProgram& program) {
+// Answers the sample session's questions on the terminal, the graph asked
+// for, up to the key wait under the additivity verdict.
+void AnswerUpToTheVerdict(PtyProgram& program) {
   ASSERT_TRUE(program.started());
   ASSERT_TRUE(program.ReadUntil("(DEFAULT)\r\n? ")) << program.output();
   program.Type("1\r");
@@ -200,7 +200,7 @@ void StartUntilTheVerdictWaits(PtyProgram& program) {
 TEST(ReportFileFaultTest, SecondSessionFindsTheReportFilesHeldAndChangesNone) {
   SampleFolder folder;
   PtyProgram first(KH_KESTREL_BINARY, folder.path());
-  ASSERT_NO_FATAL_FAILURE(StartUntilTheVerdictWaits(first));
+  ASSERT_NO_FATAL_FAILURE(AnswerUpToTheVerdict(first));
   const std::map<std::string, std::string> held = FolderContents(folder);
   ASSERT_EQ(2u + kReportFiles, held.size());
 
@@ -224,7 +224,7 @@ TEST(ReportFileFaultTest, ShownFilesAreWhatTheSessionWroteThoughANameLeadsElsewh
   ScratchFolder elsewhere;
   ASSERT_TRUE(elsewhere.Put("OTHER", "NOT THE REPORT\r\nSECOND LINE\r\n"));
   PtyProgram program(KH_KESTREL_BINARY, folder.path());
-  ASSERT_NO_FATAL_FAILURE(StartUntilTheVerdictWaits(program));
+  ASSERT_NO_FATAL_FAILURE(AnswerUpToTheVerdict(program));
   const std::string written = folder.Get("SAMPLAL1.OUT");
   // While the session waits, file 1's name is made a link to another file.
   ASSERT_EQ(0, ::unlink(folder.Path("SAMPLAL1.OUT").c_str()));
@@ -1055,21 +1055,6 @@ TEST(SignalFaultTest, SignalWhileTheReportFilesCloseStillEndsTheSession) {
 }
 
 // ---- Signals during a key wait on a real terminal ----
-
-// Answers the sample session's questions on the terminal, the graph asked
-// for, up to the key wait under the additivity verdict.
-void AnswerUpToTheVerdict(PtyProgram& program) {
-  ASSERT_TRUE(program.ReadUntil("(DEFAULT)\r\n? ")) << program.output();
-  program.Type("1\r");
-  ASSERT_TRUE(program.ReadUntil("'SAMPLA.PAR' \r\n? "));
-  program.Type("\r");
-  ASSERT_TRUE(program.ReadUntil("'SAMPLA.DAT'\r\n? "));
-  program.Type("\r");
-  ASSERT_TRUE(program.ReadUntil("TYPE  -->  4       \r\n\r\n? "));
-  program.Type("3\r");
-  ASSERT_TRUE(program.ReadUntil(" TYPE <SPACEBAR> TO PROCEED\r\n"));
-  ASSERT_TRUE(program.WaitForCanonical(false));
-}
 
 TEST(SignalFaultTest, SignalDuringAKeyWaitRestoresTheTerminalAndKeepsTheReports) {
   const std::string golden = "tests/golden/k7_plating_l4_graph/expected/";
