@@ -186,11 +186,10 @@ bool NextReading(AnalysisSession& s, float* value) {
   return false;
 }
 
-void WarnOfItemsAfterReadings(AnalysisSession& s) {
-  if (s.data_file == nullptr) return;
+void WarnOfItemsAfterReadings(AnalysisSession& s, ItemReader& reader) {
   int items = 0;
   int counted = 0;  // the items up to the last one that is not empty
-  for (Item item; s.data_file->Next(&item);) {
+  for (Item item; reader.Next(&item);) {
     ++items;
     if (!item.text.empty()) counted = items;
   }
@@ -198,7 +197,7 @@ void WarnOfItemsAfterReadings(AnalysisSession& s) {
   s.console.Text(" WARNING -- ")
       .Text(PlainText(static_cast<float>(counted)))
       .Text(" MORE ITEMS IN ")
-      .Text(s.data_file->file_name())
+      .Text(reader.file_name())
       .Text(" AFTER THE LAST READING; CHECK FOR AN EXTRA OR A MISSING READING ")
       .End();
 }

@@ -45,9 +45,18 @@ std::string ShownItem(std::string_view text) {
 ItemReader::ItemReader(std::string file_name, std::string content)
     : file_name_(std::move(file_name)), content_(std::move(content)) {}
 
+void ItemReader::Rewind() {
+  pos_ = 0;
+  line_ = 1;
+  after_comma_ = false;
+  last_line_ = 0;
+  items_read_ = 0;
+  mark_ = 0;
+}
+
 bool ItemReader::Next(Item* item) {
   const std::size_t size = content_.size();
-  if (pos_ >= size && !after_comma_) return false;
+  if (AtEnd()) return false;
   after_comma_ = false;
   item->line = line_;
   const std::string_view content = content_;

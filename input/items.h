@@ -33,6 +33,13 @@ class ItemReader {
   /// Reads the next item into |*item|. Returns false at the end of the file.
   bool Next(Item* item);
 
+  /// True when every item has been read.
+  bool AtEnd() const { return pos_ >= content_.size() && !after_comma_; }
+
+  /// Goes back to the first item, as the reader stood when made: a file
+  /// checked whole first is then read item by item for what it holds.
+  void Rewind();
+
   /// Reads the next item as a text. At the end of the file returns false
   /// and fills |*err| with "FILE:LINE: the file ends; expected |expected|",
   /// LINE being the last line of the file.

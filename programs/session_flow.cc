@@ -10,10 +10,12 @@
 #include "analysis/optimum.h"
 #include "analysis/pool_errors.h"
 #include "analysis/reduce_runs.h"
+#include "confirm/confirmation_check.h"
 #include "confirm/settings_dialogue.h"
 #include "design/arrays.h"
 #include "graph/response_graph.h"
 #include "graph/response_graph_svg.h"
+#include "input/confirmation_file.h"
 #include "input/data_file.h"
 #include "input/parameter_file.h"
 #include "programs/record_results.h"
@@ -28,6 +30,7 @@
 namespace {
 
 const Stage kStages[] = {
+    {"confirmation-file", OpenConfirmationFile},
     {"start", StartSession},
     {"parameter-file", ReadParameterFile},
     {"data-file", OpenDataFile},
@@ -36,6 +39,7 @@ const Stage kStages[] = {
     {"report-files", OpenReportFiles, RecordSession},
     {"run-levels", DeriveRunLevels},
     {"signal-levels", ReadSignalLevels, RecordExperiment},
+    {"confirmation-run", ReadConfirmationRun},
     {"table-heads", WriteTableHeads},
     {"reduce-runs", ReduceRuns, RecordRuns},
     {"analyse-variance", AnalyseVariance, RecordVariance},
@@ -44,6 +48,7 @@ const Stage kStages[] = {
     {"response-graph", ShowResponseGraph},
     {"show-reports", ShowReportFiles},
     {"settings", RunSettingsDialogue},
+    {"confirmation", CheckConfirmationRun},
     {"end", EndSession},
 };
 

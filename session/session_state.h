@@ -16,7 +16,7 @@
 #include "text/line.h"
 #include "text/stop_state.h"
 
-class ItemReader;  // input/items.h: the measured-data file, open all session
+class ItemReader;  // input/items.h: the measured-data file and the confirmation file
 
 // Capacities. Tables are indexed from 0; index 0 exists but holds nothing
 // unless a member's comment says so.
@@ -33,6 +33,24 @@ inline constexpr int kReportFiles = 9;       ///< report files 1..9
 const char* SNNAME(int snchoice);
 /// SNLETTER(SNCHOICE): "L" for 3, "B" for 4.
 const char* SNLETTER(int snchoice);
+
+/// A confirmation run checked against the prediction for its settings
+/// (CheckConfirmationRun). The values in the form of the analysis: dB under
+/// the S/N ratio, betas under the beta sensitivity, like the settings
+/// comparison's range.
+struct ConfirmationCheck {
+  bool made = false;         ///< the check was made: every member below is set
+  float beta = 0;            ///< slope of the confirmation readings' line through the origin
+  float errvar = 0;          ///< their error variance about the line
+  float observed_db = 0;     ///< the analysed value of the readings, dB
+  float predicted_db = 0;    ///< the prediction for the run's settings, dB
+  float observed = 0;        ///< observed_db, or |beta| under the beta sensitivity
+  float predicted = 0;       ///< predicted_db, or its beta 10^(dB/20)
+  float range_low = 0;       ///< the range of the prediction, as a comparison prints it
+  float range_high = 0;
+  float distance_db = 0;     ///< observed_db - predicted_db
+  bool inside = false;       ///< range_low <= observed <= range_high
+};
 
 struct AnalysisSession {
   AnalysisSession();
@@ -203,6 +221,20 @@ struct AnalysisSession {
   /// The verification readings of the latest comparison, 1..8 (index 0
   /// unused), as printed: dB, or betas for SNCHOICE 4.
   std::array<float, 9> verification{};
+
+  // ---- Confirmation run (--confirm) ----
+  std::string confirm_name;  ///< --confirm NAME: the confirmation file; "" without the option
+  /// The confirmation file, read whole and its items checked to be numbers
+  /// when the session starts (OpenConfirmationFile); null without the option.
+  std::unique_ptr<ItemReader> confirm_file;
+  /// confirm_levels(k), k 1..NF: the level, 1 or 2, of factor k in the
+  /// confirmation run (ReadConfirmationRun).
+  std::array<int, 8> confirm_levels{};
+  int confirm_r = 0;  ///< readings at each signal level of the confirmation run, 2..RMAX
+  /// The confirmation run's K * confirm_r readings, signal level by signal
+  /// level, reading by reading (ReadConfirmationRun).
+  std::vector<float> confirm_readings;
+  ConfirmationCheck confirmation;  ///< the check (CheckConfirmationRun)
 };
 
 /// Returns |*session| to its starting state for |variant| and connects its

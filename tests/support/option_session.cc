@@ -17,6 +17,7 @@ OptionRun RunWithOptions(const ProgramVariant& variant, const ClockTime& time,
   run.session->svg_option = options.svg;
   run.session->html_option = options.html;
   run.session->json_option = options.json;
+  run.session->confirm_name = options.confirm;
   run.status = RunSession(*run.session);
   return run;
 }

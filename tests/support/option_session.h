@@ -1,5 +1,5 @@
 // Test-only: whole sessions on the fake platform with the options that add
-// files (--svg, --html, --json).
+// files (--svg, --html, --json) and the confirmation run (--confirm).
 #ifndef TESTS_SUPPORT_OPTION_SESSION_H_
 #define TESTS_SUPPORT_OPTION_SESSION_H_
 
@@ -17,6 +17,7 @@ struct SessionOptions {
   bool svg = false;
   bool html = false;
   bool json = false;
+  std::string confirm;  ///< --confirm NAME, "" without it
 };
 
 /// A session that ran, with the fake platform it ran on.
