@@ -34,8 +34,8 @@ bool Check(AnalysisSession& s, bool ok, const std::string& err) {
 // |what|.
 void Refuse(AnalysisSession& s, const ItemReader& reader, const std::string& shown,
             std::string_view what, const std::string& expected) {
-  s.stop.Stop(2, reader.Where() + "'" + shown + "' is not " + std::string(what) + "; expected " +
-                     expected);
+  s.stop.Stop(
+      2, reader.Where() + "'" + shown + "' is not " + std::string(what) + "; expected " + expected);
 }
 
 // The settings: one level, 1 or 2, for each control factor in turn.
@@ -60,7 +60,8 @@ bool ReadSettings(AnalysisSession& s, ItemReader& reader) {
 // The number of readings at each signal level: at least 2, for a line and
 // its scatter, and no more than the data file may hold at its K levels.
 bool ReadReadingsCount(AnalysisSession& s, ItemReader& reader) {
-  const std::string expected = "the number of readings at each signal level of the confirmation run";
+  const std::string expected =
+      "the number of readings at each signal level of the confirmation run";
   std::string err;
   float r = 0;
   if (!Check(s, reader.ReadExactWhole(&r, expected, &err), err)) return false;

@@ -644,12 +644,12 @@ ProgramRun RunKestrel(const char* argument) {
 TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun help = RunKestrel("--help");
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u,
-            help.terminal.find(
-                "Usage: kestrel [--help | --version | [--svg] [--html] [--json] [--ascii] [--confirm NAME]]\r\n"))
+  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version | [--svg] [--html] [--json] "
+                                   "[--ascii] [--confirm NAME]]\r\n"))
       << help.terminal;
   EXPECT_NE(std::string::npos, help.terminal.find("With --ascii the response graph is drawn"));
-  EXPECT_NE(std::string::npos, help.terminal.find("With --confirm NAME the session ends by checking"));
+  EXPECT_NE(std::string::npos,
+            help.terminal.find("With --confirm NAME the session ends by checking"));
   // Where the installed samples are, and how to run the program on them.
   EXPECT_NE(std::string::npos, help.terminal.find("installed in " KH_SAMPLES_DIR ".\r\n"));
   EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
@@ -665,8 +665,10 @@ TEST(ProgramTest, CommandLineOnTerminal) {
 
   const ProgramRun bogus = RunKestrel("--bogus");
   EXPECT_EQ(2, bogus.status);
-  EXPECT_EQ("usage: kestrel [--help | --version | [--svg] [--html] [--json] [--ascii] [--confirm NAME]]\n",
-            bogus.errors);
+  EXPECT_EQ(
+      "usage: kestrel [--help | --version | [--svg] [--html] [--json] [--ascii] [--confirm "
+      "NAME]]\n",
+      bogus.errors);
   EXPECT_EQ("", bogus.terminal);
 
   // --confirm without its name is refused like an unknown option.

@@ -17,7 +17,7 @@ struct SessionOptions {
   bool svg = false;
   bool html = false;
   bool json = false;
-  std::string confirm;  ///< --confirm NAME, "" without it
+  std::string confirm{};  ///< --confirm NAME, "" without it
 };
 
 /// A session that ran, with the fake platform it ran on.
