@@ -1,6 +1,8 @@
-// The observed values of the confirmation run (--confirm) against R's
-// least-squares line through the origin, lm(y ~ 0 + M), on the same
-// readings. POSIX only: R runs under the system's shell.
+// The confirmation run (--confirm) of the real program on the sample, the
+// name found in another case as the input files are, and the observed
+// values against R's least-squares line through the origin, lm(y ~ 0 + M),
+// on the same readings. POSIX only: R and the program run under the
+// system's shell.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "session/session_state.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/confirmation_cases.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
@@ -88,6 +91,34 @@ TEST(ConfirmationByRTest, ObservedValuesAgreeWithR) {
     EXPECT_NEAR(db, checks[i].observed_db,
                 4.343 * ratio_error + std::fabs(db) * std::ldexp(1.0, -23));
   }
+}
+
+// The sample with the option, its confirmation file named in another case
+// than the file's own; two files that both match are refused.
+TEST(ConfirmationProgramTest, SampleChecksItsConfirmationFileFoundInAnotherCase) {
+  ScratchFolder folder;
+  for (const char* name : {"SAMPLA.PAR", "SAMPLA.DAT"}) {
+    ASSERT_TRUE(folder.CopyFromSource(std::string("samples/") + name));
+  }
+  ASSERT_TRUE(folder.Put("sampla.cnf", ReadSourceFile(kSampleFile)));
+  ASSERT_TRUE(folder.Put("answers.txt", "0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n"));
+  const std::string command =
+      std::string("exec '") + KH_KESTREL_BINARY + "' --confirm SAMPLA.CNF <answers.txt\n";
+  const ChildRun found = RunRealProgram("/bin/sh", folder.path(), command);
+  EXPECT_EQ(0, found.status) << found.out;
+  EXPECT_NE(std::string::npos,
+            found.out.find(" CONFIRMATION RUN FROM SAMPLA.CNF\n"
+                           " SETTINGS = (A1 B1 C2 D1 E1 F2 G1 )\n"))
+      << found.out;
+  EXPECT_NE(std::string::npos, found.out.find(" THE CONFIRMATION RUN AGREES WITH THE PREDICTION\n"));
+
+  ASSERT_TRUE(folder.Put("Sampla.CNF", ReadSourceFile(kSampleFile)));
+  const ChildRun refused = RunRealProgram("/bin/sh", folder.path(), command);
+  EXPECT_EQ(2, refused.status);
+  EXPECT_EQ(
+      "SAMPLA.CNF: cannot read: more than one file has this name in another case: Sampla.CNF, "
+      "sampla.cnf\n",
+      refused.out);
 }
 
 }  // namespace
