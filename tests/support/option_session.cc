@@ -6,7 +6,7 @@
 
 OptionRun RunWithOptions(const ProgramVariant& variant, const ClockTime& time,
                          const std::map<std::string, std::string>& inputs,
-                         const std::vector<std::string>& answers, SessionOptions options,
+                         const std::vector<std::string>& answers, const SessionOptions& options,
                          const std::function<void(FakePlatform&)>& prepare) {
   OptionRun run;
   run.fake = std::make_unique<FakePlatform>(answers, time);

@@ -32,7 +32,7 @@ struct OptionRun {
 /// console plays |answers|; |prepare| may make files fail first.
 OptionRun RunWithOptions(const ProgramVariant& variant, const ClockTime& time,
                          const std::map<std::string, std::string>& inputs,
-                         const std::vector<std::string>& answers, SessionOptions options,
+                         const std::vector<std::string>& answers, const SessionOptions& options,
                          const std::function<void(FakePlatform&)>& prepare = {});
 
 /// The input files of the golden session in tests/golden/|folder| (its .PAR
