@@ -163,7 +163,7 @@ void ReduceRuns(AnalysisSession& s) {
     RunReduction run;
     std::string cause;
     if (!ReduceRun(RunReadings(s, i), levels, s.SNCHOICE, &run, &cause)) {
-      s.stop.Stop(2, "EXPT NO. " + std::to_string(i) + ": " + cause);
+      s.stop.StopByError("EXPT NO. " + std::to_string(i) + ": " + cause);
       return;
     }
     const auto index = static_cast<std::size_t>(i);

@@ -85,7 +85,7 @@ void EndReportFile(AnalysisSession& s, int n) {
   s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
   s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   std::string reason;
-  if (!s.report_file[n]->Flush(&reason)) s.stop.Stop(2, name + ": cannot write: " + reason);
+  if (!s.report_file[n]->Flush(&reason)) s.stop.StopByError(name + ": cannot write: " + reason);
 }
 
 // Closes report file |n| when it is open; a failure stops the session.
@@ -94,7 +94,7 @@ void CloseReportFile(AnalysisSession& s, int n) {
   EndReportFile(s, n);
   std::string reason;
   if (!s.report_file[n]->Close(&reason)) {
-    s.stop.Stop(2, ReportFileName(s, n) + ": cannot write: " + reason);
+    s.stop.StopByError(ReportFileName(s, n) + ": cannot write: " + reason);
   }
   s.report_file[n].reset();
 }
@@ -152,7 +152,7 @@ std::string JsonFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "R.
 std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::string& name) {
   std::string reason;
   std::unique_ptr<OutputFile> file = CurrentPlatform().files->Create(name, &reason);
-  if (file == nullptr) s.stop.Stop(2, name + ": cannot create: " + reason);
+  if (file == nullptr) s.stop.StopByError(name + ": cannot create: " + reason);
   return file;
 }
 
@@ -167,7 +167,7 @@ void CreateReportFiles(AnalysisSession& s) {
   std::size_t failed = 0;
   std::string reason;
   if (!CurrentPlatform().files->CreateAll(names, &files, &failed, &reason)) {
-    s.stop.Stop(2, names[failed] + ": cannot create: " + reason);
+    s.stop.StopByError(names[failed] + ": cannot create: " + reason);
     return;
   }
   for (int n = 1; n <= kReportFiles; ++n) {
@@ -220,7 +220,7 @@ void ShowReportFiles(AnalysisSession& s) {
     // Read back through the file the session wrote: its name may lead to
     // another file by now.
     if (!s.report_file[n]->ReadBack(&content, &reason)) {
-      s.stop.Stop(2, name + ": cannot read: " + reason);
+      s.stop.StopByError(name + ": cannot read: " + reason);
       return;
     }
     ForEachShownItem(content, [&s](std::string_view item) { s.console.Text(item).End(); });
@@ -263,7 +263,7 @@ void FlushReportFiles(AnalysisSession& s) {
     s.report[n].Flush();
     std::string reason;
     if (!s.report_file[n]->Flush(&reason)) {
-      s.stop.Stop(2, ReportFileName(s, n) + ": cannot write: " + reason);
+      s.stop.StopByError(ReportFileName(s, n) + ": cannot write: " + reason);
     }
   }
 }

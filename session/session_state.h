@@ -34,6 +34,19 @@ const char* SNNAME(int snchoice);
 /// SNLETTER(SNCHOICE): "L" for 3, "B" for 4.
 const char* SNLETTER(int snchoice);
 
+/// The values one comparison of settings prints besides the verification
+/// readings, each rounded to float once from its expression: dB, or beta
+/// values for SNCHOICE 4.
+struct PrintedComparison {
+  float nominal;     ///< SNNOM or BETANOM
+  float optinew;     ///< SNOPTINEW or BETAOPTINEW
+  float range_low;   ///< the lower end of the range
+  float range_high;  ///< the upper end
+  float difference;  ///< OPTINEW - NOMINAL, dB or beta
+  float ratio;       ///< the difference as a factor
+  float mean;        ///< OVMEAN in dB, or its beta
+};
+
 struct AnalysisSession {
   AnalysisSession();
   ~AnalysisSession();
@@ -203,6 +216,10 @@ struct AnalysisSession {
   /// The verification readings of the latest comparison, 1..8 (index 0
   /// unused), as printed: dB, or betas for SNCHOICE 4.
   std::array<float, 9> verification{};
+  /// Keeps each comparison in the results once it is written, with the
+  /// values it printed; set by the driver when the results are kept, else
+  /// null.
+  void (*record_comparison)(AnalysisSession& s, const PrintedComparison& printed) = nullptr;
 };
 
 /// Returns |*session| to its starting state for |variant| and connects its

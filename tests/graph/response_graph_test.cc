@@ -261,7 +261,7 @@ TEST(ResponseGraphTest, ShowsThePictureAfterTheConsoleLineAndStopsOnASignal) {
     auto s = std::make_unique<AnalysisSession>();
     ResetSession(s.get(), kKestrel);
     s->NF = 4;
-    s->stop.Stop(2, "EARLIER ERROR");
+    s->stop.StopByError("EARLIER ERROR");
     DrawResponseGraph(*s);
     EXPECT_EQ("", fake.console.transcript());
   }

@@ -383,6 +383,9 @@ TEST(ResultFilesTest, ValuesAgreeWithTheTextReports) {
     const OptionRun run = RunCase(c);
     EXPECT_EQ(c.status, run.status) << c.name << "\n" << run.fake->console.transcript();
     EXPECT_EQ(c.stop_stage, run.session->results.stop_stage) << c.name;
+    // The failed verdict keeps the analysis it printed; the error in the
+    // same stage (the flat readings) keeps none.
+    EXPECT_EQ(std::string(c.name) != "flat", run.session->results.has_anova) << c.name;
     const std::string html = run.fake->files.Get(c.prefix + std::string("R.HTML"));
     const std::string json = run.fake->files.Get(c.prefix + std::string("R.JSON"));
     ASSERT_FALSE(html.empty()) << c.name;

@@ -269,7 +269,7 @@ TEST_F(LineWriterTest, AFailingSinkStopsTheSessionWithStatus2) {
 }
 
 TEST_F(LineWriterTest, AStoppedSessionWritesNothing) {
-  stop.Stop(1, "");
+  stop.StopByLines("");
   line.Text("X").End();
   EXPECT_EQ(0, sink.writes);
   EXPECT_EQ(1, stop.status);  // the first stop stays
@@ -302,7 +302,7 @@ TEST(LineWriterRoomTest, LinesThatFitTheRoomSkipWriteAndTheRestGoThroughIt) {
   EXPECT_EQ("LONGER LINE\r\nEND", sink.written);
   EXPECT_EQ(2, sink.writes);
   // Once stopped, the room is left alone too.
-  stop.Stop(1, "");
+  stop.StopByLines("");
   line.Text("X").End();
   EXPECT_EQ("ONE\r\nTWO\r\n", sink.Buffered());
 }
