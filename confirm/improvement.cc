@@ -76,13 +76,13 @@ constexpr std::array<const char*, 7> kBetaNames = {"BETANOM",
 bool CheckPrinted(AnalysisSession& s, const PrintedComparison& p) {
   const std::string stage = "PREDICTED IMPROVEMENT FOR NOMINAL = (" + s.NOMCODE +
                             ") AND OPTINEW = (" + s.OPTINEWCODE + "): ";
-  if (s.SNCHOICE == 4 && s.BETANOM == 0) {
+  if (s.SNCHOICE == Analysis::kBeta && s.BETANOM == 0) {
     s.stop.StopByError(stage + "BETANOM IS 0, SO BETAOPTINEW / BETANOM IS A DIVISION BY ZERO");
     return false;
   }
   const std::array<float, 7> values = {p.nominal,    p.optinew, p.range_low, p.range_high,
                                        p.difference, p.ratio,   p.mean};
-  const std::array<const char*, 7>& names = s.SNCHOICE == 4 ? kBetaNames : kSnNames;
+  const std::array<const char*, 7>& names = s.SNCHOICE == Analysis::kBeta ? kBetaNames : kSnNames;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (!std::isfinite(values[i])) {
       s.stop.StopByError(stage + names[i] + " IS NOT A FINITE NUMBER");
@@ -94,7 +94,7 @@ bool CheckPrinted(AnalysisSession& s, const PrintedComparison& p) {
 
 // Items 1 to 3: the two predictions and the range.
 void WriteHead(LineWriter& w, const AnalysisSession& s, const PrintedComparison& p) {
-  if (s.SNCHOICE == 4) {
+  if (s.SNCHOICE == Analysis::kBeta) {
     w.Text(s.DATATITLE).Text(" BETA FOR NOMINAL = ").Text(EightCharValue(p.nominal)).End();
     w.Text(s.DATATITLE).Text(" BETA FOR OPTINEW = ").Text(EightCharValue(p.optinew)).End();
     w.Text("                  RANGE ==> ( ").Text(EightCharValue(p.range_low)).Text("  TO ");
@@ -111,7 +111,7 @@ void WriteHead(LineWriter& w, const AnalysisSession& s, const PrintedComparison&
 
 // The items after the verification readings: the improvement and the mean.
 void WriteTail(LineWriter& w, const AnalysisSession& s, const PrintedComparison& p) {
-  if (s.SNCHOICE == 4) {
+  if (s.SNCHOICE == Analysis::kBeta) {
     w.End();
     w.Text(" IMPROVEMENT IN BETA = OPTINEW-NOMINAL = ").Text(EightCharValue(p.difference));
     w.Text("  ").End();
@@ -137,7 +137,7 @@ void CompareSettings(AnalysisSession& s) {
   s.SNOPTINEW = PredictedValue(s, s.OPTINEW);
   s.BETANOM = f(PowerOf10Over20(s.SNNOM));
   s.BETAOPTINEW = f(PowerOf10Over20(s.SNOPTINEW));
-  const PrintedComparison p = s.SNCHOICE == 4 ? BetaValues(s) : SnValues(s);
+  const PrintedComparison p = s.SNCHOICE == Analysis::kBeta ? BetaValues(s) : SnValues(s);
   // Every verification reading lies inside the range, so a finite range
   // keeps the readings finite as well.
   if (!CheckPrinted(s, p)) return;

@@ -96,7 +96,7 @@ void AskAnalysisChoice(AnalysisSession& s) {
     std::vector<int> answer;
     if (!NumericLineInput(s, 1, &answer)) return;
     if (answer[0] == 3 || answer[0] == 4) {
-      s.SNCHOICE = answer[0];
+      s.SNCHOICE = static_cast<Analysis>(answer[0]);
       return;
     }
     Bell(s);

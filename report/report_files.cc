@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "session/console_input.h"
+#include "text/analysis_choice.h"
 #include "text/item_scan.h"
 
 namespace {
@@ -245,9 +246,7 @@ void ListReportFiles(AnalysisSession& s) {
   // of the analysis choice.
   const int caret_column = 24 + CharacterCount(s.REPORTPREFIX);
   s.console.Column(caret_column).Text("^").End();
-  s.console.Column(caret_column)
-      .Text(s.SNCHOICE == 4 ? "B FOR BETA THE SLOPE" : "L FOR LINEARITY ")
-      .End();
+  s.console.Column(caret_column).Text(NamesOf(s.SNCHOICE).letter_meaning).End();
   s.console.Text(" ").End();
   s.console.Text("       Contact    ").Text(kContactName).Text("    in case of difficulty").End();
   s.console.Text("       e-mail(OFF) ==> ").Text(kContactEmail).End();

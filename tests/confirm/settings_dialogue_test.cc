@@ -32,7 +32,7 @@ struct Dialogue {
       s->FCODE[static_cast<std::size_t>(k)] = letters.substr(static_cast<std::size_t>(k - 1), 1);
     }
     s->OPTCODE = "A1 B1 C2 D0 E1 F2 G0 ";
-    s->SNCHOICE = 3;
+    s->SNCHOICE = Analysis::kSnRatio;
     s->DATATITLE = "  THICKNESS ";
     s->PREDRATIO = 1;
     s->report[7].Attach(&file7, "\r\n", &s->stop);

@@ -19,7 +19,7 @@ class ReportFilesTest : public testing::Test {
     s_ = std::make_unique<AnalysisSession>();
     ResetSession(s_.get(), kKestrel);
     s_->REPORTPREFIX = "SAMPLAL";
-    s_->SNCHOICE = 3;
+    s_->SNCHOICE = Analysis::kSnRatio;
     s_->DATESTR = "03-15-01";
     s_->PARTITLE = "PLATING TRIAL";
   }
@@ -45,7 +45,7 @@ TEST_F(ReportFilesTest, CreatesNineFilesAndHeadsAllButFile8) {
 }
 
 TEST_F(ReportFilesTest, HeaderNamesTheChoiceTheDateAndTheTime) {
-  s_->SNCHOICE = 4;
+  s_->SNCHOICE = Analysis::kBeta;
   s_->REPORTPREFIX = "XB";
   EXPECT_EQ("TAGUCHI METHOD. L8 EXPT .. DYN. BETA..QUIL..03-15-01 09:07  //XB//",
             ReportHeader(*s_, 9, 7));
@@ -172,7 +172,7 @@ TEST_F(ReportFilesTest, ShowsFilesOneToSixAndNineAndLeavesSevenAndEightOpen) {
 
 TEST_F(ReportFilesTest, ListNamesEveryFileButEightWithTheCaretUnderTheLetter) {
   s_->REPORTPREFIX = "XB";
-  s_->SNCHOICE = 4;
+  s_->SNCHOICE = Analysis::kBeta;
   ListReportFiles(*s_);
   std::vector<std::string> lines = SplitLines(fake_.console.transcript());
   ASSERT_EQ(20u, lines.size());
@@ -201,7 +201,7 @@ TEST_F(ReportFilesTest, ListNamesEveryFileButEightWithTheCaretUnderTheLetter) {
   EXPECT_EQ("", lines[19]);
 
   s_->REPORTPREFIX = "SAMPLAL";
-  s_->SNCHOICE = 3;
+  s_->SNCHOICE = Analysis::kSnRatio;
   ListReportFiles(*s_);
   lines = SplitLines(fake_.console.transcript());
   EXPECT_EQ(std::string(30, ' ') + "^", lines[20 + 11]);

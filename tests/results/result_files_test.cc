@@ -280,7 +280,7 @@ void ExpectHtmlAgreesWithTheReports(const Case& c, const OptionRun& run, const s
   }
   // Every comparison against its lines in file 7.
   const std::string log = file(7);
-  const bool beta = s.SNCHOICE == 4;
+  const bool beta = s.SNCHOICE == Analysis::kBeta;
   const std::vector<std::vector<std::string>> printed = {
       AllMatches(log, "FOR NOMINAL =\\s*(\\S+)"),
       AllMatches(log, "FOR OPTINEW =\\s*(\\S+)"),
