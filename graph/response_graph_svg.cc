@@ -103,8 +103,6 @@ const std::array<float, 2>& DrawnMeans(const FactorResult& f) {
 
 }  // namespace
 
-std::string GraphFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "G.SVG"; }
-
 AxisTicks ChooseTicks(double low, double high) {
   if (!(low <= high)) std::swap(low, high);
   double span = high - low;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/analyse_variance.h"
+#include "report/report_files.h"
 #include "results/markup.h"
 
 namespace {
@@ -30,7 +31,7 @@ void RecordSession(AnalysisSession& s) {
   r.report_prefix = s.REPORTPREFIX;
   r.choice = s.SNCHOICE;
   for (int n = 1; n <= kReportFiles; ++n) {
-    r.report_name[At(n)] = s.REPORTPREFIX + std::to_string(n) + ".OUT";
+    r.report_name[At(n)] = ReportFileName(s, n);
   }
 }
 

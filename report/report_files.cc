@@ -137,8 +137,17 @@ void ForEachShownItem(std::string_view content, Visit visit) {
 
 }  // namespace
 
+namespace {
+
+// Every file a session writes is named by REPORTPREFIX and its ending.
+std::string PrefixedName(const AnalysisSession& s, std::string_view ending) {
+  return s.REPORTPREFIX + std::string(ending);
+}
+
+}  // namespace
+
 std::string ReportFileName(const AnalysisSession& s, int n) {
-  return s.REPORTPREFIX + std::to_string(n) + ".OUT";
+  return PrefixedName(s, std::to_string(n) + ".OUT");
 }
 
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
@@ -146,9 +155,11 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
          " " + TwoDigits(hour) + ":" + TwoDigits(minute) + "  //" + s.REPORTPREFIX + "//";
 }
 
-std::string HtmlFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "R.HTML"; }
+std::string GraphFileName(const AnalysisSession& s) { return PrefixedName(s, "G.SVG"); }
 
-std::string JsonFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "R.JSON"; }
+std::string HtmlFileName(const AnalysisSession& s) { return PrefixedName(s, "R.HTML"); }
+
+std::string JsonFileName(const AnalysisSession& s) { return PrefixedName(s, "R.JSON"); }
 
 std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::string& name) {
   std::string reason;
