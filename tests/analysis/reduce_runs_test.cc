@@ -122,7 +122,7 @@ TEST_F(ReduceRunsTest, EchoesEveryReadingAndWritesEveryRunsValue) {
 TEST_F(ReduceRunsTest, ADegenerateRunEndsTheProgramNamingTheRun) {
   // Run 3 lies exactly on a line through the origin: ERRVAR 0 under choice 3.
   ReduceFrom("1,5\n1,5\n2,4\n1,5\n1,5\n1,5\n1,5\n1,5\n", kSn);
-  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ(0u, s_->stop.message.find("EXPT NO. 3: THE ERROR VARIANCE IS 0")) << s_->stop.message;
   const std::vector<std::string> lines = Lines(7);
   EXPECT_EQ(" SNTCVALUE( 2 )= 4.295", lines.back());
@@ -130,7 +130,7 @@ TEST_F(ReduceRunsTest, ADegenerateRunEndsTheProgramNamingTheRun) {
 
 TEST_F(ReduceRunsTest, ADataFileThatEndsEarlyStopsAtOnce) {
   ReduceFrom("1,5\n1,5\n1,5\n1,5\n1,5\n", kSn);
-  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_NE("", s_->stop.message);
   EXPECT_EQ("EXPT NO. =  6 ", ConsoleLines().back());
   const std::vector<std::string> lines = Lines(7);

@@ -224,7 +224,7 @@ TEST(ImprovementTest, ValuesThatCannotBeFormedStopTheSession) {
     cmp.s->PREDRATIO = 1;
     cmp.Settings({0, 1, 0, 0, 0, 0, 0, 0}, {0, 2, 0, 0, 0, 0, 0, 0});
     CompareSettings(*cmp.s);
-    EXPECT_EQ(2, cmp.s->stop.status) << c.message;
+    EXPECT_EQ(kExitError, cmp.s->stop.status) << c.message;
     EXPECT_TRUE(cmp.s->stop.message.starts_with("PREDICTED IMPROVEMENT")) << cmp.s->stop.message;
     EXPECT_TRUE(cmp.s->stop.message.ends_with(c.message)) << cmp.s->stop.message;
     EXPECT_EQ("", cmp.fake.console.transcript()) << c.message;

@@ -191,7 +191,7 @@ TEST(SettingsDialogueTest, EndOfInputStopsTheDialogue) {
   for (const std::vector<std::string>& answers :
        {std::vector<std::string>{}, {"1,1,1,1,1,1,1"}, {"1,1,1,1,1,1,1", "1,1,1,1,1,1,1"}}) {
     Dialogue d(kKestrel, 7, answers);
-    EXPECT_EQ(2, d.s->stop.status) << answers.size() << " answers";
+    EXPECT_EQ(kExitError, d.s->stop.status) << answers.size() << " answers";
   }
 }
 

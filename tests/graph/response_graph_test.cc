@@ -254,7 +254,7 @@ TEST(ResponseGraphTest, ShowsThePictureAfterTheConsoleLineAndStopsOnASignal) {
     s->NF = 4;
     fake.console.RaiseSignalAtNextWait(15);
     DrawResponseGraph(*s);
-    EXPECT_EQ(128 + 15, s->stop.status);
+    EXPECT_EQ(kExitSignal + 15, s->stop.status);
   }
   {
     FakePlatform fake;

@@ -79,7 +79,7 @@ TEST_F(ReportFilesTest, AFileThatCannotBeCreatedStopsAndChangesNoFile) {
     for (int n = 1; n <= 3; ++n) fake.files.Put("SAMPLAL" + std::to_string(n) + ".OUT", "EARLIER");
     c.fault(fake.files);
     CreateReportFiles(*s_);
-    EXPECT_EQ(2, s_->stop.status) << c.what;
+    EXPECT_EQ(kExitError, s_->stop.status) << c.what;
     EXPECT_EQ(std::string("SAMPLAL4.OUT: cannot create: ") + c.reason, s_->stop.message);
     for (int n = 1; n <= 3; ++n) {
       EXPECT_EQ("EARLIER", fake.files.Get("SAMPLAL" + std::to_string(n) + ".OUT")) << c.what;
@@ -89,7 +89,7 @@ TEST_F(ReportFilesTest, AFileThatCannotBeCreatedStopsAndChangesNoFile) {
     }
     EXPECT_EQ("", fake.console.transcript()) << c.what;
     CloseReportFiles(*s_);
-    EXPECT_EQ(2, s_->stop.status) << c.what;
+    EXPECT_EQ(kExitError, s_->stop.status) << c.what;
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(ReportFilesTest, AWriteFailureStopsWithOneLineAndKeepsWhatWasWritten) {
   // File 9 is headed before file 7, so file 7 stays empty.
   fake_.files.FailWritesAfter("SAMPLAL9.OUT", 20);
   CreateReportFiles(*s_);
-  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ("SAMPLAL9.OUT: cannot write: No space left on device", s_->stop.message);
   EXPECT_EQ(std::string(kHeader).substr(0, 20), File(9));
   EXPECT_EQ(std::string(kHeader) + "\r\n\r\nPLATING TRIAL\r\n\r\n", File(6));
@@ -166,7 +166,7 @@ TEST_F(ReportFilesTest, ShowsFilesOneToSixAndNineAndLeavesSevenAndEightOpen) {
   EXPECT_NE(std::string::npos, File(7).find("STILL OPEN\r\n"));
   // A closed file takes nothing more; writing to it is an error, not a loss.
   s_->report[2].Text("TOO LATE").End();
-  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ("SAMPLAL2.OUT: cannot write: the file is already closed", s_->stop.message);
 }
 
@@ -245,7 +245,7 @@ TEST_F(ReportFilesTest, AFailingCloseStopsButEveryFileIsClosed) {
   ASSERT_FALSE(s_->stop.stopped());
   CloseReportFiles(*s_);
   InstallPlatform(previous);
-  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ("SAMPLAL1.OUT: cannot write: Input/output error", s_->stop.message);
   for (int n = 1; n <= 9; ++n) EXPECT_EQ(nullptr, s_->report_file[n]) << n;
 }

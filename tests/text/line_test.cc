@@ -257,7 +257,7 @@ TEST_F(LineWriterTest, AFailingSinkStopsTheSessionWithStatus2) {
   line.Text("ONE").End();
   EXPECT_FALSE(stop.stopped());
   line.Text("TWO").End();
-  EXPECT_EQ(2, stop.status);
+  EXPECT_EQ(kExitError, stop.status);
   EXPECT_EQ("SAMPLAL1.OUT: No space left on device", stop.message);
   // Nothing more reaches the sink once stopped.
   const int writes = sink.writes;
@@ -272,7 +272,7 @@ TEST_F(LineWriterTest, AStoppedSessionWritesNothing) {
   stop.StopByLines("");
   line.Text("X").End();
   EXPECT_EQ(0, sink.writes);
-  EXPECT_EQ(1, stop.status);  // the first stop stays
+  EXPECT_EQ(kExitFatal, stop.status);  // the first stop stays
 }
 
 // A sink with a buffer of |size| bytes behind it, as a report file has.
