@@ -211,7 +211,7 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   // A signal that came while the files were being closed still ends the
   // session by that signal.
   const int signal = console->PendingSignal();
-  if (signal != 0 && (!s.stop.stopped() || s.stop.status < kExitSignal)) {
+  if (signal != 0 && s.stop.kind != StopKind::kSignal) {
     return kExitSignal + signal;
   }
   return s.stop.stopped() ? s.stop.status : kExitNormal;
