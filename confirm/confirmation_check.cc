@@ -25,7 +25,7 @@ ConfirmationCheck Judge(const AnalysisSession& s, const RunReduction& run,
   c.predicted_db = p.db;
   // Under the beta sensitivity the range is one of betas, and the sign of
   // the slope does not enter its value in dB.
-  c.observed = s.SNCHOICE == 4 ? std::fabs(run.BETAVALUE) : run.SNTCVALUE;
+  c.observed = s.SNCHOICE == Analysis::kBeta ? std::fabs(run.BETAVALUE) : run.SNTCVALUE;
   c.predicted = p.value;
   c.range_low = p.range_low;
   c.range_high = p.range_high;
@@ -50,7 +50,7 @@ void WriteHead(LineWriter& w, const AnalysisSession& s) {
 
 void WriteValues(LineWriter& w, const AnalysisSession& s) {
   const ConfirmationCheck& c = s.confirmation;
-  if (s.SNCHOICE == 4) {
+  if (s.SNCHOICE == Analysis::kBeta) {
     w.Text(s.DATATITLE).Text(" BETA SENSITIVITY (IN dB) OBSERVED  = ");
     w.Text(EightCharValue(c.observed_db)).Text(" dB ").End();
     w.Text(s.DATATITLE).Text(" BETA SENSITIVITY (IN dB) PREDICTED = ");
@@ -89,12 +89,12 @@ void CheckConfirmationRun(AnalysisSession& s) {
   RunReduction run;
   std::string cause;
   if (!ReduceRun(s.confirm_readings, levels, s.SNCHOICE, &run, &cause)) {
-    s.stop.Stop(2, stage + cause);
+    s.stop.StopByError(stage + cause);
     return;
   }
   const SettingsPrediction p = PredictSettings(s, s.confirm_levels);
   if (!std::isfinite(p.value) || !std::isfinite(p.range_low) || !std::isfinite(p.range_high)) {
-    s.stop.Stop(2, stage + "THE PREDICTION FOR ITS SETTINGS IS NOT A FINITE NUMBER");
+    s.stop.StopByError(stage + "THE PREDICTION FOR ITS SETTINGS IS NOT A FINITE NUMBER");
     return;
   }
   s.confirmation = Judge(s, run, p);

@@ -10,7 +10,7 @@
 /// comparison prints it for OPTINEW.
 struct SettingsPrediction {
   float db = 0;          ///< OVMEAN plus each factor's level mean less OVMEAN, dB
-  float value = 0;       ///< db, or its beta 10^(db/20) under SNCHOICE 4
+  float value = 0;       ///< db, or its beta 10^(db/20) under the beta sensitivity
   float range_low = 0;   ///< db - PREDERR, or value / PREDRATIO
   float range_high = 0;  ///< db + PREDERR, or PREDRATIO * value
 };
@@ -26,6 +26,7 @@ SettingsPrediction PredictSettings(const AnalysisSession& s, const std::array<in
 /// the verification readings in the middle of the console lines. A printed
 /// value that is not finite, or a beta for NOMINAL of 0 under SNCHOICE 4,
 /// stops the session (exit status 2) before any of its lines is written.
+/// A comparison written is handed to record_comparison when that is set.
 /// Reads NF, NOM, OPTINEW, MEANFACT, OVMEAN, POOLFLAG, PREDERR, PREDRATIO,
 /// SNCHOICE, DATATITLE, NOMCODE, OPTINEWCODE; writes SNNOM, SNOPTINEW,
 /// BETANOM, BETAOPTINEW.

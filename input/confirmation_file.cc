@@ -26,7 +26,7 @@ std::string WholeText(float whole) { return PlainText(whole).substr(whole < 0 ? 
 
 // Stops the session with |err| when |ok| is false.
 bool Check(AnalysisSession& s, bool ok, const std::string& err) {
-  if (!ok) s.stop.Stop(2, err);
+  if (!ok) s.stop.StopByError(err);
   return ok;
 }
 
@@ -34,8 +34,8 @@ bool Check(AnalysisSession& s, bool ok, const std::string& err) {
 // |what|.
 void Refuse(AnalysisSession& s, const ItemReader& reader, const std::string& shown,
             std::string_view what, const std::string& expected) {
-  s.stop.Stop(
-      2, reader.Where() + "'" + shown + "' is not " + std::string(what) + "; expected " + expected);
+  s.stop.StopByError(reader.Where() + "'" + shown + "' is not " + std::string(what) +
+                     "; expected " + expected);
 }
 
 // The settings: one level, 1 or 2, for each control factor in turn.
@@ -88,7 +88,7 @@ bool ReadReadings(AnalysisSession& s, ItemReader& reader) {
     for (int r = 1; r <= s.confirm_r; ++r) {
       float value = 0;
       if (!reader.ReadNumber(&value, "", &err)) {
-        s.stop.Stop(2, err + "reading " + std::to_string(r) + " at signal level " +
+        s.stop.StopByError(err + "reading " + std::to_string(r) + " at signal level " +
                            std::to_string(j) + " of the confirmation run");
         return false;
       }
@@ -109,13 +109,13 @@ void OpenConfirmationFile(AnalysisSession& s) {
     refusal = " ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ";
   }
   if (!refusal.empty()) {
-    s.stop.Stop(2, "--confirm " + ShownItem(name) + ": " + std::string(Trimmed(refusal)));
+    s.stop.StopByError("--confirm " + ShownItem(name) + ": " + std::string(Trimmed(refusal)));
     return;
   }
   std::string content;
   std::string reason;
   if (!CurrentPlatform().files->Read(name, &content, &reason)) {
-    s.stop.Stop(2, name + ": cannot read: " + reason);
+    s.stop.StopByError(name + ": cannot read: " + reason);
     return;
   }
   auto reader = std::make_unique<ItemReader>(name, std::move(content));

@@ -48,7 +48,7 @@ TEST(ConfirmationByRTest, ObservedValuesAgreeWithR) {
     }
     const std::string name = "case" + std::to_string(checks.size()) + ".txt";
     ASSERT_TRUE(folder.Put(name, data));
-    script += " " + name + " " + std::to_string(s.SNCHOICE);
+    script += " " + name + " " + std::to_string(c.snchoice);
     checks.push_back(s.confirmation);
     counts.push_back(s.confirm_readings.size());
     smms.push_back(smm);
