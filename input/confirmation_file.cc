@@ -21,9 +21,6 @@ std::string_view Trimmed(std::string_view line) {
   return line;
 }
 
-// The plain text of a whole number without its sign position: "3", "-1".
-std::string WholeText(float whole) { return PlainText(whole).substr(whole < 0 ? 0 : 1); }
-
 // Stops the session with |err| when |ok| is false.
 bool Check(AnalysisSession& s, bool ok, const std::string& err) {
   if (!ok) s.stop.StopByError(err);
@@ -49,7 +46,7 @@ bool ReadSettings(AnalysisSession& s, ItemReader& reader) {
     float level = 0;
     if (!Check(s, reader.ReadExactWhole(&level, expected, &err), err)) return false;
     if (level != 1 && level != 2) {
-      Refuse(s, reader, WholeText(level), "a level of " + factor + " (1 or 2)", expected);
+      Refuse(s, reader, ShownWhole(level), "a level of " + factor + " (1 or 2)", expected);
       return false;
     }
     s.confirm_levels[static_cast<std::size_t>(k)] = static_cast<int>(level);
@@ -66,11 +63,11 @@ bool ReadReadingsCount(AnalysisSession& s, ItemReader& reader) {
   float r = 0;
   if (!Check(s, reader.ReadExactWhole(&r, expected, &err), err)) return false;
   if (r < 2) {
-    Refuse(s, reader, WholeText(r), "a whole number of at least 2", expected);
+    Refuse(s, reader, ShownWhole(r), "a whole number of at least 2", expected);
     return false;
   }
   if (r > static_cast<float>(s.RMAX)) {
-    Refuse(s, reader, WholeText(r),
+    Refuse(s, reader, ShownWhole(r),
            "at most " + std::to_string(s.RMAX) + ", the most readings at each of " +
                std::to_string(s.K) + " signal levels",
            expected);

@@ -83,8 +83,7 @@ void ReadLevelsAndCount(AnalysisSession& s, float kd) {
   if (!Check(s, reader.ReadExactWhole(&r, expected, &err), err)) return;
   s.R = SaturatedInt(r);
   if (r < 1) {
-    // The plain text without its sign position: "0", "-4".
-    const std::string shown = PlainText(r).substr(r < 0 ? 0 : 1);
+    const std::string shown = ShownWhole(r);
     s.stop.StopByError(reader.Where() + "'" + shown +
                        "' is not a whole number of at least 1; expected " + expected);
     return;

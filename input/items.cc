@@ -8,6 +8,7 @@
 
 #include "text/item_scan.h"
 #include "text/line.h"
+#include "text/number_format.h"
 #include "text/number_syntax.h"
 
 namespace {
@@ -41,6 +42,8 @@ std::string ShownItem(std::string_view text) {
   if (head.size() < text.size()) shown += "...";
   return shown;
 }
+
+std::string ShownWhole(float whole) { return PlainText(whole).substr(whole < 0 ? 0 : 1); }
 
 ItemReader::ItemReader(std::string file_name, std::string content)
     : file_name_(std::move(file_name)), content_(std::move(content)) {}

@@ -96,4 +96,8 @@ class ItemReader {
 /// nothing from a binary file reaches the terminal as a control.
 std::string ShownItem(std::string_view text);
 
+/// A whole number |whole| as an error report shows the item it was read
+/// from: its plain text without the sign position ("3", "-1").
+std::string ShownWhole(float whole);
+
 #endif  // INPUT_ITEMS_H_
