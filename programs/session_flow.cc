@@ -163,6 +163,9 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     if (s.stop.stopped()) break;
     Guarded(s, [&] {
       stage.run(s);
+      for (WarningResult& warning : s.warnings) {
+        if (warning.stage.empty()) warning.stage = stage.name;
+      }
       if (stage.record != nullptr && s.KeepsResults()) stage.record(s);
       FlushReportFiles(s);
     });

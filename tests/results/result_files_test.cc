@@ -254,7 +254,7 @@ void ExpectHtmlAgreesWithTheReports(const Case& c, const OptionRun& run, const s
       if (words.size() == 6) {
         EXPECT_EQ("", cells[7]) << c.name;
       }
-      EXPECT_EQ(at, cells[8] == "pooled") << c.name << ", factor " << k;
+      EXPECT_EQ(at, cells[9] == "pooled") << c.name << ", factor " << k;
     }
     const auto totals = TableRows(html, "anova-totals");
     const std::string footer = file(6);
@@ -310,7 +310,8 @@ void ExpectHtmlAgreesWithTheReports(const Case& c, const OptionRun& run, const s
     std::string text = file(n);
     std::erase(text, '\r');
     const std::string& copy = copies[static_cast<std::size_t>(n - 1)];
-    EXPECT_EQ(text, Unescaped(copy.substr(copy.find("<pre>") + 5))) << c.name << ", file " << n;
+    const std::string pre = "<pre class=\"report\">";
+    EXPECT_EQ(text, Unescaped(copy.substr(copy.find(pre) + pre.size()))) << c.name << ", file " << n;
   }
 }
 
@@ -343,13 +344,21 @@ void ExpectJsonAgreesWithTheSession(const Case& c, const OptionRun& run, const s
     EXPECT_TRUE(Same(s.ERRSQ, JsonFloats(json, "error_sum_of_squares")[0])) << c.name;
   }
   if (r.has_pooling) {
-    const std::vector<float> f = JsonFloats(json, "f_ratio");
+    // The exact F ratio, which rounds to the printed one, beside it.
+    const std::vector<std::string> exact = AllMatches(json, "\"f_ratio\": ([^,\n]+)");
+    const std::vector<std::string> printed = AllMatches(json, "\"f_ratio_printed\": ([^,\n]+)");
+    ASSERT_EQ(static_cast<std::size_t>(s.NF), exact.size()) << c.name;
+    ASSERT_EQ(static_cast<std::size_t>(s.NF), printed.size()) << c.name;
     for (int k = 1; k <= s.NF; ++k) {
-      const FactorResult& factor = r.factors[static_cast<std::size_t>(k - 1)];
+      const auto at = static_cast<std::size_t>(k - 1);
+      const FactorResult& factor = r.factors[at];
       if (factor.f_ratio_shown && factor.f_ratio_finite) {
-        EXPECT_EQ(static_cast<float>(factor.f_ratio), f[static_cast<std::size_t>(k - 1)]) << c.name;
+        const double f = std::strtod(exact[at].c_str(), nullptr);
+        EXPECT_EQ(static_cast<double>(s.MSFACT[at + 1]) / s.MEANSQERR, f) << c.name;
+        EXPECT_EQ(std::to_string(RoundHalfEven(f)), printed[at]) << c.name;
       } else {
-        EXPECT_TRUE(std::isnan(f[static_cast<std::size_t>(k - 1)])) << c.name;
+        EXPECT_EQ("null", exact[at]) << c.name;
+        EXPECT_EQ("null", printed[at]) << c.name;
       }
     }
     EXPECT_TRUE(Same(s.MEANSQERR, JsonFloats(json, "error_mean_square")[0])) << c.name;
@@ -518,7 +527,8 @@ TEST(ResultFilesTest, ValuesWithoutANumberAreNullWithANote) {
     const char* cell;
   };
   const Factor kFactors[] = {
-      {true, true, "\"f_ratio\": 12,", "<td class=\"n\">12</td>"},
+      {true, true, "\"f_ratio\": 11.75,\n        \"f_ratio_printed\": 12,",
+       "<td class=\"n\">12</td>"},
       {true, false,
        "\"f_ratio\": null,\n        \"f_ratio_note\": \"INF: ", "<td class=\"n\">INF</td>"},
       {false, false, "\"f_ratio\": null,\n        \"f_ratio_note\": \"not written",
@@ -530,9 +540,10 @@ TEST(ResultFilesTest, ValuesWithoutANumberAreNullWithANote) {
     factor.f_ratio_shown = f.shown;
     factor.f_ratio_finite = f.finite;
     factor.f_ratio = 12;
+    factor.f_ratio_exact = 11.75;
     r.factors = {factor};
     EXPECT_NE(std::string::npos, JsonResults(r).find(f.json)) << f.json << "\n" << JsonResults(r);
-    EXPECT_NE(std::string::npos, HtmlReport(r, "").find(f.cell)) << f.cell;
+    EXPECT_NE(std::string::npos, HtmlReport(r).find(f.cell)) << f.cell;
   }
   ComparisonResult c;
   c.ratio = INFINITY;
