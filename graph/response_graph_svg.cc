@@ -197,15 +197,22 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
 
 
 std::vector<std::string> FitText(const std::string& text, int width, int max_lines) {
+  // Only the start of a long text can be shown: the rest is not copied.
+  const int shown = width * max_lines + 1;
+  const bool long_text = text.size() > 4 * static_cast<std::size_t>(shown);
   std::vector<std::string> lines;
-  for (std::string& line : WrapText(text, width)) {
+  for (std::string& line : WrapText(long_text ? FirstCharacters(text, shown) : text, width)) {
     if (CharacterCount(line) > width) line = FirstCharacters(line, width - 1) + kEllipsis;
     lines.push_back(std::move(line));
   }
-  if (static_cast<int>(lines.size()) > max_lines) {
-    lines.resize(static_cast<std::size_t>(max_lines));
+  // A text of more than four bytes a character it may show is longer than
+  // the lines hold.
+  if (static_cast<int>(lines.size()) > max_lines || long_text) {
+    lines.resize(std::min(lines.size(), static_cast<std::size_t>(max_lines)));
     std::string& last = lines.back();
-    last = FirstCharacters(last, std::min(CharacterCount(last), width - 1)) + kEllipsis;
+    if (!last.ends_with(kEllipsis)) {
+      last = FirstCharacters(last, std::min(CharacterCount(last), width - 1)) + kEllipsis;
+    }
   }
   return lines;
 }
