@@ -166,7 +166,11 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
       for (WarningResult& warning : s.warnings) {
         if (warning.stage.empty()) warning.stage = stage.name;
       }
-      if (stage.record != nullptr && s.KeepsResults()) stage.record(s);
+      if (s.KeepsResults()) {
+        // The picture, written in a later stage, notes the warnings too.
+        s.results.warnings = s.warnings;
+        if (stage.record != nullptr) stage.record(s);
+      }
       FlushReportFiles(s);
     });
     CheckConsole(s);

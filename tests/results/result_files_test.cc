@@ -484,6 +484,107 @@ TEST(ResultFilesTest, FileThatCannotBeWrittenEndsTheSessionWithOneLine) {
   }
 }
 
+// Sessions whose data the program warns about: each warning word for word
+// with its stage in the JSON, in a box above every part of the page, under
+// the plot's title, and the extra items' line again before the list of
+// files; the sample warns of nothing.
+TEST(ResultFilesTest, DataWarningsAreKeptInEveryFile) {
+  const std::map<std::string, std::string> sample = GoldenInputs("k7_plating_l4_graph");
+  std::map<std::string, std::string> extra = sample;
+  extra["SAMPLA.DAT"] += "2.5,\n\n";  // one item, then empty ones that do not count
+  std::map<std::string, std::string> mismatch = sample;
+  std::string& par = mismatch["SAMPLA.PAR"];
+  par.replace(par.find("\n3\n"), 3, "\n4\n");
+  par.replace(par.find("3Amp"), 4, "3Amp,4Amp");
+  const std::string extra_line =
+      " WARNING --  1 MORE ITEMS IN SAMPLA.DAT AFTER THE LAST READING; CHECK FOR AN EXTRA OR A "
+      "MISSING READING ";
+  struct Warned {
+    const char* name;
+    std::map<std::string, std::string> inputs;
+    const char* stage;  // "" for none
+    std::string line;   // the warning's first line
+  };
+  const Warned kCases[] = {
+      {"sample", sample, "", ""},
+      {"extra items", extra, "reduce-runs", extra_line},
+      {"signal-level mismatch", mismatch, "signal-levels",
+       " THE NUMBER SIGNAL LEVELS IN .PAR FILE AND .DAT FILE"},
+  };
+  const std::vector<std::string> answers = {"0", "", "", "3", "1,1,1,1,1,1,1", "0,0,0,0,0,0,0", ""};
+  for (const Warned& c : kCases) {
+    const OptionRun run = RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, c.inputs, answers,
+                                         {true, true, true});
+    EXPECT_EQ(0, run.status) << c.name;
+    const std::string json = run.fake->files.Get("SAMPLALR.JSON");
+    const std::string html = run.fake->files.Get("SAMPLALR.HTML");
+    const std::string svg = run.fake->files.Get("SAMPLALG.SVG");
+    const std::vector<std::string> console = SplitLines(run.fake->console.transcript());
+    const auto list = std::find(console.begin(), console.end(), " YOUR OUTPUT FILES ARE :- ");
+    ASSERT_NE(console.end(), list) << c.name;
+    if (*c.stage == '\0') {
+      EXPECT_NE(std::string::npos, json.find("\"warnings\": [],")) << c.name;
+      EXPECT_EQ(std::string::npos, html.find("id=\"warnings\"")) << c.name;
+      EXPECT_EQ(std::string::npos, svg.find("class=\"warning\"")) << c.name;
+      EXPECT_EQ(" ", *(list - 1)) << c.name;
+      continue;
+    }
+    EXPECT_NE(std::string::npos, json.find("\"warnings\": [\n    {\n      \"stage\": \"" +
+                                           std::string(c.stage) + "\",\n      \"lines\": [" +
+                                           JsonString(c.line)))
+        << c.name << "\n" << json.substr(0, 1500);
+    const std::size_t box = html.find("<div class=\"warnings\" id=\"warnings\"");
+    EXPECT_LT(box, html.find("<h2>")) << c.name;
+    EXPECT_LT(html.find(XmlText(Trimmed(c.line)), box), html.find("</div>", box)) << c.name;
+    EXPECT_NE(std::string::npos, svg.find("class=\"warning\"")) << c.name;
+    // On screen at the end only for the extra items, just before the list
+    // and after its blank line.
+    if (c.line == extra_line) {
+      EXPECT_EQ(extra_line, *(list - 1)) << c.name;
+      EXPECT_EQ(" ", *(list - 2)) << c.name;
+    } else {
+      EXPECT_EQ(" ", *(list - 1)) << c.name;
+    }
+  }
+}
+
+// The session's time as the report header gives it, in both of the JSON's
+// forms: hours first, then minutes.
+TEST(ResultFilesTest, SessionTimeIsTheReportHeaders) {
+  const Case c = Cases()[0];
+  const OptionRun run = RunCase(c);
+  const std::string header = SplitLines(run.fake->files.Get("SAMPLAL1.OUT"))[0];
+  const std::vector<std::string> when = AllMatches(header, "\\.\\.([0-9-]+ [0-9:]+) ");
+  ASSERT_EQ(1u, when.size()) << header;
+  EXPECT_EQ("03-15-01 14:05", when[0]);
+  const std::string json = run.fake->files.Get("SAMPLALR.JSON");
+  EXPECT_NE(std::string::npos, json.find("\"date\": \"03-15-01\",\n    \"time\": \"14:05\",\n"
+                                         "    \"started\": \"2001-03-15T14:05:30\""))
+      << json.substr(0, 600);
+}
+
+// The upper tail of the F distribution against closed forms: with 1 and 2
+// degrees of freedom 1 - sqrt(f / (f + 2)); with 2 and n, (1 + 2f/n)^(-n/2).
+TEST(ResultFilesTest, PValuesOfFRatios) {
+  struct PCase {
+    double f, dof1, dof2, p;
+  };
+  const PCase kCases[] = {
+      {11.942782715884366, 1, 2, 1 - std::sqrt(11.942782715884366 / 13.942782715884366)},
+      {0.25, 1, 2, 1 - std::sqrt(0.25 / 2.25)},
+      {0, 1, 2, 1},
+      {3.5, 2, 4, std::pow(1 + 2 * 3.5 / 4, -2)},
+      {1e6, 2, 1, std::pow(1 + 2e6, -0.5)},
+  };
+  for (const PCase& c : kCases) {
+    EXPECT_NEAR(c.p, FRatioPValue(c.f, c.dof1, c.dof2), 1e-12 + 1e-9 * c.p) << c.f;
+  }
+  for (const PCase& c : {PCase{1, 1, 0, 0}, PCase{1, 0, 2, 0}, PCase{-1, 1, 2, 0},
+                         PCase{INFINITY, 1, 2, 0}, PCase{NAN, 1, 2, 0}}) {
+    EXPECT_TRUE(std::isnan(FRatioPValue(c.f, c.dof1, c.dof2))) << c.f << " " << c.dof2;
+  }
+}
+
 TEST(ResultFilesTest, JsonTextsAndNumbers) {
   struct Text {
     const char* text;
