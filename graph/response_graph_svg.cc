@@ -26,7 +26,7 @@ constexpr double kPanel = 136;    // the width of a factor's panel
 constexpr double kPlotHeight = 300;
 constexpr double kBarEnd = 6;  // half the width of an error bar's ends
 constexpr double kPointRadius = 4;
-constexpr int kHeadLines = 3;       // lines of a panel head at most
+constexpr int kHeadLines = 3;        // lines of a panel head at most
 constexpr int kLevelCharacters = 6;  // characters of a level name's line
 constexpr int kLevelLines = 2;
 constexpr char kInk[] = "black";
@@ -59,8 +59,8 @@ class Svg {
   void Text(const char* kind, double x, double y, const char* anchor, int size,
             const std::string& text, const char* fill = kInk, const char* extra = "") {
     out_.Write("  <text class=\"" + std::string(kind) + "\" x=\"" + Number(x) + "\" y=\"" +
-               Number(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
-               std::to_string(size) + "\" fill=\"" + fill + "\"" + extra + ">");
+               Number(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" + std::to_string(size) +
+               "\" fill=\"" + fill + "\"" + extra + ">");
     WriteXmlText(text, out_);
     out_.Write("</text>\n");
   }
@@ -71,8 +71,8 @@ class Svg {
                stroke + "\"" + extra + "/>\n");
   }
   void Point(double x, double y, const char* fill) {
-    out_.Write("  <circle class=\"point\" cx=\"" + Number(x) + "\" cy=\"" + Number(y) +
-               "\" r=\"" + Number(kPointRadius) + "\" fill=\"" + fill + "\"/>\n");
+    out_.Write("  <circle class=\"point\" cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" +
+               Number(kPointRadius) + "\" fill=\"" + fill + "\"/>\n");
   }
   // An error bar at |x| from |top| to |bottom|.
   void Bar(double x, double top, double bottom, const char* stroke) {
@@ -195,7 +195,6 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
   return lines;
 }
 
-
 std::vector<std::string> FitText(const std::string& text, int width, int max_lines) {
   // Only the start of a long text can be shown: the rest is not copied.
   const int shown = width * max_lines + 1;
@@ -251,8 +250,8 @@ Layout MakeLayout(const SessionResults& r) {
   if (!note.empty()) l.note = FitText(note, CharactersIn(room, kLabelSize), 1)[0];
   std::size_t head_lines = 1;
   for (const FactorResult& f : r.factors) {
-    l.heads.push_back(FitText(f.code + ". " + f.name, CharactersIn(kPanel - 16, kHeadSize),
-                              kHeadLines));
+    l.heads.push_back(
+        FitText(f.code + ". " + f.name, CharactersIn(kPanel - 16, kHeadSize), kHeadLines));
     head_lines = std::max(head_lines, l.heads.back().size());
     l.levels.push_back({FitText(f.level[0], kLevelCharacters, kLevelLines),
                         FitText(f.level[1], kLevelCharacters, kLevelLines)});
@@ -274,7 +273,8 @@ Layout MakeLayout(const SessionResults& r) {
                "overall mean " + ShownNumber(r.overall_mean, ShownForm::kEightChar) + " dB"}};
   const bool any_pooled = std::any_of(r.factors.begin(), r.factors.end(),
                                       [](const FactorResult& f) { return f.pooled; });
-  if (any_pooled) l.legend.push_back({Symbol::kPooledPoint, "legend", "pooled factor (before pooling)"});
+  if (any_pooled)
+    l.legend.push_back({Symbol::kPooledPoint, "legend", "pooled factor (before pooling)"});
   l.height = PlaceLegend(l, l.left, l.pooled_y + 32) + kMargin;
   // The axis covers every bar and the overall mean.
   double low = r.overall_mean;
@@ -349,7 +349,8 @@ void WritePanel(Svg& svg, const Layout& l, const FactorResult& f, std::size_t k)
                lines[i], ink);
     }
   }
-  if (f.pooled) svg.Text("pooled", x0 + kPanel / 2, l.pooled_y, "middle", kLabelSize, "pooled", ink);
+  if (f.pooled)
+    svg.Text("pooled", x0 + kPanel / 2, l.pooled_y, "middle", kLabelSize, "pooled", ink);
 }
 
 void WriteLegend(Svg& svg, const Layout& l) {

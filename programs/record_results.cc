@@ -158,8 +158,7 @@ void RecordPooling(AnalysisSession& s) {
     f.standard_error = s.SEFACT[At(k)];
     f.f_ratio_shown = s.DOFERR > 0;
     f.f_ratio_finite = RoundedFRatio(s.MSFACT[At(k)], s.MEANSQERR, &f.f_ratio);
-    f.f_ratio_exact =
-        f.f_ratio_finite ? static_cast<double>(s.MSFACT[At(k)]) / s.MEANSQERR : 0.0;
+    f.f_ratio_exact = f.f_ratio_finite ? static_cast<double>(s.MSFACT[At(k)]) / s.MEANSQERR : 0.0;
     f.p_value = f.f_ratio_shown && f.f_ratio_finite
                     ? FRatioPValue(f.f_ratio_exact, s.DOFFACT[At(k)], s.DOFERR)
                     : std::numeric_limits<double>::quiet_NaN();

@@ -142,8 +142,8 @@ void WriteExperiment(TextSink& out, const SessionResults& r) {
     }
     h += "</tr>\n";
   }
-  h += "</table>\n<p>Characteristic: " + Esc(r.characteristic) + "; unit of beta: " +
-       Esc(r.beta_unit);
+  h += "</table>\n<p>Characteristic: " + Esc(r.characteristic) +
+       "; unit of beta: " + Esc(r.beta_unit);
   if (r.has_signal_levels) {
     h += "; " + std::to_string(r.repetitions) + " readings at each signal level in each run";
   }
@@ -204,8 +204,8 @@ void WriteAnova(TextSink& out, const SessionResults& r) {
   for (const FactorResult& f : r.factors) {
     h += f.pooled ? "<tr class=\"pooled\">" : "<tr>";
     h += TextCell(f.code + ". " + f.name) + NumberCell(Six(f.mean[0])) +
-         NumberCell(Six(f.mean[1])) + NumberCell(Plain(f.dof)) +
-         NumberCell(Six(f.sum_of_squares)) + NumberCell(Six(f.mean_square));
+         NumberCell(Six(f.mean[1])) + NumberCell(Plain(f.dof)) + NumberCell(Six(f.sum_of_squares)) +
+         NumberCell(Six(f.mean_square));
     h += r.has_percent ? NumberCell(std::to_string(f.percent)) : "<td></td>";
     h += FRatioCells(r, f) + TextCell(f.pooled ? "pooled" : "") + "</tr>\n";
   }
@@ -240,8 +240,7 @@ void WriteOptimum(TextSink& out, const SessionResults& r) {
 
 void WriteComparison(TextSink& out, const SessionResults& r, const ComparisonResult& c,
                      int number) {
-  std::string h =
-      "<table id=\"comparison-" + std::to_string(number) + "\" class=\"comparison\">\n";
+  std::string h = "<table id=\"comparison-" + std::to_string(number) + "\" class=\"comparison\">\n";
   const auto row = [&h](const std::string& name, const std::string& cells) {
     h += "<tr><th>" + Esc(name) + "</th>" + cells + "</tr>\n";
   };

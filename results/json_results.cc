@@ -231,7 +231,7 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Close('}');
   }
   j.Close(']');
-  j.Member("noise_layout", r.noise_layout == 4   ? "\"L4\""
+  j.Member("noise_layout", r.noise_layout == 4    ? "\"L4\""
                            : r.noise_layout == 9  ? "\"L9\""
                            : r.noise_layout == 49 ? "\"full factorial\""
                                                   : "null");

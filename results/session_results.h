@@ -82,20 +82,20 @@ struct RunResult {
 /// One comparison of settings with the nominal ones. The printed values are
 /// dB for the S/N ratio and betas (the unit of beta) for the beta choice.
 struct ComparisonResult {
-  std::vector<int> nominal;         ///< NOM(k), k = 1..NF: 0, 1 or 2
-  std::vector<int> settings;        ///< OPTINEW(k)
-  bool optimum = false;             ///< the first comparison: the optimum settings
-  std::string nominal_code;         ///< NOMCODE: "A1 B1 ..."
-  std::string settings_code;        ///< OPTINEWCODE
-  float nominal_db = 0;             ///< SNNOM, dB
-  float settings_db = 0;            ///< SNOPTINEW, dB
-  float nominal_value = 0;          ///< SNNOM or BETANOM as printed
-  float settings_value = 0;         ///< SNOPTINEW or BETAOPTINEW as printed
-  float range_low = 0;              ///< the lower end of the range printed
-  float range_high = 0;             ///< the upper end
-  float improvement = 0;            ///< the difference printed (dB or beta)
-  float ratio = 0;                  ///< the improvement as a ratio
-  float mean = 0;                   ///< the mean printed (OVMEAN in dB, or its beta)
+  std::vector<int> nominal;   ///< NOM(k), k = 1..NF: 0, 1 or 2
+  std::vector<int> settings;  ///< OPTINEW(k)
+  bool optimum = false;       ///< the first comparison: the optimum settings
+  std::string nominal_code;   ///< NOMCODE: "A1 B1 ..."
+  std::string settings_code;  ///< OPTINEWCODE
+  float nominal_db = 0;       ///< SNNOM, dB
+  float settings_db = 0;      ///< SNOPTINEW, dB
+  float nominal_value = 0;    ///< SNNOM or BETANOM as printed
+  float settings_value = 0;   ///< SNOPTINEW or BETAOPTINEW as printed
+  float range_low = 0;        ///< the lower end of the range printed
+  float range_high = 0;       ///< the upper end
+  float improvement = 0;      ///< the difference printed (dB or beta)
+  float ratio = 0;            ///< the improvement as a ratio
+  float mean = 0;             ///< the mean printed (OVMEAN in dB, or its beta)
   /// The eight random verification readings: simulated inside the range,
   /// not measured.
   std::vector<float> verification;
@@ -103,10 +103,10 @@ struct ComparisonResult {
 
 struct SessionResults {
   // ---- The program and the session ----
-  std::string program;        ///< "kestrel" or "harrier"
-  std::string version;        ///< the program's version, "1.0.0"
-  std::string version_tag;    ///< the version tag of the banner
-  std::string date;           ///< DATESTR: "mm-dd-yy"
+  std::string program;      ///< "kestrel" or "harrier"
+  std::string version;      ///< the program's version, "1.0.0"
+  std::string version_tag;  ///< the version tag of the banner
+  std::string date;         ///< DATESTR: "mm-dd-yy"
   /// The date and time of the report header, local time.
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   std::string report_prefix;  ///< REPORTPREFIX
@@ -114,20 +114,20 @@ struct SessionResults {
 
   // ---- The experiment (after the signal levels) ----
   bool has_experiment = false;
-  std::string title;                     ///< PARTITLE
-  std::string characteristic;            ///< the measured characteristic, whole
-  std::string beta_unit;                 ///< the unit of beta, whole
-  std::vector<FactorResult> factors;     ///< control factors 1..NF
-  std::string signal_code;               ///< SIGCODE
-  std::string signal_name;               ///< the signal factor's name, whole
+  std::string title;                  ///< PARTITLE
+  std::string characteristic;         ///< the measured characteristic, whole
+  std::string beta_unit;              ///< the unit of beta, whole
+  std::vector<FactorResult> factors;  ///< control factors 1..NF
+  std::string signal_code;            ///< SIGCODE
+  std::string signal_name;            ///< the signal factor's name, whole
   /// The signal levels and R are read (the signal-levels stage ended).
   bool has_signal_levels = false;
   std::vector<std::string> signal_labels;  ///< the parameter file's labels, whole
   std::vector<float> signal_values;        ///< M(j), j = 1..K
   int repetitions = 0;                     ///< R: readings per signal level per run
-  std::vector<NoiseFactorResult> noise;  ///< noise factors 1..NNOISE
-  int noise_layout = 0;                  ///< 4 L4, 9 L9, 49 full factorial, 0 without noise
-  int noise_conditions = 0;              ///< conditions per run: 4, 9 or NZCOMB; 1 without noise
+  std::vector<NoiseFactorResult> noise;    ///< noise factors 1..NNOISE
+  int noise_layout = 0;                    ///< 4 L4, 9 L9, 49 full factorial, 0 without noise
+  int noise_conditions = 0;                ///< conditions per run: 4, 9 or NZCOMB; 1 without noise
 
   // ---- Per run (after the readings) ----
   bool has_runs = false;

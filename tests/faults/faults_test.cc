@@ -1034,8 +1034,8 @@ TEST(MemoryFaultTest, LongTitleNeedsAFewTimesTheInputInMemory) {
   for (const bool options : {false, true}) {
     SampleFolder folder;
     ASSERT_TRUE(folder.Put("SAMPLA.PAR", par));
-    const ChildRun run = RunRealProgram(
-        KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 30000, false, [&] {
+    const ChildRun run =
+        RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 30000, false, [&] {
           Redirect(1, "/dev/null", O_WRONLY);
           const rlimit address_space{limit, limit};
           ::setrlimit(RLIMIT_AS, &address_space);

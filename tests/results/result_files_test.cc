@@ -311,7 +311,8 @@ void ExpectHtmlAgreesWithTheReports(const Case& c, const OptionRun& run, const s
     std::erase(text, '\r');
     const std::string& copy = copies[static_cast<std::size_t>(n - 1)];
     const std::string pre = "<pre class=\"report\">";
-    EXPECT_EQ(text, Unescaped(copy.substr(copy.find(pre) + pre.size()))) << c.name << ", file " << n;
+    EXPECT_EQ(text, Unescaped(copy.substr(copy.find(pre) + pre.size())))
+        << c.name << ", file " << n;
   }
 }
 
@@ -513,8 +514,8 @@ TEST(ResultFilesTest, DataWarningsAreKeptInEveryFile) {
   };
   const std::vector<std::string> answers = {"0", "", "", "3", "1,1,1,1,1,1,1", "0,0,0,0,0,0,0", ""};
   for (const Warned& c : kCases) {
-    const OptionRun run = RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, c.inputs, answers,
-                                         {true, true, true});
+    const OptionRun run =
+        RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, c.inputs, answers, {true, true, true});
     EXPECT_EQ(0, run.status) << c.name;
     const std::string json = run.fake->files.Get("SAMPLALR.JSON");
     const std::string html = run.fake->files.Get("SAMPLALR.HTML");
@@ -529,10 +530,11 @@ TEST(ResultFilesTest, DataWarningsAreKeptInEveryFile) {
       EXPECT_EQ(" ", *(list - 1)) << c.name;
       continue;
     }
-    EXPECT_NE(std::string::npos, json.find("\"warnings\": [\n    {\n      \"stage\": \"" +
-                                           std::string(c.stage) + "\",\n      \"lines\": [" +
-                                           JsonString(c.line)))
-        << c.name << "\n" << json.substr(0, 1500);
+    EXPECT_NE(std::string::npos,
+              json.find("\"warnings\": [\n    {\n      \"stage\": \"" + std::string(c.stage) +
+                        "\",\n      \"lines\": [" + JsonString(c.line)))
+        << c.name << "\n"
+        << json.substr(0, 1500);
     const std::size_t box = html.find("<div class=\"warnings\" id=\"warnings\"");
     EXPECT_LT(box, html.find("<h2>")) << c.name;
     EXPECT_LT(html.find(XmlText(Trimmed(c.line)), box), html.find("</div>", box)) << c.name;
