@@ -550,6 +550,38 @@ TEST(ResultFilesTest, DataWarningsAreKeptInEveryFile) {
   }
 }
 
+// Texts whole where the reports cut them (noise names to 12 characters,
+// their levels to 6), and null for what a session that stopped at the
+// signal levels never read.
+TEST(ResultFilesTest, TextsWholeAndUnreadValuesNull) {
+  std::map<std::string, std::string> inputs = GoldenInputs("k7_plating_l4_graph");
+  std::string& par = inputs["SAMPLA.PAR"];
+  par.replace(par.find("HUMIDITY,8,2,DRY,WET"), 20, "HUMIDITY OF THE AIR,8,2,VERY DRY,WET");
+  par.replace(par.find("OPERATOR,8,2"), 12, "HUMIDITY OF THE BATH,8,2");
+  const std::vector<std::string> answers = {"0", "", "", "3", "1,1,1,1,1,1,1", "0,0,0,0,0,0,0", ""};
+  OptionRun run =
+      RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, inputs, answers, {false, true, true});
+  EXPECT_EQ(0, run.status);
+  const std::string json = run.fake->files.Get("SAMPLALR.JSON");
+  EXPECT_NE(std::string::npos, json.find("\"name\": \"HUMIDITY OF THE AIR\",\n        "
+                                         "\"column\": 8,\n        \"levels\": [\"VERY DRY\""))
+      << json.substr(0, 3000);
+  EXPECT_NE(std::string::npos, json.find("\"name\": \"HUMIDITY OF THE BATH\"")) << json;
+  EXPECT_NE(std::string::npos, json.find("\"labels\": [\"1Amp\", \"2Amp\", \"3Amp\"]"));
+  const std::string html = run.fake->files.Get("SAMPLALR.HTML");
+  EXPECT_NE(std::string::npos, html.find("<td>HUMIDITY OF THE BATH</td>"));
+  EXPECT_NE(std::string::npos, html.find("<td>VERY DRY, WET</td>"));
+
+  std::string& data = inputs["SAMPLA.DAT"];
+  data.replace(data.find("\n4\n"), 3, "\n0\n");  // R = 0 is refused
+  run = RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, inputs, answers, {false, true, true});
+  EXPECT_EQ(2, run.status);
+  const std::string stopped = run.fake->files.Get("SAMPLALR.JSON");
+  EXPECT_NE(std::string::npos, stopped.find("\"stage\": \"signal-levels\"")) << stopped;
+  EXPECT_NE(std::string::npos, stopped.find("\"levels\": null\n    },\n    \"repetitions\": null"))
+      << stopped;
+}
+
 // The session's time as the report header gives it, in both of the JSON's
 // forms: hours first, then minutes.
 TEST(ResultFilesTest, SessionTimeIsTheReportHeaders) {
