@@ -212,7 +212,7 @@ SessionResults RandomResults(FuzzedDataProvider& in) {
   r.characteristic = Text(in);
   r.beta_unit = Text(in);
   r.report_prefix = Text(in);
-  r.choice = in.ConsumeBool() ? 3 : 4;
+  r.choice = in.ConsumeBool() ? Analysis::kSnRatio : Analysis::kBeta;
   r.has_experiment = r.has_signal_levels = in.ConsumeBool();
   r.has_runs = r.has_anova = r.has_percent = in.ConsumeBool();
   r.has_pooling = r.has_optimum = in.ConsumeBool();

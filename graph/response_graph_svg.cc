@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "text/analysis_choice.h"
 #include "text/line.h"
 
 namespace {
@@ -87,9 +88,7 @@ class Svg {
   TextSink& out_;
 };
 
-std::string Quantity(const SessionResults& r) {
-  return r.choice == 4 ? "BETA SENSITIVITY (dB)" : "DYNAMIC S/N RATIO (dB)";
-}
+std::string Quantity(const SessionResults& r) { return NamesOf(r.choice).plot_title; }
 
 // The means a factor is drawn with: a pooled factor's own means, before
 // they were replaced by the overall mean, in grey.
@@ -136,8 +135,6 @@ std::string WarningNote(const SessionResults& r) {
 }
 
 }  // namespace
-
-std::string GraphFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "G.SVG"; }
 
 AxisTicks ChooseTicks(double low, double high) {
   if (!(low <= high)) std::swap(low, high);

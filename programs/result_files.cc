@@ -43,7 +43,7 @@ void WriteWhole(AnalysisSession& s, const std::string& name, std::unique_ptr<Out
   FileSink sink(file->get());
   write(sink);
   std::string reason;
-  if (!sink.Close(&reason)) s.stop.Stop(2, name + ": cannot write: " + reason);
+  if (!sink.Close(&reason)) s.stop.StopByError(name + ": cannot write: " + reason);
   file->reset();
 }
 
@@ -56,7 +56,7 @@ std::string ReportText(AnalysisSession& s, int n) {
   OutputFile* file = s.report_file[static_cast<std::size_t>(n)].get();
   if (file == nullptr || !file->ReadBack(&content, &reason)) {
     if (file == nullptr) reason = "the file is already closed";
-    s.stop.Stop(2, ReportFileName(s, n) + ": cannot read: " + reason);
+    s.stop.StopByError(ReportFileName(s, n) + ": cannot read: " + reason);
     return "";
   }
   return content;
@@ -64,11 +64,11 @@ std::string ReportText(AnalysisSession& s, int n) {
 
 }  // namespace
 
-void CompleteResultFiles(AnalysisSession& s, const char* stopped_in, int status) {
+void CompleteResultFiles(AnalysisSession& s, int status) {
   if (s.html_file == nullptr && s.json_file == nullptr) return;
   // The files hold every line handed on so far.
   FlushReportFiles(s);
-  RecordEnd(s, stopped_in, status);
+  RecordEnd(s, status);
   if (s.json_file != nullptr) {
     WriteWhole(s, JsonFileName(s), &s.json_file,
                [&s](TextSink& out) { WriteJsonResults(s.results, out); });

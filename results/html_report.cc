@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "text/analysis_choice.h"
 #include "text/line.h"
 
 namespace {
@@ -71,9 +72,7 @@ std::string Head(const std::vector<std::string>& names) {
   return row + "</tr>\n";
 }
 
-std::string Quantity(const SessionResults& r) {
-  return r.choice == 4 ? "beta sensitivity" : "dynamic S/N ratio";
-}
+std::string Quantity(const SessionResults& r) { return NamesOf(r.choice).quantity; }
 
 // A p-value with three significant digits ("0.0123", "2.5e-05").
 std::string PValueText(double p) {
@@ -155,8 +154,7 @@ void WriteRuns(TextSink& out, const SessionResults& r) {
   std::string h = "<h2>Results of the runs</h2>\n<table id=\"runs\">\n";
   std::vector<std::string> head = {"Run"};
   for (const FactorResult& f : r.factors) head.push_back(f.code);
-  head.insert(head.end(), {"Beta (" + Trimmed(r.beta_unit) + ")", "S/N (dB)"});
-  if (r.choice == 4) head.back() = "Beta (dB)";
+  head.insert(head.end(), {"Beta (" + Trimmed(r.beta_unit) + ")", NamesOf(r.choice).run_heading});
   h += Head(head);
   int number = 0;
   for (const RunResult& run : r.runs) {
@@ -244,17 +242,17 @@ void WriteComparison(TextSink& out, const SessionResults& r, const ComparisonRes
   const auto row = [&h](const std::string& name, const std::string& cells) {
     h += "<tr><th>" + Esc(name) + "</th>" + cells + "</tr>\n";
   };
-  const std::string unit = r.choice == 4 ? "" : " (dB)";
+  const std::string unit = NamesOf(r.choice).compared_unit;
   row("Nominal", TextCell(Trimmed(c.nominal_code)));
   row(c.optimum ? "Optimum" : "New settings", TextCell(Trimmed(c.settings_code)));
-  const std::string quantity = r.choice == 4 ? "Beta" : "S/N ratio";
+  const std::string quantity = NamesOf(r.choice).compared;
   row(quantity + " for nominal" + unit, NumberCell(Eight(c.nominal_value)));
   row(quantity + " for these settings" + unit, NumberCell(Eight(c.settings_value)));
   row("Range: the prediction \xC2\xB1 one standard deviation of the prediction error" + unit,
       "<td class=\"n\">" + Esc(Eight(c.range_low)) + " to " + Esc(Eight(c.range_high)) + "</td>");
   row("Improvement" + unit, NumberCell(Eight(c.improvement)));
   row("Improvement as a ratio", NumberCell(Eight(c.ratio)));
-  row(r.choice == 4 ? "Mean beta" : "Mean S/N ratio (dB)", NumberCell(Eight(c.mean)));
+  row(NamesOf(r.choice).mean_heading, NumberCell(Eight(c.mean)));
   std::string readings;
   for (const float v : c.verification) readings += (readings.empty() ? "" : " ") + Eight(v);
   row("Random verification readings (simulated inside the prediction range, not measured)",

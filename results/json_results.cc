@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "text/analysis_choice.h"
+
 namespace {
 
 // Writes a document with two blanks of indent per level, members of an
@@ -178,8 +180,8 @@ void WriteWarnings(Json& j, const SessionResults& r) {
 void WriteAnalysis(Json& j, const SessionResults& r) {
   j.Key("analysis");
   j.Open('{');
-  j.Integer("choice", r.choice);
-  j.Text("name", r.choice == 4 ? "beta sensitivity" : "dynamic S/N ratio");
+  j.Integer("choice", static_cast<int>(r.choice));
+  j.Text("name", NamesOf(r.choice).quantity);
   j.Text("unit", "dB");
   j.Close('}');
 }
@@ -413,7 +415,7 @@ void WriteComparisons(Json& j, const SessionResults& r) {
     j.Value(Integers(c.settings));
     j.Text("nominal_code", Trimmed(c.nominal_code));
     j.Text("settings_code", Trimmed(c.settings_code));
-    j.Text("unit", r.choice == 4 ? "beta" : "dB");
+    j.Text("unit", NamesOf(r.choice).comparison_unit);
     j.Number("nominal_db", c.nominal_db);
     j.Number("settings_db", c.settings_db);
     PrintedOrNote(j, "predicted_nominal", c.nominal_value);

@@ -118,7 +118,7 @@ struct Case {
 
 SessionResults MakeResults(const Case& c) {
   SessionResults r;
-  r.choice = 3;
+  r.choice = Analysis::kSnRatio;
   r.title = "PLATING";
   r.characteristic = "THICKNESS";
   r.overall_mean = c.ovmean;
@@ -221,7 +221,7 @@ TEST(ResponseGraphSvgTest, TextsFitThePictureWhoseSizeDependsOnlyOnTheFactors) {
   r.factors[2].level = {std::string(311, 'L'), "HIGH"};
   r.factors[3].name = std::string(5000, 'N') + " AND MORE";
   r.warnings = {{"reduce-runs", {" WARNING --  1 MORE ITEMS IN X.DAT AFTER THE LAST READING "}}};
-  r.choice = 4;
+  r.choice = Analysis::kBeta;
   const std::string svg = ResponseGraphSvg(r);
   // Whole where they fit, on two title lines that join to the title.
   const std::vector<std::string> title = Texts(svg, "title");
