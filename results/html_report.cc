@@ -29,7 +29,8 @@ table.comparison td { white-space: nowrap; }
 tr.pooled td { color: #666; background: #f6f6f6; }
 .stop { border: 2px solid #b00; padding: 0.5em 1em; background: #fff4f4; }
 .warnings { border: 3px solid #c60; padding: 0.5em 1em; background: #fff3e0; margin: 1em 0; }
-.warnings pre { white-space: pre-wrap; font-weight: bold; }
+.warnings pre { white-space: pre-wrap; font-weight: bold; font-size: 1em; }
+code { white-space: nowrap; }
 figure { margin: 1em 0; }
 figure svg { max-width: 100%; height: auto; }
 pre { font-size: 0.8em; overflow-x: auto; background: #f8f8f8; padding: 0.5em; }
@@ -349,8 +350,8 @@ void WriteHtmlReport(const SessionResults& r, const HtmlParts& parts, TextSink& 
   WriteStop(out, r);
   out.Write(
       "<p class=\"note\">The numbers on this page are those the report files print, cut to the "
-      "digits shown as the reports cut them; the JSON results (option --json) hold them in "
-      "full.</p>\n");
+      "digits shown as the reports cut them; the JSON results (option <code>--json</code>) hold "
+      "them in full.</p>\n");
   if (r.has_experiment) WriteExperiment(out, r);
   if (r.has_runs) WriteRuns(out, r);
   if (r.has_anova) WriteAnova(out, r);
