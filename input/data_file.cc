@@ -144,8 +144,11 @@ void ReadSignalLevels(AnalysisSession& s) {
   if (static_cast<double>(kd) != s.K) {
     s.console.End();
     s.console.End();
-    s.console.Text(" THE NUMBER SIGNAL LEVELS IN .PAR FILE AND .DAT FILE").End();
-    s.console.Text(" DO NOT MATCH ============>  WARNING <==============").End();
+    WarningResult warning;
+    warning.lines = {" THE NUMBER SIGNAL LEVELS IN .PAR FILE AND .DAT FILE",
+                     " DO NOT MATCH ============>  WARNING <=============="};
+    for (const std::string& line : warning.lines) s.console.Text(line).End();
+    s.warnings.push_back(std::move(warning));
     s.K = SaturatedInt(kd);
     s.SIGNAME = s.DATATITLE;
     s.signal_name = s.characteristic;
@@ -193,10 +196,12 @@ void WarnOfItemsAfterReadings(AnalysisSession& s, ItemReader& reader) {
     if (!item.text.empty()) counted = items;
   }
   if (counted == 0) return;
-  s.console.Text(" WARNING -- ")
-      .Text(PlainText(static_cast<float>(counted)))
-      .Text(" MORE ITEMS IN ")
-      .Text(reader.file_name())
-      .Text(" AFTER THE LAST READING; CHECK FOR AN EXTRA OR A MISSING READING ")
-      .End();
+  const std::string line = " WARNING -- " + PlainText(static_cast<float>(counted)) +
+                           " MORE ITEMS IN " + reader.file_name() +
+                           " AFTER THE LAST READING; CHECK FOR AN EXTRA OR A MISSING READING ";
+  s.console.Text(line).End();
+  s.items_after_readings.push_back(line);
+  WarningResult warning;
+  warning.lines = {line};
+  s.warnings.push_back(std::move(warning));
 }

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    " [--help | --version | [--svg] [--html] [--json] [--ascii] [--confirm NAME]]\n";
+    " [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm NAME]]\n";
 
 // The options of a session: files added to the report files, the graph's
 // ASCII dots, and the confirmation file.
@@ -119,7 +119,7 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
   Options options;
   if (argc > 1 && !ReadOptions(argc, argv, &options)) {
     const std::string_view option = argv[1];
-    if (argc == 2 && option == "--help") {
+    if (argc == 2 && (option == "--help" || option == "-h")) {
       return WriteToStream(kStandardOutput, HelpText(variant)) ? kExitNormal : kExitError;
     }
     if (argc == 2 && option == "--version") {

@@ -125,6 +125,10 @@ TEST(ConfirmationCheckTest, ItemsAfterTheLastReadingAreNamedAndTheCheckIsMade) {
   // Once the signal levels are known, before the runs are read.
   EXPECT_LT(transcript.find(" SIGNAL LEVEL( 4 )"), at);
   EXPECT_GT(transcript.find("EXPT NO. =  1"), at);
+  // Again at the end, on screen with the list of report files.
+  EXPECT_NE(std::string::npos, transcript.find(warning + " YOUR OUTPUT FILES ARE :- \n"));
+  ASSERT_EQ(1u, run.session->warnings.size());
+  EXPECT_EQ("confirmation-run", run.session->warnings[0].stage);
 }
 
 // A fault of the confirmation file: the one line that ends the session

@@ -644,8 +644,9 @@ ProgramRun RunKestrel(const char* argument) {
 TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun help = RunKestrel("--help");
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [--help | --version | [--svg] [--html] [--json] "
-                                   "[--ascii] [--confirm NAME]]\r\n"))
+  EXPECT_EQ(help.terminal, RunKestrel("-h").terminal);
+  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [-h | --help | --version | [--svg] [--html] "
+                                   "[--json] [--ascii] [--confirm NAME]]\r\n"))
       << help.terminal;
   EXPECT_NE(std::string::npos, help.terminal.find("With --ascii the response graph is drawn"));
   EXPECT_NE(std::string::npos,
@@ -666,7 +667,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun bogus = RunKestrel("--bogus");
   EXPECT_EQ(2, bogus.status);
   EXPECT_EQ(
-      "usage: kestrel [--help | --version | [--svg] [--html] [--json] [--ascii] [--confirm "
+      "usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm "
       "NAME]]\n",
       bogus.errors);
   EXPECT_EQ("", bogus.terminal);
