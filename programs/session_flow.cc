@@ -48,7 +48,8 @@ const Stage kStages[] = {
     {"response-graph", ShowResponseGraph},
     {"show-reports", ShowReportFiles},
     {"settings", RunSettingsDialogue},
-    {"confirmation", CheckConfirmationRun},
+    {"confirmation", CheckConfirmationRun, RecordConfirmation},
+    {"confirmation-plot", RedrawResponseGraphFile},
     {"end", EndSession},
 };
 
@@ -128,6 +129,10 @@ void ShowResponseGraph(AnalysisSession& s) {
   WriteResponseGraphFile(s);
   if (s.NOGRAPH) return;
   DrawResponseGraph(s);
+}
+
+void RedrawResponseGraphFile(AnalysisSession& s) {
+  if (s.results.has_confirmation) WriteResponseGraphFile(s);
 }
 
 void EndSession(AnalysisSession& s) {

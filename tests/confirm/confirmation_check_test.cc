@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "results/json_results.h"
 #include "tests/support/confirmation_cases.h"
 #include "tests/support/option_session.h"
 
@@ -57,6 +58,15 @@ TEST(ConfirmationCheckTest, VerdictsOfConfirmationFiles) {
     EXPECT_EQ(check.inside ? kAgrees : kDisagrees, block[verdict_line]);
     EXPECT_TRUE(block[verdict_line - 1].starts_with(" OBSERVED - PREDICTED (IN dB) = "))
         << block[verdict_line - 1];
+    // The same verdict in the result files.
+    const std::string prefix = run.session->REPORTPREFIX;
+    EXPECT_NE(std::string::npos,
+              run.fake->files.Get(prefix + "R.JSON")
+                  .find(check.inside ? "\"inside\": true" : "\"inside\": false"));
+    EXPECT_NE(std::string::npos,
+              run.fake->files.Get(prefix + "R.HTML")
+                  .find(check.inside ? "The confirmation run agrees with the prediction."
+                                     : "The confirmation run does not agree with the prediction"));
   }
 }
 
@@ -229,6 +239,67 @@ TEST(ConfirmationCheckTest, FaultsEndTheSessionWithOneLine) {
         break;
     }
   }
+}
+
+// The check in the result files: the JSON's confirmation object with the
+// session's values, the HTML's section above the comparisons, the plot's
+// marks; null and a line when the session ended before the check; nothing
+// without the option.
+TEST(ConfirmationCheckTest, ResultFilesHoldTheCheck) {
+  const Experiment e = KestrelSeven();
+  std::map<std::string, std::string> inputs = e.inputs;
+  inputs["SAMPLA.CNF"] = ReadSourceFile(kSampleFile);
+  SessionOptions options;
+  options.svg = options.html = options.json = true;
+  options.confirm = "SAMPLA.CNF";
+  const auto run = [&](const std::vector<std::string>& answers, const SessionOptions& o) {
+    return RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, inputs, answers, o);
+  };
+  const OptionRun checked = run({"0", "", "", "3", e.nominal, "1,1,2,2,1,2,2", e.end}, options);
+  ASSERT_EQ(0, checked.status) << checked.session->stop.message;
+  const ConfirmationCheck& c = checked.session->confirmation;
+  const std::string json = checked.fake->files.Get("SAMPLALR.JSON");
+  for (const std::string& member : std::vector<std::string>{
+           "\"confirmation\": {", "\"file\": \"SAMPLA.CNF\"", "\"settings\": [1, 1, 2, 1, 1, 2, 1]",
+           "\"readings_per_level\": 4", "[2.53, 2.38, 2.47, 2.34]",
+           "\"beta\": " + JsonNumber(c.beta), "\"error_variance\": " + JsonNumber(c.errvar),
+           "\"observed_db\": " + JsonNumber(c.observed_db),
+           "\"predicted_db\": " + JsonNumber(c.predicted_db),
+           "\"range\": [" + JsonNumber(c.range_low) + ", " + JsonNumber(c.range_high) + "]",
+           "\"inside\": true", "\"distance_db\": " + JsonNumber(c.distance_db)}) {
+    EXPECT_NE(std::string::npos, json.find(member)) << member;
+  }
+  const std::string html = checked.fake->files.Get("SAMPLALR.HTML");
+  const std::size_t section = html.find("<h2>Confirmation run</h2>");
+  ASSERT_NE(std::string::npos, section);
+  EXPECT_LT(section, html.find("<h2>Settings compared"));
+  EXPECT_NE(std::string::npos, html.find("<td class=\"n\">29.2514 to 31.0432</td>", section));
+  EXPECT_NE(std::string::npos,
+            html.find("The confirmation run agrees with the prediction.", section));
+  // The picture file, written again after the check, and the page's copy.
+  const std::string svg = checked.fake->files.Get("SAMPLALG.SVG");
+  for (const std::string* picture : {&svg, &html}) {
+    EXPECT_NE(std::string::npos, picture->find("<polygon class=\"observed\""));
+    EXPECT_NE(std::string::npos, picture->find("<circle class=\"predicted\""));
+  }
+  // Eight panels in the width of seven, so that printed texts keep their size.
+  EXPECT_NE(std::string::npos,
+            svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"1090\""));
+
+  const OptionRun cut = run({"0", "", "", "3", e.nominal}, options);
+  EXPECT_EQ(2, cut.status);
+  EXPECT_NE(std::string::npos, cut.fake->files.Get("SAMPLALR.JSON").find("\"confirmation\": null"));
+  EXPECT_NE(std::string::npos,
+            cut.fake->files.Get("SAMPLALR.HTML")
+                .find("The session ended before the confirmation run was checked."));
+  EXPECT_EQ(std::string::npos, cut.fake->files.Get("SAMPLALG.SVG").find("class=\"observed\""));
+
+  SessionOptions without = options;
+  without.confirm.clear();
+  const OptionRun plain = run({"0", "", "", "3", e.nominal, e.end}, without);
+  EXPECT_EQ(0, plain.status);
+  EXPECT_EQ(std::string::npos, plain.fake->files.Get("SAMPLALR.JSON").find("confirmation"));
+  EXPECT_EQ(std::string::npos, plain.fake->files.Get("SAMPLALR.HTML").find("Confirmation run"));
 }
 
 }  // namespace

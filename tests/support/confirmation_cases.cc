@@ -40,6 +40,7 @@ OptionRun RunConfirmation(const Experiment& e, int snchoice, const std::string& 
   answers.insert(answers.end(), settings.begin(), settings.end());
   answers.push_back(e.end);
   SessionOptions options;
+  options.html = options.json = true;
   options.confirm = "T.CNF";
   return RunWithOptions(*e.variant, {2001, 3, 15, 14, 5, 30}, inputs, answers, options);
 }

@@ -31,8 +31,9 @@ Experiment HarrierFour();
 Experiment HarrierFive();
 Experiment HarrierFiveSixLevels();
 
-/// Runs |e| with --confirm T.CNF holding |file|, analysed by |snchoice|,
-/// with |settings| answered between the nominal and the end answer.
+/// Runs |e| with --confirm T.CNF holding |file| and with --html and
+/// --json, analysed by |snchoice|, with |settings| answered between the
+/// nominal and the end answer.
 OptionRun RunConfirmation(const Experiment& e, int snchoice, const std::string& file,
                           const std::vector<std::string>& settings = {});
 
