@@ -74,7 +74,7 @@ std::string HelpText(const ProgramVariant& variant) {
          "file NAME of the current directory holds its settings (one level, 1 or 2,\n"
          "a factor), its number of readings at each signal level and the readings;\n"
          "their S/N ratio (or beta) is compared with the range predicted for the\n"
-         "settings.\n"
+         "settings, on the console and in the files of --html, --json and --svg.\n"
          "\n" +
          SamplesHelp(name, nominal, end);
 }
