@@ -3,50 +3,118 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "graph/response_graph_svg.h"
 #include "programs/record_results.h"
+#include "programs/session_flow.h"
 #include "report/report_files.h"
 #include "results/html_report.h"
 #include "results/json_results.h"
 
 namespace {
 
-// Writes |content| to |*file| and closes it; the file is let go either way.
-void WriteWhole(AnalysisSession& s, const std::string& name, std::unique_ptr<OutputFile>* file,
-                const std::string& content) {
+// Sets the first failure of the result files.
+void Fail(AnalysisSession& s, std::string line, std::string* failure) {
+  if (!failure->empty()) return;
+  *failure = std::move(line);
+  // Recorded as the session's stop when it had none, so that the JSON
+  // results say why the status is 2.
+  s.stop.Stop(kExitError, *failure);
+}
+
+// The file |name| written whole with |content| under a fresh name, or null
+// (with |*failure| set) when it cannot be: then no fresh file is left.
+std::unique_ptr<ReplacementFile> WriteFresh(AnalysisSession& s, const std::string& name,
+                                            std::string_view content, std::string* failure) {
   std::string reason;
-  if (!(*file)->Write(content, &reason) || !(*file)->Close(&reason)) {
-    s.stop.Stop(2, name + ": cannot write: " + reason);
+  std::unique_ptr<ReplacementFile> fresh =
+      CurrentPlatform().files->CreateReplacement(name, &reason);
+  if (fresh == nullptr) {
+    Fail(s, name + ": cannot create: " + reason, failure);
+    return nullptr;
   }
-  file->reset();
+  if (!fresh->file()->Write(content, &reason) || !fresh->file()->Flush(&reason)) {
+    Fail(s, name + ": cannot write: " + reason, failure);
+    return nullptr;
+  }
+  return fresh;
+}
+
+// Gives |fresh| (when there is one) the name |name| in place of the file
+// |*held| holds, and lets go of that file either way.
+void Commit(AnalysisSession& s, const std::string& name, std::unique_ptr<ReplacementFile> fresh,
+            std::unique_ptr<OutputFile>* held, std::string* failure) {
+  std::string reason;
+  if (fresh != nullptr && !fresh->Commit(held, &reason)) {
+    Fail(s, name + ": cannot write: " + reason, failure);
+  }
+  held->reset();
 }
 
 }  // namespace
 
-void CompleteResultFiles(AnalysisSession& s, const char* stopped_in, int status) {
-  if (s.html_file == nullptr && s.json_file == nullptr) return;
-  // The copies of the reports' text hold every line handed on so far.
-  FlushReportFiles(s);
-  RecordEnd(s, stopped_in, status);
-  if (s.json_file != nullptr) {
-    WriteWhole(s, JsonFileName(s), &s.json_file, JsonResults(s.results));
-  }
-  if (s.html_file != nullptr) {
-    const std::string picture = s.results.has_optimum ? ResponseGraphSvg(s.results) : "";
-    WriteWhole(s, HtmlFileName(s), &s.html_file, HtmlReport(s.results, picture));
+void ChooseResponseGraphFile(AnalysisSession& s) {
+  if (s.option_files && s.svg_option && !s.stop.stopped() && s.results.has_optimum) {
+    s.graph_file = GraphFileName(s);
   }
 }
 
-void WriteResponseGraphFile(AnalysisSession& s) {
-  if (!s.svg_option || s.stop.stopped() || !s.results.has_optimum) return;
-  const std::string name = GraphFileName(s);
-  std::unique_ptr<OutputFile> file = CreateOutputFile(s, name);
-  if (file == nullptr) return;
-  std::string reason;
-  if (!file->Write(ResponseGraphSvg(s.results), &reason) || !file->Close(&reason)) {
-    s.stop.Stop(2, name + ": cannot write: " + reason);
-    return;
+int EndStatus(const AnalysisSession& s, bool failed) {
+  const int signal = CurrentPlatform().console->PendingSignal();
+  if (signal != 0) return kExitSignal + signal;
+  if (failed) return kExitError;
+  return s.stop.stopped() ? s.stop.status : kExitNormal;
+}
+
+int CompleteResultFiles(AnalysisSession& s, const char* stopped_in, std::string* failure) {
+  const bool html_option = s.option_files && s.html_option;
+  const bool json_option = s.option_files && s.json_option;
+  // The picture says no status: it takes its place at once.
+  if (s.option_files && s.svg_option) {
+    std::unique_ptr<ReplacementFile> svg;
+    if (!s.graph_file.empty()) {
+      svg = WriteFresh(s, s.graph_file, ResponseGraphSvg(s.results), failure);
+    }
+    Commit(s, GraphFileName(s), std::move(svg), &s.svg_file, failure);
   }
-  s.graph_file = name;
+  if (!html_option && !json_option) return EndStatus(s, !failure->empty());
+  std::unique_ptr<ReplacementFile> html;
+  std::unique_ptr<ReplacementFile> json;
+  int status = EndStatus(s, !failure->empty());
+  int written = status;
+  // The status changes twice at most: a failure makes it 2, and a signal's
+  // status, once it has come, is final.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    written = status;
+    RecordEnd(s, stopped_in, status);
+    if (html_option) {
+      const std::string picture = s.results.has_optimum ? ResponseGraphSvg(s.results) : "";
+      html = WriteFresh(s, HtmlFileName(s), HtmlReport(s.results, picture), failure);
+    }
+    if (json_option) {
+      json = WriteFresh(s, JsonFileName(s), JsonResults(s.results), failure);
+    }
+    status = EndStatus(s, !failure->empty());
+    if (status == written) break;
+  }
+  status = written;
+  // From here on the status is the one the files say: a signal that comes
+  // later comes after the session's end. Only a file that cannot take its
+  // place still changes it, to 2; the data, placed last, then says so.
+  s.status_told = true;
+  const auto place = [&](const std::string& name, std::unique_ptr<ReplacementFile> fresh,
+                         std::unique_ptr<OutputFile>* held) {
+    const bool failed_before = !failure->empty();
+    Commit(s, name, std::move(fresh), held, failure);
+    const bool failed_now = !failed_before && !failure->empty();
+    if (failed_now && status < kExitSignal) status = kExitError;
+    return failed_now;
+  };
+  if (place(HtmlFileName(s), std::move(html), &s.html_file) && json != nullptr) {
+    RecordEnd(s, stopped_in, status);
+    json = WriteFresh(s, JsonFileName(s), JsonResults(s.results), failure);
+  }
+  place(JsonFileName(s), std::move(json), &s.json_file);
+  return status;
 }

@@ -120,7 +120,7 @@ void WriteTableHeads(AnalysisSession& s) {
 }
 
 void ShowResponseGraph(AnalysisSession& s) {
-  WriteResponseGraphFile(s);
+  ChooseResponseGraphFile(s);
   if (s.NOGRAPH) return;
   DrawResponseGraph(s);
 }
@@ -172,13 +172,6 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   }
   Console* console = CurrentPlatform().console;
   Guarded(s, [&] {
-    const int pending = console->PendingSignal();
-    const int status = pending != 0 && !s.stop.stopped() ? kExitSignal + pending
-                       : s.stop.stopped()                ? s.stop.status
-                                                         : kExitNormal;
-    CompleteResultFiles(s, stopped_in, status);
-  });
-  Guarded(s, [&] {
     s.console.Flush();
     CloseReportFiles(s);
   });
@@ -194,12 +187,31 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   // so that a session whose output is hidden still says why it ended.
   console->WriteError(ShownAsText(s.stop.lines));
   if (!message.empty()) console->WriteError(message + "\n");
+  // The result files come last, once every report file is closed, so that
+  // they say the status the session ends with.
+  std::string failure;
+  int status = kExitError;
+  bool out_of_memory = false;
+  try {
+    status = CompleteResultFiles(s, stopped_in, &failure);
+  } catch (const std::bad_alloc&) {
+    // The fresh files are gone with their objects; the earlier ones stay.
+    out_of_memory = true;
+    if (failure.empty()) failure = kOutOfMemory;
+  }
+  if (!failure.empty()) {
+    console->Write(failure + "\n");
+    console->WriteError(failure + "\n");
+  }
+  if (s.status_told && !out_of_memory) return status;
+  if (!failure.empty()) s.stop.Stop(kExitError, failure);
   // A signal that came while the files were being closed still ends the
   // session by that signal.
   const int signal = console->PendingSignal();
   if (signal != 0 && (!s.stop.stopped() || s.stop.status < kExitSignal)) {
     return kExitSignal + signal;
   }
+  if (!failure.empty()) return kExitError;
   return s.stop.stopped() ? s.stop.status : kExitNormal;
 }
 

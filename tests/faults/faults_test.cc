@@ -382,17 +382,19 @@ long long MillisOf(const std::function<void()>& work) {
       .count();
 }
 
-// The time a 100 MB line may take; the sanitizers slow every byte down.
+// The time a line of nearly 64 MiB may take; the sanitizers slow every byte
+// down.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long long kSecondsPerHugeLine = 30;
 #else
 constexpr long long kSecondsPerHugeLine = 10;
 #endif
 
-TEST(InputFileFaultTest, HundredMegabyteLineIsReadInBoundedTime) {
+TEST(InputFileFaultTest, LineNearTheInputBoundIsReadInBoundedTime) {
   const std::string par = ReadSourceFile("samples/SAMPLA.PAR");
   const std::size_t second_line = par.find('\n') + 1;
-  const std::size_t kHuge = 100u << 20;
+  // Just under the bound of an input file, which the fakes keep too.
+  const std::size_t kHuge = (64u << 20) - par.size() - 2;
   struct Case {
     char fill;         // the line put in front of the one that holds NF:
     std::size_t size;  // |size| times |fill|
@@ -400,11 +402,11 @@ TEST(InputFileFaultTest, HundredMegabyteLineIsReadInBoundedTime) {
     std::string last;  // the console's last line
   };
   const Case kCases[] = {
-      // A 100 MB item where the count of control factors belongs.
+      // A 64 MiB item where the count of control factors belongs.
       {'A', kHuge, kExitError,
        "SAMPLA.PAR:2: '" + std::string(40, 'A') +
            "...' is not a number; expected the number of control factors"},
-      // A 100 MB number: too large for single precision.
+      // A 64 MiB number: too large for single precision.
       {'9', kHuge, kExitError,
        "SAMPLA.PAR:2: '" + std::string(40, '9') +
            "...' is not a number; expected the number of control factors"},
