@@ -277,8 +277,9 @@ class DirectoryFiles : public Files {
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
         !LiesInFolder(handle, FolderFinalPath(), name)) {
       // Made through a link that leads elsewhere: not left there.
-      if (opened->made) RemoveOpen(handle);
+      const std::wstring made_at = opened->made ? FinalPath(handle) : std::wstring();
       opened->file.reset();
+      if (!made_at.empty()) RemoveIfSame(made_at, opened->identity);
       return FileFault::kLink;
     }
     return FileFault::kNone;
@@ -300,26 +301,13 @@ class DirectoryFiles : public Files {
     return false;
   }
 
+  // The held handle cannot remove the file: the right to would keep other
+  // programs from reading it while it is held. The file is let go and then
+  // removed by a handle that shares nothing, which another session that
+  // took it meanwhile keeps from opening.
   void Discard(const std::string& name, OpenedOutput* opened) override {
-    const HANDLE handle = opened->file != nullptr ? HandleOf(*opened) : INVALID_HANDLE_VALUE;
-    if (handle != INVALID_HANDLE_VALUE) {
-      // Removed through the handle that holds it, whatever its name now.
-      RemoveOpen(handle);
-    } else if (std::wstring path; WideFromUtf8(PathOf(name), &path)) {
-      // Closed already (a rename that failed): removed only when no one
-      // else has it open and the name still leads to it.
-      const HANDLE again = ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-      if (again != INVALID_HANDLE_VALUE) {
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (::GetFileInformationByHandle(again, &info) != 0 &&
-            IdentityOf(info) == opened->identity) {
-          RemoveOpen(again);
-        }
-        ::CloseHandle(again);
-      }
-    }
     opened->file.reset();
+    if (std::wstring path; WideFromUtf8(PathOf(name), &path)) RemoveIfSame(path, opened->identity);
   }
 
   bool Rename(const std::string& from, OpenedOutput* source, const std::string& to,
@@ -381,8 +369,8 @@ class DirectoryFiles : public Files {
   }
 
   // Opens |name| to be written and read back, as it stands (a link itself),
-  // holding it (no write sharing), as |mode| says; a file this open makes
-  // (|*made|) can be removed through its handle.
+  // holding it (no write sharing), as |mode| says; |*made| tells whether
+  // this open made it.
   FileFault OpenForWriting(const std::string& name, OpenMode mode, HANDLE* handle, bool* made,
                            std::string* reason) const {
     constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
@@ -395,8 +383,7 @@ class DirectoryFiles : public Files {
         if (disposition == CREATE_NEW && mode == OpenMode::kOpenExisting) continue;
         DWORD error = 0;
         *made = disposition == CREATE_NEW;
-        const DWORD access = *made ? kAccess | DELETE : kAccess;
-        const FileFault fault = Open(name, access, FILE_SHARE_READ, disposition,
+        const FileFault fault = Open(name, kAccess, FILE_SHARE_READ, disposition,
                                      FILE_FLAG_OPEN_REPARSE_POINT, handle, reason, &error);
         if (fault == FileFault::kNone) return fault;
         if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
@@ -429,11 +416,18 @@ class DirectoryFiles : public Files {
     ::CloseHandle(handle);
   }
 
-  // Marks the file open as |handle| (with the right to delete it) to be
-  // removed once its last handle is closed.
-  static void RemoveOpen(HANDLE handle) {
-    FILE_DISPOSITION_INFO remove{TRUE};
-    ::SetFileInformationByHandle(handle, FileDispositionInfo, &remove, sizeof remove);
+  // Removes the file |path| when it is the file |identity| and no one has
+  // it open.
+  static void RemoveIfSame(const std::wstring& path, const FileIdentity& identity) {
+    const HANDLE handle = ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(handle, &info) != 0 && IdentityOf(info) == identity) {
+      FILE_DISPOSITION_INFO remove{TRUE};
+      ::SetFileInformationByHandle(handle, FileDispositionInfo, &remove, sizeof remove);
+    }
+    ::CloseHandle(handle);
   }
 
   // The final path of this folder ("\\?\C:\WORK"), or empty when the system

@@ -52,6 +52,13 @@ void Commit(AnalysisSession& s, const std::string& name, std::unique_ptr<Replace
   held->reset();
 }
 
+// The stage to record for a session that ends with |status|: a signal that
+// came once every stage had run ended it in the last one.
+const char* StageOf(const char* stopped_in, int status) {
+  if (stopped_in == nullptr && status >= kExitSignal) return SessionStages().back().name;
+  return stopped_in;
+}
+
 }  // namespace
 
 void ChooseResponseGraphFile(AnalysisSession& s) {
@@ -87,7 +94,7 @@ int CompleteResultFiles(AnalysisSession& s, const char* stopped_in, std::string*
   // status, once it has come, is final.
   for (int attempt = 0; attempt < 3; ++attempt) {
     written = status;
-    RecordEnd(s, stopped_in, status);
+    RecordEnd(s, StageOf(stopped_in, status), status);
     if (html_option) {
       const std::string picture = s.results.has_optimum ? ResponseGraphSvg(s.results) : "";
       html = WriteFresh(s, HtmlFileName(s), HtmlReport(s.results, picture), failure);
@@ -112,7 +119,7 @@ int CompleteResultFiles(AnalysisSession& s, const char* stopped_in, std::string*
     return failed_now;
   };
   if (place(HtmlFileName(s), std::move(html), &s.html_file) && json != nullptr) {
-    RecordEnd(s, stopped_in, status);
+    RecordEnd(s, StageOf(stopped_in, status), status);
     json = WriteFresh(s, JsonFileName(s), JsonResults(s.results), failure);
   }
   place(JsonFileName(s), std::move(json), &s.json_file);

@@ -93,13 +93,14 @@ void ExpectWritesReachTheName(const ScratchFolder& folder, const std::string& na
   EXPECT_EQ("THE HOLDER'S REPORT\r\n", folder.Get(name));
 }
 
-// Exactly one of |first| and |second| holds |name|, the other was told the
-// file is in use; what the holder writes reaches the file under its name.
+// Exactly one of |first| and |second| holds |name| (the last of its set),
+// the other was told the file is in use; what the holder writes reaches the
+// file under its name.
 void ExpectOneHolderWritingUnderTheName(const ScratchFolder& folder, const std::string& name,
                                         Attempt& first, Attempt& second) {
   ASSERT_NE(first.created, second.created) << first.err << " / " << second.err;
   EXPECT_EQ(kHeldElsewhere, (first.created ? second : first).err);
-  ExpectWritesReachTheName(folder, name, *(first.created ? first : second).files.front());
+  ExpectWritesReachTheName(folder, name, *(first.created ? first : second).files.back());
 }
 
 // The race of two sessions over a file that neither finds: the first makes

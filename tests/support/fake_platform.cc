@@ -127,6 +127,7 @@ FileFault MemoryFiles::ReadWhole(const std::string& name, std::size_t limit, std
 
 FileFault MemoryFiles::OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
                                   std::string* reason) {
+  if (on_open_) on_open_(name);
   if (fail_create_.count(FailureName(name)) != 0) {
     *reason = "Permission denied";
     return FileFault::kSystem;
@@ -181,6 +182,7 @@ bool MemoryFiles::Rename(const std::string& from, OpenedOutput* /*source*/, cons
   }
   files_[to] = found->second;
   files_.erase(from);
+  if (on_rename_) on_rename_(to);
   return true;
 }
 

@@ -111,6 +111,10 @@ class MemoryFiles : public Files {
   void FailWritesAfter(const std::string& name, std::size_t bytes) { fail_after_[name] = bytes; }
   /// Calls |hook| whenever an output file is closed.
   void OnClose(std::function<void()> hook) { on_close_ = std::move(hook); }
+  /// Calls |hook| with the name of every output file opened, and of every
+  /// name a file is renamed to.
+  void OnOpen(std::function<void(const std::string&)> hook) { on_open_ = std::move(hook); }
+  void OnRename(std::function<void(const std::string&)> hook) { on_rename_ = std::move(hook); }
 
   FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
                       FileIdentity* identity, std::string* reason) override;
@@ -137,6 +141,8 @@ class MemoryFiles : public Files {
   std::set<std::string> fail_close_;
   std::map<std::string, std::size_t> fail_after_;
   std::function<void()> on_close_;
+  std::function<void(const std::string&)> on_open_;
+  std::function<void(const std::string&)> on_rename_;
 };
 
 /// Installs the fakes for the lifetime of the object and restores the
