@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "graph/response_graph_svg.h"
+#include "graph/response_graph_svg.h"  // ResponseGraphSvg
 #include "programs/record_results.h"
 #include "programs/session_flow.h"
 #include "report/report_files.h"
@@ -20,7 +20,7 @@ void Fail(AnalysisSession& s, std::string line, std::string* failure) {
   *failure = std::move(line);
   // Recorded as the session's stop when it had none, so that the JSON
   // results say why the status is 2.
-  s.stop.Stop(kExitError, *failure);
+  s.stop.StopByError(*failure);
 }
 
 // The file |name| written whole with |content| under a fresh name, or null
@@ -52,11 +52,13 @@ void Commit(AnalysisSession& s, const std::string& name, std::unique_ptr<Replace
   held->reset();
 }
 
-// The stage to record for a session that ends with |status|: a signal that
-// came once every stage had run ended it in the last one.
-const char* StageOf(const char* stopped_in, int status) {
-  if (stopped_in == nullptr && status >= kExitSignal) return SessionStages().back().name;
-  return stopped_in;
+// Records how the session ends with |status|: a signal that came once
+// every stage had run ended it in the last one.
+void RecordEndWith(AnalysisSession& s, int status) {
+  RecordEnd(s, status);
+  if (s.results.stop_stage.empty() && status >= kExitSignal) {
+    s.results.stop_stage = SessionStages().back().name;
+  }
 }
 
 }  // namespace
@@ -74,7 +76,7 @@ int EndStatus(const AnalysisSession& s, bool failed) {
   return s.stop.stopped() ? s.stop.status : kExitNormal;
 }
 
-int CompleteResultFiles(AnalysisSession& s, const char* stopped_in, std::string* failure) {
+int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
   const bool html_option = s.option_files && s.html_option;
   const bool json_option = s.option_files && s.json_option;
   // The picture says no status: it takes its place at once.
@@ -94,7 +96,7 @@ int CompleteResultFiles(AnalysisSession& s, const char* stopped_in, std::string*
   // status, once it has come, is final.
   for (int attempt = 0; attempt < 3; ++attempt) {
     written = status;
-    RecordEnd(s, StageOf(stopped_in, status), status);
+    RecordEndWith(s, status);
     if (html_option) {
       const std::string picture = s.results.has_optimum ? ResponseGraphSvg(s.results) : "";
       html = WriteFresh(s, HtmlFileName(s), HtmlReport(s.results, picture), failure);
@@ -119,7 +121,7 @@ int CompleteResultFiles(AnalysisSession& s, const char* stopped_in, std::string*
     return failed_now;
   };
   if (place(HtmlFileName(s), std::move(html), &s.html_file) && json != nullptr) {
-    RecordEnd(s, StageOf(stopped_in, status), status);
+    RecordEndWith(s, status);
     json = WriteFresh(s, JsonFileName(s), JsonResults(s.results), failure);
   }
   place(JsonFileName(s), std::move(json), &s.json_file);

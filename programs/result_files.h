@@ -18,13 +18,14 @@ void ChooseResponseGraphFile(AnalysisSession& s);
 /// the stop's status, or 0.
 int EndStatus(const AnalysisSession& s, bool failed);
 
-/// Writes the files of the options (with option_files): the picture (with graph_file),
-/// then the HTML report, then the JSON results, each whole under a fresh
+/// Writes the files of the options (with option_files): the picture (with
+/// graph_file), then the HTML report, then the JSON results, each whole
+/// under a fresh
 /// name that then takes the place of its name, the earlier file staying
 /// until then; the JSON last, so that it and the page say the status the
 /// session really ends with (a signal that came while they were written
-/// has them written again). Records how the session ended (the stage
-/// |stopped_in|, null for a normal end) and lets go of every held file. A
+/// has them written again). Records how the session ended (the stop and its
+/// stage, or a normal end) and lets go of every held file. A
 /// file that cannot be written leaves its earlier file and no fresh one,
 /// sets |*failure| to "NAME: cannot write: REASON" (the first such) and
 /// makes the status 2. Returns the status the files say, and sets
@@ -32,6 +33,6 @@ int EndStatus(const AnalysisSession& s, bool failed);
 /// html_option, json_option, results, graph_file, svg_file, html_file,
 /// json_file; writes results, svg_file, html_file, json_file, status_told,
 /// stop.
-int CompleteResultFiles(AnalysisSession& s, const char* stopped_in, std::string* failure);
+int CompleteResultFiles(AnalysisSession& s, std::string* failure);
 
 #endif  // PROGRAMS_RESULT_FILES_H_

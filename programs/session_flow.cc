@@ -33,12 +33,12 @@ const Stage kStages[] = {
     {"data-file", OpenDataFile},
     {"analysis-choice", AskAnalysisChoice},
     {"design", FillDesign},
-    {"report-files", OpenReportFiles, RecordSession},
+    {"report-files", OpenReportFiles, RecordSession, KeepAfter::kAnyStop},
     {"run-levels", DeriveRunLevels},
-    {"signal-levels", ReadSignalLevels, RecordExperiment},
+    {"signal-levels", ReadSignalLevels, RecordExperiment, KeepAfter::kAnyStop},
     {"table-heads", WriteTableHeads},
     {"reduce-runs", ReduceRuns, RecordRuns},
-    {"analyse-variance", AnalyseVariance, RecordVariance},
+    {"analyse-variance", AnalyseVariance, RecordVariance, KeepAfter::kVerdict},
     {"pool-errors", PoolErrors, RecordPooling},
     {"optimum", ChooseOptimum, RecordOptimum},
     {"response-graph", ShowResponseGraph},
@@ -96,7 +96,7 @@ void AskAnalysisChoice(AnalysisSession& s) {
     std::vector<int> answer;
     if (!NumericLineInput(s, 1, &answer)) return;
     if (answer[0] == 3 || answer[0] == 4) {
-      s.SNCHOICE = answer[0];
+      s.SNCHOICE = static_cast<Analysis>(answer[0]);
       return;
     }
     Bell(s);
@@ -142,7 +142,7 @@ void Guarded(AnalysisSession& s, Work work) {
   try {
     work();
   } catch (const std::bad_alloc&) {
-    s.stop.Stop(kExitError, kOutOfMemory);
+    s.stop.StopByError(kOutOfMemory);
   }
 }
 
@@ -150,24 +150,38 @@ void Guarded(AnalysisSession& s, Work work) {
 void CheckConsole(AnalysisSession& s) {
   Console* console = CurrentPlatform().console;
   const std::string failure = console->OutputFailure();
-  if (!failure.empty()) s.stop.Stop(kExitError, failure);
+  if (!failure.empty()) s.stop.StopByError(failure);
   const int signal = console->PendingSignal();
-  if (signal != 0) s.stop.Stop(kExitSignal + signal, "");
+  if (signal != 0) s.stop.StopBySignal(signal);
+}
+
+// Whether the results of |stage| are kept after its run, by the stop.
+bool KeepsStage(const AnalysisSession& s, const Stage& stage) {
+  if (stage.record == nullptr || !s.KeepsResults()) return false;
+  switch (stage.keep) {
+    case KeepAfter::kNoStop:
+      return !s.stop.stopped();
+    case KeepAfter::kVerdict:
+      return !s.stop.stopped() || s.stop.kind == StopKind::kVerdict;
+    case KeepAfter::kAnyStop:
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int RunSession(AnalysisSession& s, const char* last_stage) {
-  const char* stopped_in = nullptr;
+  s.record_comparison = s.KeepsResults() ? RecordComparison : nullptr;
   for (const Stage& stage : kStages) {
     if (s.stop.stopped()) break;
     Guarded(s, [&] {
       stage.run(s);
-      if (stage.record != nullptr && s.KeepsResults()) stage.record(s);
+      if (KeepsStage(s, stage)) stage.record(s);
       FlushReportFiles(s);
     });
     CheckConsole(s);
-    if (s.stop.stopped()) stopped_in = stage.name;
+    if (s.stop.stopped()) s.stop.stage = stage.name;
     if (last_stage != nullptr && std::strcmp(stage.name, last_stage) == 0) break;
   }
   Console* console = CurrentPlatform().console;
@@ -193,7 +207,7 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   int status = kExitError;
   bool out_of_memory = false;
   try {
-    status = CompleteResultFiles(s, stopped_in, &failure);
+    status = CompleteResultFiles(s, &failure);
   } catch (const std::bad_alloc&) {
     // The fresh files are gone with their objects; the earlier ones stay.
     out_of_memory = true;
@@ -204,11 +218,11 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     console->WriteError(failure + "\n");
   }
   if (s.status_told && !out_of_memory) return status;
-  if (!failure.empty()) s.stop.Stop(kExitError, failure);
+  if (!failure.empty()) s.stop.StopByError(failure);
   // A signal that came while the files were being closed still ends the
   // session by that signal.
   const int signal = console->PendingSignal();
-  if (signal != 0 && (!s.stop.stopped() || s.stop.status < kExitSignal)) {
+  if (signal != 0 && s.stop.kind != StopKind::kSignal) {
     return kExitSignal + signal;
   }
   if (!failure.empty()) return kExitError;
