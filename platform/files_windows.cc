@@ -337,8 +337,8 @@ class DirectoryFiles : public Files {
   // |*handle|; a name that is not plain, a folder or anything that is not a
   // disk file (a device, a pipe) is refused. |*error| receives the system's
   // error code of a failed open (0 otherwise).
-  FileFault Open(const std::string& name, DWORD access, DWORD share, DWORD disposition,
-                 DWORD flags, HANDLE* handle, std::string* reason, DWORD* error) const {
+  FileFault Open(const std::string& name, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+                 HANDLE* handle, std::string* reason, DWORD* error) const {
     *error = 0;
     *handle = INVALID_HANDLE_VALUE;
     std::wstring path;

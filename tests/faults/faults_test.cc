@@ -1072,16 +1072,16 @@ int JsonStatus(const std::string& json) {
 }
 
 TEST(ResultFileFaultTest, ResultFileThatFailsAfterAStopEndsWithItsLineAndStatus2) {
-  const OptionRun run =
-      RunWithOptions(kHarrier, {2001, 3, 15, 14, 5, 30}, TotsumsqRoundedToZero(),
-                     {"0", "", "", "4"}, kAllOptions, [](FakePlatform& fake) {
-                       fake.files.Put("SAMPLBBR.HTML", "AN EARLIER PAGE");
-                       fake.files.FailWritesAfter("SAMPLBBR.HTML", 100);
-                     });
+  const OptionRun run = RunWithOptions(kHarrier, {2001, 3, 15, 14, 5, 30}, TotsumsqRoundedToZero(),
+                                       {"0", "", "", "4"}, kAllOptions, [](FakePlatform& fake) {
+                                         fake.files.Put("SAMPLBBR.HTML", "AN EARLIER PAGE");
+                                         fake.files.FailWritesAfter("SAMPLBBR.HTML", 100);
+                                       });
   EXPECT_EQ(kExitError, run.status);
   const std::string& console = run.fake->console.transcript();
   EXPECT_EQ("SAMPLBBR.HTML: cannot write: No space left on device", LastLine(console));
-  EXPECT_NE(std::string::npos, console.find(" program is going to be aborted as error is TOO HIGH"));
+  EXPECT_NE(std::string::npos,
+            console.find(" program is going to be aborted as error is TOO HIGH"));
   EXPECT_EQ("AN EARLIER PAGE", run.fake->files.Get("SAMPLBBR.HTML"));
   EXPECT_EQ(kExitError, JsonStatus(run.fake->files.Get("SAMPLBBR.JSON")));
   EXPECT_EQ(std::vector<std::string>{}, run.fake->files.FreshNames());
@@ -1107,21 +1107,21 @@ TEST(ResultFileFaultTest, SignalWhileTheResultFilesAreWrittenLeavesFilesThatAgre
   };
   const std::vector<std::string> answers = {"0", "", "", "3", "1,1,1,1,1,1,1", "0,0,0,0,0,0,0", ""};
   for (const Case& c : kCases) {
-    const OptionRun run = RunWithOptions(
-        kKestrel, {2001, 3, 15, 14, 5, 30}, SampleInputs(), answers, kAllOptions,
-        [&c](FakePlatform& fake) {
-          fake.files.OnOpen([&c, &fake](const std::string& name) {
-            if (name == c.opened) fake.console.RaiseSignalNow(SIGTERM);
-          });
-          fake.files.OnRename([&c, &fake](const std::string& name) {
-            if (name == c.renamed) fake.console.RaiseSignalNow(SIGTERM);
-          });
-        });
+    const OptionRun run =
+        RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, SampleInputs(), answers, kAllOptions,
+                       [&c](FakePlatform& fake) {
+                         fake.files.OnOpen([&c, &fake](const std::string& name) {
+                           if (name == c.opened) fake.console.RaiseSignalNow(SIGTERM);
+                         });
+                         fake.files.OnRename([&c, &fake](const std::string& name) {
+                           if (name == c.renamed) fake.console.RaiseSignalNow(SIGTERM);
+                         });
+                       });
     const std::string page = run.fake->files.Get(html);
     EXPECT_EQ(c.status, run.status) << c.what;
     EXPECT_EQ(c.status, JsonStatus(run.fake->files.Get(json))) << c.what;
-    EXPECT_EQ(c.status != 0, page.find("(exit status " + std::to_string(c.status) + ")") !=
-                                 std::string::npos)
+    EXPECT_EQ(c.status != 0,
+              page.find("(exit status " + std::to_string(c.status) + ")") != std::string::npos)
         << c.what;
     EXPECT_TRUE(page.ends_with("</html>\n")) << c.what;
     EXPECT_EQ(std::vector<std::string>{}, run.fake->files.FreshNames()) << c.what;

@@ -201,8 +201,8 @@ TEST(FilesRulesTest, FailedEmptyingLeavesTheEarlierFilesEmptyAndTheOthersAsTheyW
   std::vector<std::unique_ptr<OutputFile>> opened;
   std::size_t failed = 0;
   std::string err;
-  EXPECT_FALSE(files.CreateAll({"A.OUT", "NEW.OUT", "B.OUT", "C.OUT", "KEPT"}, &opened, &failed,
-                               &err, 1));
+  EXPECT_FALSE(
+      files.CreateAll({"A.OUT", "NEW.OUT", "B.OUT", "C.OUT", "KEPT"}, &opened, &failed, &err, 1));
   EXPECT_EQ(2u, failed);
   EXPECT_EQ("Input/output error", err);
   EXPECT_EQ("", files.Get("A.OUT"));
