@@ -1,6 +1,7 @@
 // The files the options add: the picture, the HTML report, the JSON results.
 #include "programs/result_files.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,10 +24,21 @@ void Fail(AnalysisSession& s, std::string line, std::string* failure) {
   s.stop.StopByError(*failure);
 }
 
-// The file |name| written whole with |content| under a fresh name, or null
+// Where a writer hands its text, piece by piece.
+using Pieces = std::function<void(std::string_view)>;
+
+// The writers of the three files, one call each.
+void WritePicture(const AnalysisSession& s, const Pieces& put) { put(ResponseGraphSvg(s.results)); }
+void WritePage(const AnalysisSession& s, const Pieces& put) {
+  put(HtmlReport(s.results, s.results.has_optimum ? ResponseGraphSvg(s.results) : ""));
+}
+void WriteData(const AnalysisSession& s, const Pieces& put) { put(JsonResults(s.results)); }
+
+// The file |name| written whole by |write| under a fresh name, or null
 // (with |*failure| set) when it cannot be: then no fresh file is left.
 std::unique_ptr<ReplacementFile> WriteFresh(AnalysisSession& s, const std::string& name,
-                                            std::string_view content, std::string* failure) {
+                                            void (*write)(const AnalysisSession&, const Pieces&),
+                                            std::string* failure) {
   std::string reason;
   std::unique_ptr<ReplacementFile> fresh =
       CurrentPlatform().files->CreateReplacement(name, &reason);
@@ -34,7 +46,11 @@ std::unique_ptr<ReplacementFile> WriteFresh(AnalysisSession& s, const std::strin
     Fail(s, name + ": cannot create: " + reason, failure);
     return nullptr;
   }
-  if (!fresh->file()->Write(content, &reason) || !fresh->file()->Flush(&reason)) {
+  bool written = true;
+  write(s, [&](std::string_view piece) {
+    if (written) written = fresh->file()->Write(piece, &reason);
+  });
+  if (!written || !fresh->file()->Flush(&reason)) {
     Fail(s, name + ": cannot write: " + reason, failure);
     return nullptr;
   }
@@ -83,7 +99,7 @@ int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
   if (s.option_files && s.svg_option) {
     std::unique_ptr<ReplacementFile> svg;
     if (!s.graph_file.empty()) {
-      svg = WriteFresh(s, s.graph_file, ResponseGraphSvg(s.results), failure);
+      svg = WriteFresh(s, s.graph_file, WritePicture, failure);
     }
     Commit(s, GraphFileName(s), std::move(svg), &s.svg_file, failure);
   }
@@ -97,13 +113,8 @@ int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     written = status;
     RecordEndWith(s, status);
-    if (html_option) {
-      const std::string picture = s.results.has_optimum ? ResponseGraphSvg(s.results) : "";
-      html = WriteFresh(s, HtmlFileName(s), HtmlReport(s.results, picture), failure);
-    }
-    if (json_option) {
-      json = WriteFresh(s, JsonFileName(s), JsonResults(s.results), failure);
-    }
+    if (html_option) html = WriteFresh(s, HtmlFileName(s), WritePage, failure);
+    if (json_option) json = WriteFresh(s, JsonFileName(s), WriteData, failure);
     status = EndStatus(s, !failure->empty());
     if (status == written) break;
   }
@@ -122,7 +133,7 @@ int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
   };
   if (place(HtmlFileName(s), std::move(html), &s.html_file) && json != nullptr) {
     RecordEndWith(s, status);
-    json = WriteFresh(s, JsonFileName(s), JsonResults(s.results), failure);
+    json = WriteFresh(s, JsonFileName(s), WriteData, failure);
   }
   place(JsonFileName(s), std::move(json), &s.json_file);
   return status;

@@ -161,13 +161,6 @@ std::string HtmlFileName(const AnalysisSession& s) { return PrefixedName(s, "R.H
 
 std::string JsonFileName(const AnalysisSession& s) { return PrefixedName(s, "R.JSON"); }
 
-std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::string& name) {
-  std::string reason;
-  std::unique_ptr<OutputFile> file = CurrentPlatform().files->Create(name, &reason);
-  if (file == nullptr) s.stop.StopByError(name + ": cannot create: " + reason);
-  return file;
-}
-
 void CreateReportFiles(AnalysisSession& s) {
   std::vector<std::string> names;
   for (int n = 1; n <= kReportFiles; ++n) names.push_back(ReportFileName(s, n));

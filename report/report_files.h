@@ -18,12 +18,6 @@ std::string GraphFileName(const AnalysisSession& s);
 std::string HtmlFileName(const AnalysisSession& s);
 std::string JsonFileName(const AnalysisSession& s);
 
-/// Creates (or empties) the file |name| the way every file a session writes
-/// is created (Files::Create: held, never through a link, never an input
-/// file). A file that cannot be created stops the session (exit status 2)
-/// with "NAME: cannot create: REASON" and gives null.
-std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::string& name);
-
 /// REPORTHEADER for SNCHOICE, DATESTR, REPORTPREFIX and the time of day
 /// |hour|:|minute|.
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
