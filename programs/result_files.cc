@@ -1,12 +1,11 @@
 // The files the options add: the picture, the HTML report, the JSON results.
 #include "programs/result_files.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "graph/response_graph_svg.h"  // ResponseGraphSvg
+#include "graph/response_graph_svg.h"
 #include "programs/record_results.h"
 #include "programs/session_flow.h"
 #include "report/report_files.h"
@@ -24,20 +23,61 @@ void Fail(AnalysisSession& s, std::string line, std::string* failure) {
   s.stop.StopByError(*failure);
 }
 
-// Where a writer hands its text, piece by piece.
-using Pieces = std::function<void(std::string_view)>;
+// A fresh result file as the sink of its writer: the first failed write is
+// kept, and what follows it is dropped.
+class FileSink : public TextSink {
+ public:
+  explicit FileSink(OutputFile* file) : file_(file) {}
+  void Write(std::string_view piece) override {
+    if (failed_ || piece.empty()) return;
+    failed_ = !file_->Write(piece, &reason_);
+  }
+  // Flushes the file; false with the reason when a write or the flush failed.
+  bool Flush(std::string* reason) {
+    if (failed_) {
+      *reason = reason_;
+      return false;
+    }
+    return file_->Flush(reason);
+  }
+
+ private:
+  OutputFile* file_;
+  bool failed_ = false;
+  std::string reason_;
+};
+
+// Report file |n| as the session wrote it, read back through the file the
+// session holds (its name may lead to another file by now); "" once it
+// cannot be read, which stops the session.
+std::string ReportText(AnalysisSession& s, int n) {
+  std::string content;
+  std::string reason;
+  OutputFile* file = s.report_file[static_cast<std::size_t>(n)].get();
+  if (file == nullptr || !file->ReadBack(&content, &reason)) {
+    if (file == nullptr) reason = "the file is already closed";
+    s.stop.StopByError(ReportFileName(s, n) + ": cannot read: " + reason);
+    return "";
+  }
+  return content;
+}
 
 // The writers of the three files, one call each.
-void WritePicture(const AnalysisSession& s, const Pieces& put) { put(ResponseGraphSvg(s.results)); }
-void WritePage(const AnalysisSession& s, const Pieces& put) {
-  put(HtmlReport(s.results, s.results.has_optimum ? ResponseGraphSvg(s.results) : ""));
+void WritePicture(AnalysisSession& s, TextSink& out) { WriteResponseGraphDocument(s.results, out); }
+void WritePage(AnalysisSession& s, TextSink& out) {
+  HtmlParts parts;
+  if (s.results.has_optimum) {
+    parts.picture = [&s](TextSink& picture) { WriteResponseGraphSvg(s.results, picture); };
+  }
+  parts.report = [&s](int n) { return ReportText(s, n); };
+  WriteHtmlReport(s.results, parts, out);
 }
-void WriteData(const AnalysisSession& s, const Pieces& put) { put(JsonResults(s.results)); }
+void WriteData(AnalysisSession& s, TextSink& out) { WriteJsonResults(s.results, out); }
 
 // The file |name| written whole by |write| under a fresh name, or null
 // (with |*failure| set) when it cannot be: then no fresh file is left.
 std::unique_ptr<ReplacementFile> WriteFresh(AnalysisSession& s, const std::string& name,
-                                            void (*write)(const AnalysisSession&, const Pieces&),
+                                            void (*write)(AnalysisSession&, TextSink&),
                                             std::string* failure) {
   std::string reason;
   std::unique_ptr<ReplacementFile> fresh =
@@ -46,11 +86,9 @@ std::unique_ptr<ReplacementFile> WriteFresh(AnalysisSession& s, const std::strin
     Fail(s, name + ": cannot create: " + reason, failure);
     return nullptr;
   }
-  bool written = true;
-  write(s, [&](std::string_view piece) {
-    if (written) written = fresh->file()->Write(piece, &reason);
-  });
-  if (!written || !fresh->file()->Flush(&reason)) {
+  FileSink sink(fresh->file());
+  write(s, sink);
+  if (!sink.Flush(&reason)) {
     Fail(s, name + ": cannot write: " + reason, failure);
     return nullptr;
   }
@@ -103,7 +141,10 @@ int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
     }
     Commit(s, GraphFileName(s), std::move(svg), &s.svg_file, failure);
   }
-  if (!html_option && !json_option) return EndStatus(s, !failure->empty());
+  if (!html_option && !json_option) {
+    CloseReportFiles(s);
+    return EndStatus(s, !failure->empty());
+  }
   std::unique_ptr<ReplacementFile> html;
   std::unique_ptr<ReplacementFile> json;
   int status = EndStatus(s, !failure->empty());
@@ -117,6 +158,16 @@ int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
     if (json_option) json = WriteFresh(s, JsonFileName(s), WriteData, failure);
     status = EndStatus(s, !failure->empty());
     if (status == written) break;
+  }
+  // The page has read the reports back: they are closed now, before the
+  // status is told, as a close can still fail. The page, which could not
+  // read them again, then leaves the earlier one in its place.
+  CloseReportFiles(s);
+  if (EndStatus(s, !failure->empty()) != written) {
+    html.reset();
+    written = EndStatus(s, !failure->empty());
+    RecordEndWith(s, written);
+    if (json_option) json = WriteFresh(s, JsonFileName(s), WriteData, failure);
   }
   status = written;
   // From here on the status is the one the files say: a signal that comes
@@ -136,5 +187,5 @@ int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
     json = WriteFresh(s, JsonFileName(s), WriteData, failure);
   }
   place(JsonFileName(s), std::move(json), &s.json_file);
-  return status;
+  return !failure->empty() && status < kExitSignal ? kExitError : status;
 }

@@ -24,15 +24,17 @@ int EndStatus(const AnalysisSession& s, bool failed);
 /// name that then takes the place of its name, the earlier file staying
 /// until then; the JSON last, so that it and the page say the status the
 /// session really ends with (a signal that came while they were written
-/// has them written again). Records how the session ended (the stop and its
-/// stage, or a normal end) and lets go of every held file. A
+/// has them written again). The page reads the reports back through the
+/// report files, which are closed (CloseReportFiles) before the status is
+/// told. Records how the session ended (the stop and its stage, or a normal
+/// end) and lets go of every held file. A
 /// file that cannot be written leaves its earlier file and no fresh one,
 /// sets |*failure| to "NAME: cannot write: REASON" (the first such) and
 /// makes the status 2. Returns the status the files say, and sets
 /// status_told when they say one. Reads option_files, svg_option,
 /// html_option, json_option, results, graph_file, svg_file, html_file,
-/// json_file; writes results, svg_file, html_file, json_file, status_told,
-/// stop.
+/// json_file, report_file; writes results, svg_file, html_file, json_file,
+/// report_file, status_told, stop.
 int CompleteResultFiles(AnalysisSession& s, std::string* failure);
 
 #endif  // PROGRAMS_RESULT_FILES_H_

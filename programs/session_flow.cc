@@ -177,6 +177,11 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     if (s.stop.stopped()) break;
     Guarded(s, [&] {
       stage.run(s);
+      for (WarningResult& warning : s.warnings) {
+        if (warning.stage.empty()) warning.stage = stage.name;
+      }
+      // The picture, written in a later stage, notes the warnings too.
+      if (s.KeepsResults()) s.results.warnings = s.warnings;
       if (KeepsStage(s, stage)) stage.record(s);
       FlushReportFiles(s);
     });
@@ -187,22 +192,10 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   Console* console = CurrentPlatform().console;
   Guarded(s, [&] {
     s.console.Flush();
-    CloseReportFiles(s);
+    FlushReportFiles(s);
   });
-  // The report may quote an item of a file: shown as text, like the
-  // dialogue's lines, here and on standard error.
-  const std::string message = ShownAsText(s.stop.message);
-  if (!message.empty()) {
-    if (s.console.column() > 1) console->Write("\n");
-    console->Write(message);
-    console->Write("\n");
-  }
-  // The error report and a worded stop's lines go to standard error too,
-  // so that a session whose output is hidden still says why it ended.
-  console->WriteError(ShownAsText(s.stop.lines));
-  if (!message.empty()) console->WriteError(message + "\n");
-  // The result files come last, once every report file is closed, so that
-  // they say the status the session ends with.
+  // The result files come last, with the report files closed among them,
+  // so that they say the status the session ends with.
   std::string failure;
   int status = kExitError;
   bool out_of_memory = false;
@@ -213,10 +206,23 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     out_of_memory = true;
     if (failure.empty()) failure = kOutOfMemory;
   }
-  if (!failure.empty()) {
-    console->Write(failure + "\n");
-    console->WriteError(failure + "\n");
+  Guarded(s, [&] { CloseReportFiles(s); });
+  // The report may quote an item of a file: shown as text, like the
+  // dialogue's lines, here and on standard error. A result file's failure
+  // follows it, unless it is the report itself.
+  const std::string message = ShownAsText(s.stop.message);
+  if (message == failure) failure.clear();
+  for (const std::string& line : {message, failure}) {
+    if (line.empty()) continue;
+    if (s.console.column() > 1) console->Write("\n");
+    console->Write(line);
+    console->Write("\n");
   }
+  // The error report and a worded stop's lines go to standard error too,
+  // so that a session whose output is hidden still says why it ended.
+  console->WriteError(ShownAsText(s.stop.lines));
+  if (!message.empty()) console->WriteError(message + "\n");
+  if (!failure.empty()) console->WriteError(failure + "\n");
   if (s.status_told && !out_of_memory) return status;
   if (!failure.empty()) s.stop.StopByError(failure);
   // A signal that came while the files were being closed still ends the

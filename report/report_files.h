@@ -27,8 +27,7 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
 /// all or nothing (Files::CreateAll: held until closed; the report files
 /// emptied when they exist, the others kept as they are until the session
 /// ends and writes them under fresh names that take their place), connects
-/// s.report[n] to them (keeping a copy of their text in results.report_text
-/// with --html) and writes the header block to files 1-6, 9, 7 and the
+/// s.report[n] to them and writes the header block to files 1-6, 9, 7 and the
 /// console. A file that cannot be created (held by another
 /// session, one of the input files, a link...) stops the session (exit
 /// status 2) with "NAME: cannot create: REASON", and every file is left as
