@@ -212,10 +212,11 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   // follows it, unless it is the report itself.
   const std::string message = ShownAsText(s.stop.message);
   if (message == failure) failure.clear();
-  for (const std::string& line : {message, failure}) {
-    if (line.empty()) continue;
+  const std::string lines =
+      message.empty() || failure.empty() ? message + failure : message + "\n" + failure;
+  if (!lines.empty()) {
     if (s.console.column() > 1) console->Write("\n");
-    console->Write(line);
+    console->Write(lines);
     console->Write("\n");
   }
   // The error report and a worded stop's lines go to standard error too,
