@@ -49,7 +49,6 @@ const Stage kStages[] = {
     {"show-reports", ShowReportFiles},
     {"settings", RunSettingsDialogue},
     {"confirmation", CheckConfirmationRun, RecordConfirmation},
-    {"confirmation-plot", RedrawResponseGraphFile},
     {"end", EndSession},
 };
 
@@ -129,10 +128,6 @@ void ShowResponseGraph(AnalysisSession& s) {
   ChooseResponseGraphFile(s);
   if (s.NOGRAPH) return;
   DrawResponseGraph(s);
-}
-
-void RedrawResponseGraphFile(AnalysisSession& s) {
-  if (s.results.has_confirmation) WriteResponseGraphFile(s);
 }
 
 void EndSession(AnalysisSession& s) {

@@ -66,9 +66,6 @@ void WriteTableHeads(AnalysisSession& s);
 /// With --svg the picture file, whatever the graph answer; then the
 /// response graph on the screen, when one was asked for.
 void ShowResponseGraph(AnalysisSession& s);
-/// With --svg and a confirmation run checked, the picture file written
-/// again, now with the run's observed value beside its prediction.
-void RedrawResponseGraphFile(AnalysisSession& s);
 /// The list of report files, the closing line and the key wait.
 void EndSession(AnalysisSession& s);
 

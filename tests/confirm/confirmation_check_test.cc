@@ -276,7 +276,7 @@ TEST(ConfirmationCheckTest, ResultFilesHoldTheCheck) {
   EXPECT_NE(std::string::npos, html.find("<td class=\"n\">29.2514 to 31.0432</td>", section));
   EXPECT_NE(std::string::npos,
             html.find("The confirmation run agrees with the prediction.", section));
-  // The picture file, written again after the check, and the page's copy.
+  // The picture file, written as the session ends, and the page's copy.
   const std::string svg = checked.fake->files.Get("SAMPLALG.SVG");
   for (const std::string* picture : {&svg, &html}) {
     EXPECT_NE(std::string::npos, picture->find("<polygon class=\"observed\""));
