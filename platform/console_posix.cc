@@ -30,6 +30,7 @@
 #include "platform/real_platform.h"
 #include "platform/screen.h"
 #include "platform/stream_console.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -574,19 +575,8 @@ std::size_t KeyLength(std::string_view bytes) {
     }
     return bytes.size() + 1;
   }
-  std::size_t length = 1;
-  if (first >= 0xc2 && first <= 0xdf) {
-    length = 2;
-  } else if (first >= 0xe0 && first <= 0xef) {
-    length = 3;
-  } else if (first >= 0xf0 && first <= 0xf4) {
-    length = 4;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return length;
-    if ((at(i) & 0xc0) != 0x80) return i;
-  }
-  return length;
+  const Utf8Character character = DecodeUtf8(bytes);
+  return character.cut != 0 ? character.cut : character.length;
 }
 
 bool WriteToStream(int fd, std::string_view bytes) {

@@ -17,6 +17,7 @@
 #include "platform/screen.h"
 #include "platform/stream_console.h"
 #include "platform/utf16_windows.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -143,22 +144,12 @@ bool IsConsole(HANDLE handle, DWORD* mode) {
 // The length of the longest start of |bytes| that ends on a whole UTF-8
 // character, so that a character is never split between two writes.
 std::size_t WholeCharacters(std::string_view bytes) {
-  std::size_t end = bytes.size();
+  // A character cut off by the end has at most 3 of its bytes there.
   for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-    if ((byte & 0xc0) == 0x80) continue;  // a continuation byte
-    std::size_t length = 1;
-    if (byte >= 0xf0) {
-      length = 4;
-    } else if (byte >= 0xe0) {
-      length = 3;
-    } else if (byte >= 0xc0) {
-      length = 2;
-    }
-    if (length > back) end = bytes.size() - back;
-    break;
+    const std::size_t start = bytes.size() - back;
+    if (DecodeUtf8(bytes.substr(start)).cut != 0) return start;
   }
-  return end;
+  return bytes.size();
 }
 
 bool IsModifierKey(WORD key) {

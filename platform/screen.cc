@@ -9,26 +9,9 @@
 #include <cstdlib>
 #include <utility>
 
-namespace {
+#include "platform/utf8.h"
 
-// The byte length of the UTF-8 character that starts |text|; a byte that
-// does not start a well-formed sequence is one character on its own, the
-// same count the line writers use for their columns.
-std::size_t CharacterLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (k >= text.size() || (static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
-}
+namespace {
 
 // floor(p / q) for q > 0, in integers.
 std::int64_t FloorDivide(std::int64_t p, std::int64_t q) {
@@ -76,7 +59,8 @@ bool Screen::Pixel(int x, int y) const {
 
 Screen& Screen::Text(std::string_view text) {
   while (!text.empty()) {
-    const std::size_t length = CharacterLength(text);
+    // A stray byte is a cell of its own, as it is a column of a line.
+    const std::size_t length = DecodeUtf8(text).length;
     Put(text.substr(0, length), false);
     text.remove_prefix(length);
   }
@@ -107,7 +91,7 @@ void Screen::Put(std::string_view character, bool spacing) {
   }
   if (row_ <= kRows) {
     Cell& cell = cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(cell_ - 1)];
-    // A character is one byte or one UTF-8 sequence (CharacterLength).
+    // A character is one byte or one UTF-8 sequence (DecodeUtf8).
     cell.size = static_cast<std::uint8_t>(std::min(character.size(), cell.bytes.size()));
     std::copy_n(character.data(), cell.size, cell.bytes.data());
     cell.spacing = spacing;

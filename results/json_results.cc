@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "results/markup.h"
 
 namespace {
@@ -353,18 +354,10 @@ std::string JsonString(std::string_view text) {
   std::string out = "\"";
   while (!text.empty()) {
     const unsigned char c = static_cast<unsigned char>(text[0]);
-    std::size_t length = ValidSequence(text);
     // C1 controls, U+FFFE and U+FFFF are valid in JSON: only XML refuses them.
-    if (length == 0 && text.size() >= 2 && c == 0xC2 &&
-        (static_cast<unsigned char>(text[1]) & 0xC0u) == 0x80) {
-      length = 2;
-    }
-    if (length == 0 && text.size() >= 3 && c == 0xEF &&
-        static_cast<unsigned char>(text[1]) == 0xBF &&
-        (static_cast<unsigned char>(text[2]) & 0xFEu) == 0xBE) {
-      length = 3;
-    }
-    if (length == 0) {
+    const Utf8Character character = DecodeUtf8(text);
+    const std::size_t length = character.length;
+    if (!character.accepted) {
       out += "\xEF\xBF\xBD";
       text.remove_prefix(1);
       continue;

@@ -305,6 +305,7 @@ TEST(StreamConsoleTest, KeyLengthCoversWholeKeys) {
       {"\xc3\xa9!", 2},  // e acute
       {"\xe2\x94", 3},   // incomplete three-byte character
       {"\xe2x", 1},      // broken character: the lead byte alone
+      {"\xe0\x80", 1},   // overlong already: no more to wait for
       {"\xf0\x9f\x98\x80", 4},
       {"\xff", 1},
   };
