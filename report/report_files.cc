@@ -99,38 +99,16 @@ void CloseReportFile(AnalysisSession& s, int n) {
   s.report_file[n].reset();
 }
 
-// The item at |*pos| of |content|, a view into it; moves |*pos| past the
-// comma or line end that ends it (a CR LF counts as one line end).
-std::string_view NextItem(std::string_view content, std::size_t* pos) {
-  std::size_t p = BlanksEnd(content, *pos);
-  std::size_t start = p;
-  std::size_t end = p;
-  if (p < content.size() && content[p] == '"') {
-    start = ++p;
-    end = QuoteEnd(content, p);
-    // What follows the closing quote, up to the comma or line end, is dropped.
-    p = ItemEnd(content, end);
-  } else {
-    p = ItemEnd(content, p);
-    end = p;
-  }
-  if (p < content.size()) {
-    const char ending = content[p++];
-    if (ending == '\r' && p < content.size() && content[p] == '\n') ++p;
-  }
-  *pos = p;
-  return content.substr(start, end - start);
-}
-
 // Calls |visit| with each item of |content| that ShownItems holds, in
 // order.
 template <typename Visit>
 void ForEachShownItem(std::string_view content, Visit visit) {
   std::size_t pos = 0;
   for (int read = 0; read < kMaxShownItems; ++read) {
-    const std::string_view item = NextItem(content, &pos);
+    const ScannedItem item = ScanItem(content, pos, TrailingBlanks::kKeep);
+    pos = item.next;
     if (pos >= content.size()) break;
-    visit(item);
+    visit(item.text);
   }
 }
 
