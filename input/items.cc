@@ -8,6 +8,7 @@
 
 #include "text/item_scan.h"
 #include "text/line.h"
+#include "text/number_format.h"
 #include "text/number_syntax.h"
 
 namespace {
@@ -111,7 +112,7 @@ bool ItemReader::ReadNumber(float* value, std::string_view expected, std::string
 bool ItemReader::ReadWhole(float* value, std::string_view expected, std::string* err) {
   Item item;
   if (!ReadNumberItem(&item, value, expected, err)) return false;
-  *value = std::nearbyint(*value);  // ties to even
+  *value = static_cast<float>(NearestWhole(static_cast<double>(*value)));
   return true;
 }
 

@@ -933,18 +933,24 @@ std::string EightCharValue(float x) {
   return std::string(text, WriteEightCharValue(x, text));
 }
 
-long long RoundHalfEven(double x) {
-  using Limits = std::numeric_limits<long long>;
-  if (std::isnan(x)) return 0;
-  // The limits of long long are powers of two, so these bounds are exact.
-  if (x >= -static_cast<double>(Limits::min())) return Limits::max();
-  if (x <= static_cast<double>(Limits::min())) return Limits::min();
+double NearestWhole(double x) {
+  // From 2^52 on, and for infinities and NaN, |x| is whole already.
+  if (!(std::fabs(x) < 0x1p52)) return x;
   double whole = std::floor(x);
   const double fraction = x - whole;  // exact
-  // whole lies within the range of long long, so its parity is that of the
-  // whole number.
+  // |whole| is below 2^52, so its parity is that of the whole number.
   if (fraction > 0.5 || (fraction == 0.5 && (static_cast<long long>(whole) & 1) != 0)) {
     whole += 1.0;
   }
+  return whole;
+}
+
+long long RoundHalfEven(double x) {
+  using Limits = std::numeric_limits<long long>;
+  if (std::isnan(x)) return 0;
+  const double whole = NearestWhole(x);
+  // The limits of long long are powers of two, so these bounds are exact.
+  if (whole >= -static_cast<double>(Limits::min())) return Limits::max();
+  if (whole <= static_cast<double>(Limits::min())) return Limits::min();
   return static_cast<long long>(whole);
 }

@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "text/number_format.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -99,7 +101,7 @@ bool ParseNumber(std::string_view text, float* value) {
 }
 
 bool ToWholeNumber(float value, int* whole) {
-  const double rounded = std::nearbyint(static_cast<double>(value));  // ties to even
+  const double rounded = NearestWhole(static_cast<double>(value));
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
   *whole = static_cast<int>(rounded);
   return true;
