@@ -190,23 +190,37 @@ class WindowsStreams : public ConsoleStreams {
   InputResult ReadInput(AnswerLines* lines, std::string* failure) override;
   InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
   void WindowSize(int* columns, int* rows) const override;
-  void HoldingSuspend(const std::function<void()>& change) override { change(); }
-  void KeepPictureScreen(std::string_view /*screen*/) override {}
-  void MarkPictureShown(bool shown) override {
-    ::InterlockedExchange(&g_alt_screen, shown ? 1 : 0);
-  }
-  bool PictureShown() const override {
-    return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0;
-  }
-  void LeavePictureNow() override {
-    if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
-      DWORD written = 0;
-      ::WriteFile(out_, kLeaveAlternateScreen.data(),
-                  static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
-    }
-  }
+  PictureScreen& Picture() override { return picture_; }
 
  private:
+  // The picture's screen on the output console; the exit paths read
+  // g_alt_screen. Windows has no suspend to hold back.
+  class AlternateScreen : public PictureScreen {
+   public:
+    explicit AlternateScreen(WindowsStreams* streams) : streams_(streams) {}
+    bool Show(std::string_view bytes, std::string* failure) override {
+      ::InterlockedExchange(&g_alt_screen, 1);
+      std::string output(bytes);
+      return streams_->WriteOutput(&output, failure);
+    }
+    void Leave() override {
+      std::string output(kLeaveAlternateScreen);
+      std::string failure;
+      if (Shown() && g_signal == 0 && streams_->WriteOutput(&output, &failure)) {
+        ::InterlockedExchange(&g_alt_screen, 0);
+      }
+      if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
+        DWORD written = 0;
+        ::WriteFile(streams_->out_, kLeaveAlternateScreen.data(),
+                    static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
+      }
+    }
+    static bool Shown() { return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0; }
+
+   private:
+    WindowsStreams* streams_;
+  };
+
   // In Pause's mode: waits for one key press and consumes it.
   InputResult ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end);
   // After a read that ended without text: waits briefly for the event
@@ -224,6 +238,7 @@ class WindowsStreams : public ConsoleStreams {
   bool utf8_output_ = false;           // the output console's code page is UTF-8
   HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
   wchar_t pending_surrogate_ = 0;      // the first half of a character split by a read
+  AlternateScreen picture_{this};
 };
 
 WindowsStreams::WindowsStreams(int in_fd, int out_fd, int err_fd)
@@ -422,7 +437,7 @@ InputResult WindowsStreams::ReadKey(int seconds, const std::function<void()>& re
       return InputResult::kEnd;
     }
     if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && redraw != nullptr &&
-        PictureShown()) {
+        AlternateScreen::Shown()) {
       redraw();
       continue;
     }
