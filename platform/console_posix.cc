@@ -299,6 +299,12 @@ class PosixStreams : public ConsoleStreams {
   Ready Wait(int fd, short events, long long deadline);
   // Writes all of |bytes| to the output, in pieces where it may block.
   bool WriteAllOutput(std::string_view bytes, std::string* failure);
+  // Opens the pipe through which a signal handler wakes a wait.
+  void OpenWakePipe();
+  // Records SIGINT, SIGTERM and SIGHUP, restores the terminal on a crash
+  // and a suspend, ignores SIGPIPE and SIGXFSZ; the destructor puts back
+  // what was there.
+  void InstallHandlers();
   // In Pause's mode: waits for one key and consumes all of its bytes.
   InputResult ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end);
 
@@ -338,19 +344,28 @@ PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
       (out_info.st_dev != err_info.st_dev || out_info.st_ino != err_info.st_ino)) {
     err_fd_ = err_fd;
   }
-  int wake[2] = {-1, -1};
-  if (::pipe(wake) == 0) {
-    for (int& fd : wake) {
-      // Above the standard streams, even when one of them was closed.
-      const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-      ::close(fd);
-      fd = moved;
-      if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    }
-    wake_read_fd_ = wake[0];
-    g_wake_fd = wake[1];
+  OpenWakePipe();
+  InstallHandlers();
+  if (!g_exit_hook_registered) {
+    g_exit_hook_registered = std::atexit(RestoreTerminalAtExit) == 0;
   }
+}
 
+void PosixStreams::OpenWakePipe() {
+  int wake[2] = {-1, -1};
+  if (::pipe(wake) != 0) return;
+  for (int& fd : wake) {
+    // Above the standard streams, even when one of them was closed.
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    fd = moved;
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+  wake_read_fd_ = wake[0];
+  g_wake_fd = wake[1];
+}
+
+void PosixStreams::InstallHandlers() {
   // Without SA_RESTART, so that a signal also ends a blocked read or write.
   // A signal ignored from the start (nohup, a background job) stays
   // ignored.
@@ -393,10 +408,6 @@ PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
   suspend.sa_flags = 0;
   if (::sigaction(SIGTSTP, nullptr, &old_suspend_) == 0 && old_suspend_.sa_handler == SIG_DFL) {
     suspend_installed_ = ::sigaction(SIGTSTP, &suspend, nullptr) == 0;
-  }
-
-  if (!g_exit_hook_registered) {
-    g_exit_hook_registered = std::atexit(RestoreTerminalAtExit) == 0;
   }
 }
 
