@@ -450,8 +450,7 @@ bool PosixStreams::WriteAllOutput(std::string_view bytes, std::string* failure) 
     } else if (n < 0 && errno == EPIPE) {
       return false;  // the reader has gone: the session goes on quietly
     } else {
-      *failure =
-          std::string("standard output: cannot write: ") + std::strerror(n == 0 ? ENOSPC : errno);
+      *failure = CannotWrite("standard output", std::strerror(n == 0 ? ENOSPC : errno));
       return false;
     }
   }

@@ -16,6 +16,10 @@ std::unique_ptr<OutputFile> Files::Create(const std::string& name, std::string* 
   return std::move(files.front());
 }
 
+std::string CannotWrite(std::string_view name, std::string_view reason) {
+  return std::string(name).append(": cannot write: ").append(reason);
+}
+
 Platform& CurrentPlatform() { return g_platform; }
 
 std::string SamplesFolder() {

@@ -51,9 +51,12 @@ class ConsoleStreams {
   /// The number of the signal recorded first, or 0.
   virtual int Signal() const = 0;
 
-  /// Writes |*bytes| to standard output, keeping only the start of a split
-  /// character. False once the output is lost; |*failure| says why, unless
-  /// the reader went or a signal ended the write.
+  /// Writes |*bytes| to standard output and takes what was written out of
+  /// it: all of it, or, where the system writes whole characters only, all
+  /// but the first bytes of a character whose last bytes have not come yet,
+  /// which go with the next write. False once the output is lost;
+  /// |*failure| says why, unless the reader went or a signal ended the
+  /// write.
   virtual bool WriteOutput(std::string* bytes, std::string* failure) = 0;
   /// Whether the console's own lines must go out before error lines, as
   /// the system cannot tell that both streams reach one reader.

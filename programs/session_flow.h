@@ -4,16 +4,21 @@
 #define PROGRAMS_SESSION_FLOW_H_
 
 #include <span>
+#include <string_view>
 
 #include "session/session_state.h"
 
 /// Exit statuses of the programs.
 enum ExitStatus {
-  kExitNormal = 0,  ///< the session ended normally
-  kExitFatal = 1,   ///< a fatal stop with its message lines (additivity included)
-  kExitError = 2,   ///< an unreadable file, degenerate data, end of input
+  kExitNormal = 0,    ///< the session ended normally
+  kExitFatal = 1,     ///< a fatal stop with its message lines (additivity included)
+  kExitError = 2,     ///< an unreadable file, degenerate data, end of input
   kExitSignal = 128,  ///< plus the signal number
 };
+
+/// The line that ends a session out of memory, with its line end: written
+/// as it stands, it needs no memory of its own.
+inline constexpr std::string_view kOutOfMemoryLine = "OUT OF MEMORY: THE SESSION CANNOT GO ON\n";
 
 /// One stage of the session.
 struct Stage {

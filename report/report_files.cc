@@ -9,6 +9,7 @@
 
 #include "session/console_input.h"
 #include "text/item_scan.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class ReportFileSink : public LineSink {
   bool Write(std::string_view bytes, std::string* err) override {
     if (copy_ != nullptr) copy_->append(bytes);
     if (file_->Write(bytes, err)) return true;
-    *err = name_ + ": cannot write: " + *err;
+    *err = CannotWrite(name_, *err);
     return false;
   }
 
@@ -61,19 +62,13 @@ class ClosedFileSink : public LineSink {
   explicit ClosedFileSink(std::string name) : name_(std::move(name)) {}
 
   bool Write(std::string_view /*bytes*/, std::string* err) override {
-    *err = name_ + ": cannot write: the file is already closed";
+    *err = CannotWrite(name_, "the file is already closed");
     return false;
   }
 
  private:
   std::string name_;
 };
-
-std::string TwoDigits(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", n % 100);
-  return text;
-}
 
 // Ends the writing of report file |n|: what was written goes to the file,
 // and whatever is still written to it is an error. The file itself stays
@@ -85,7 +80,7 @@ void EndReportFile(AnalysisSession& s, int n) {
   s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
   s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   std::string reason;
-  if (!s.report_file[n]->Flush(&reason)) s.stop.Stop(2, name + ": cannot write: " + reason);
+  if (!s.report_file[n]->Flush(&reason)) s.stop.Stop(2, CannotWrite(name, reason));
 }
 
 // Closes report file |n| when it is open; a failure stops the session.
@@ -94,7 +89,7 @@ void CloseReportFile(AnalysisSession& s, int n) {
   EndReportFile(s, n);
   std::string reason;
   if (!s.report_file[n]->Close(&reason)) {
-    s.stop.Stop(2, ReportFileName(s, n) + ": cannot write: " + reason);
+    s.stop.Stop(2, CannotWrite(ReportFileName(s, n), reason));
   }
   s.report_file[n].reset();
 }
@@ -120,7 +115,7 @@ std::string ReportFileName(const AnalysisSession& s, int n) {
 
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
   return std::string("TAGUCHI METHOD. L8 EXPT ..") + SNNAME(s.SNCHOICE) + "..QUIL.." + s.DATESTR +
-         " " + TwoDigits(hour) + ":" + TwoDigits(minute) + "  //" + s.REPORTPREFIX + "//";
+         " " + HoursAndMinutes(hour, minute) + "  //" + s.REPORTPREFIX + "//";
 }
 
 std::string HtmlFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "R.HTML"; }
@@ -241,7 +236,7 @@ void FlushReportFiles(AnalysisSession& s) {
     s.report[n].Flush();
     std::string reason;
     if (!s.report_file[n]->Flush(&reason)) {
-      s.stop.Stop(2, ReportFileName(s, n) + ": cannot write: " + reason);
+      s.stop.Stop(2, CannotWrite(ReportFileName(s, n), reason));
     }
   }
 }

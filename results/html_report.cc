@@ -239,8 +239,7 @@ std::string HtmlReport(const SessionResults& r, std::string_view picture) {
   h += kStyle;
   h += "</style>\n</head>\n<body>\n";
   h += "<h1>" + Esc(r.title) + "</h1>\n";
-  char time[16];
-  std::snprintf(time, sizeof time, "%02d:%02d", r.hour % 100, r.minute % 100);
+  const std::string time = HoursAndMinutes(r.hour, r.minute);
   h += "<p class=\"meta\">" + Esc(r.program) + " " + Esc(r.version) + " (" + Esc(r.version_tag) +
        "), " + Esc(r.date) + " " + time + ", report files " + Esc(r.report_prefix) +
        "; analysis: " + Esc(Quantity(r)) + ".</p>\n";

@@ -7,6 +7,7 @@
 
 #include "platform/utf8.h"
 #include "results/markup.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -104,9 +105,7 @@ void WriteSession(Json& j, const SessionResults& r) {
   j.Key("session");
   j.Open('{');
   j.Text("date", r.date);
-  char time[16];
-  std::snprintf(time, sizeof time, "%02d:%02d", r.hour % 100, r.minute % 100);
-  j.Text("time", time);
+  j.Text("time", HoursAndMinutes(r.hour, r.minute));
   j.Text("report_prefix", r.report_prefix);
   j.Key("report_files");
   std::vector<std::string> names(r.report_name.begin() + 1, r.report_name.end());

@@ -123,7 +123,7 @@ void DropTrailingZeros(Decimal* d) {
 }
 
 /// The exact decimal value of a finite float.
-Decimal ExactDecimal(float x) {
+Decimal DecimalOfFloat(float x) {
   const auto bits = std::bit_cast<std::uint32_t>(x);
   const std::uint32_t biased = (bits >> 23) & 0xFF;
   std::uint32_t mantissa = bits & 0x7FFFFF;
@@ -752,14 +752,14 @@ std::string CellText(float x, const CellRange& range, std::size_t width) {
       return FitToWidth(PlainText(x / 1e6f), 4) + "E+06";
     case CellForm::kNearest:
       return FitToWidth(
-          FixedText(DigitsOf(KeepPlaces(ExactDecimal(x), range.places, Rounding::kHalfEven))),
+          FixedText(DigitsOf(KeepPlaces(DecimalOfFloat(x), range.places, Rounding::kHalfEven))),
           width);
     case CellForm::kFloorPlain: {
-      const Decimal q = KeepPlaces(ExactDecimal(x), range.places, Rounding::kTowardMinusInfinity);
+      const Decimal q = KeepPlaces(DecimalOfFloat(x), range.places, Rounding::kTowardMinusInfinity);
       return FitToWidth(PlainText(NearestFloat(DigitsOf(q))), width);
     }
     case CellForm::kHundredMillionths: {
-      Decimal t = ExactDecimal(x);
+      Decimal t = DecimalOfFloat(x);
       t.point += 8;
       return FitToWidth(FixedText(DigitsOf(KeepDigits(t, 16, Rounding::kTruncate))), 5) + "E-8";
     }
@@ -860,7 +860,7 @@ namespace {
     return WriteExponent(d, out);
   }
 #endif
-  const Decimal exact = KeepDigits(ExactDecimal(x), 7, Rounding::kHalfUp);
+  const Decimal exact = KeepDigits(DecimalOfFloat(x), 7, Rounding::kHalfUp);
   const Digits d = DigitsOf(exact);
   if (d.zero()) {
     *out++ = ' ';
@@ -953,4 +953,14 @@ long long RoundHalfEven(double x) {
   if (whole >= -static_cast<double>(Limits::min())) return Limits::max();
   if (whole <= static_cast<double>(Limits::min())) return Limits::min();
   return static_cast<long long>(whole);
+}
+
+std::string TwoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n % 100);
+  return text;
+}
+
+std::string HoursAndMinutes(int hour, int minute) {
+  return TwoDigits(hour) + ":" + TwoDigits(minute);
 }
