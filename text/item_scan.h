@@ -36,6 +36,35 @@ struct ScannedItem {
 /// item's text runs to the closing quote or the line end, and what follows
 /// the closing quote up to the comma or line end is dropped. Each byte is
 /// read once, so a line of many items is read once, not once an item.
-ScannedItem ScanItem(std::string_view text, std::size_t p, TrailingBlanks blanks);
+///
+/// Defined here, so that each caller has it inline with its own flag: one
+/// copy out of line cost the largest session 0.18 million instructions
+/// more (callgrind), 2 % of its own work.
+inline ScannedItem ScanItem(std::string_view text, std::size_t p, TrailingBlanks blanks) {
+  const auto item_end = [](char c) { return c == ',' || IsLineEnd(c); };
+  ScannedItem item;
+  while (p < text.size() && IsItemBlank(text[p])) ++p;
+  if (p < text.size() && text[p] == '"') {
+    const std::size_t start = ++p;
+    while (p < text.size() && text[p] != '"' && !IsLineEnd(text[p])) ++p;
+    item.text = text.substr(start, p - start);
+    while (p < text.size() && !item_end(text[p])) ++p;
+  } else {
+    const std::size_t start = p;
+    while (p < text.size() && !item_end(text[p])) ++p;
+    std::size_t end = p;
+    if (blanks == TrailingBlanks::kDrop) {
+      while (end > start && IsItemBlank(text[end - 1])) --end;
+    }
+    item.text = text.substr(start, end - start);
+  }
+  if (p < text.size()) {
+    const char ending = text[p++];
+    item.ending = ending == ',' ? ItemEnding::kComma : ItemEnding::kLineEnd;
+    if (ending == '\r' && p < text.size() && text[p] == '\n') ++p;
+  }
+  item.next = p;
+  return item;
+}
 
 #endif  // TEXT_ITEM_SCAN_H_
