@@ -22,7 +22,7 @@ bool Finite(float x) { return std::isfinite(x); }
 
 // Stops the session with the stage and the cause.
 void Degenerate(AnalysisSession& s, const std::string& cause) {
-  s.stop.Stop(2, "ANALYSIS OF VARIANCE: " + cause);
+  s.stop.StopByError("ANALYSIS OF VARIANCE: " + cause);
 }
 
 // Step 1: the level means of all seven columns. Returns false when the
@@ -193,7 +193,7 @@ bool WriteVerdict(AnalysisSession& s) {
   s.console.Text(kAborted).End();
   s.console.Text(" TYPE <CR> OR <ENTER> ").End();
   Pause(s, 0);
-  s.stop.Stop(1, "", WordedLines({failure[0], failure[1], kAborted}));
+  s.stop.StopByVerdict(WordedLines({failure[0], failure[1], kAborted}));
   return false;
 }
 
@@ -224,7 +224,7 @@ void AverageOverRuns(AnalysisSession& s, const std::array<float, 10>& values,
                      const std::array<int, 10>& RUNLIST, int n, float* result) {
   *result = 0;
   if (n < 1) {
-    s.stop.Stop(2, "ANALYSIS OF VARIANCE: NO RUN TO AVERAGE (NPERLEV IS 0)");
+    s.stop.StopByError("ANALYSIS OF VARIANCE: NO RUN TO AVERAGE (NPERLEV IS 0)");
     return;
   }
   float sum = 0;

@@ -20,7 +20,7 @@ int LevelCount(const AnalysisSession& s, int k) {
 bool Finite(float x) { return std::isfinite(x); }
 
 void Degenerate(AnalysisSession& s, const std::string& cause) {
-  s.stop.Stop(2, "OPTIMUM AND PREDICTION: " + cause);
+  s.stop.StopByError("OPTIMUM AND PREDICTION: " + cause);
 }
 
 // The strictly highest mean wins, so ties go to the lowest level.

@@ -96,14 +96,14 @@ void PoolErrors(AnalysisSession& s) {
     s.MEANSQERR = std::fabs(s.ERRSQ);
   }
   if (!std::isfinite(s.POOLERRSQ) || !std::isfinite(s.MEANSQERR)) {
-    s.stop.Stop(2, "POOLING OF ERRORS: THE POOLED ERROR IS NOT FINITE");
+    s.stop.StopByError("POOLING OF ERRORS: THE POOLED ERROR IS NOT FINITE");
     return;
   }
   for (int k = 1; k <= s.NF; ++k) {
     s.SEFACT[At(k)] = static_cast<float>(
         std::sqrt(static_cast<double>(s.MEANSQERR) / static_cast<double>(s.NPERLEV[At(k)])));
     if (!std::isfinite(s.SEFACT[At(k)])) {
-      s.stop.Stop(2, "POOLING OF ERRORS: SEFACT OF FACTOR " + std::to_string(k) +
+      s.stop.StopByError("POOLING OF ERRORS: SEFACT OF FACTOR " + std::to_string(k) +
                          " IS NOT FINITE (NPERLEV IS 0)");
       return;
     }

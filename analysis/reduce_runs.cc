@@ -57,7 +57,7 @@ std::vector<float> RunReadings(const AnalysisSession& s, int i) {
 
 }  // namespace
 
-bool ReduceRun(std::span<const float> readings, std::span<const float> levels, int snchoice,
+bool ReduceRun(std::span<const float> readings, std::span<const float> levels, Analysis snchoice,
                RunReduction* result, std::string* err) {
   const std::size_t k = levels.size();
   const std::size_t n = readings.size();
@@ -107,7 +107,7 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, i
   }
   const double beta_squared = static_cast<double>(beta) * beta;
   double argument = beta_squared;
-  if (snchoice == 3) {
+  if (snchoice == Analysis::kSnRatio) {
     if (errvar == 0) {
       *err =
           "THE ERROR VARIANCE IS 0 (EVERY READING ON THE LINE), SO THE S/N RATIO CANNOT BE FORMED";
@@ -166,7 +166,7 @@ void ReduceRuns(AnalysisSession& s) {
     RunReduction run;
     std::string cause;
     if (!ReduceRun(RunReadings(s, i), levels, s.SNCHOICE, &run, &cause)) {
-      s.stop.Stop(2, "EXPT NO. " + std::to_string(i) + ": " + cause);
+      s.stop.StopByError("EXPT NO. " + std::to_string(i) + ": " + cause);
       return;
     }
     const auto index = static_cast<std::size_t>(i);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "session/session_state.h"
+#include "text/analysis_choice.h"
 
 /// The reduction of one run.
 struct RunReduction {
@@ -22,7 +23,7 @@ struct RunReduction {
 /// fills |*err| with the cause (without the run) when a value cannot be
 /// formed: signal levels all 0, a single reading, a slope of 0, an error
 /// variance of 0 under choice 3, or a value that is not finite.
-bool ReduceRun(std::span<const float> readings, std::span<const float> levels, int snchoice,
+bool ReduceRun(std::span<const float> readings, std::span<const float> levels, Analysis snchoice,
                RunReduction* result, std::string* err);
 
 /// Reads the 8 * K * R readings, echoes them, writes the per-run table

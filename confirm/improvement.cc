@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "confirm/verification_readings.h"
 #include "text/number_format.h"
@@ -33,19 +32,7 @@ float PredictedValue(const AnalysisSession& s, const std::array<int, 8>& levels)
   return sum;
 }
 
-// The values one comparison prints besides the verification readings, each
-// rounded to float once from its expression.
-struct Printed {
-  float nominal;  // SNNOM or BETANOM
-  float optinew;  // SNOPTINEW or BETAOPTINEW
-  float range_low;
-  float range_high;
-  float difference;  // OPTINEW - NOMINAL, dB or beta
-  float ratio;       // as a factor
-  float mean;        // OVMEAN in dB, or its beta
-};
-
-Printed SnValues(const AnalysisSession& s) {
+PrintedComparison SnValues(const AnalysisSession& s) {
   const double gain = static_cast<double>(s.SNOPTINEW) - s.SNNOM;
   return {s.SNNOM,
           s.SNOPTINEW,
@@ -56,7 +43,7 @@ Printed SnValues(const AnalysisSession& s) {
           s.OVMEAN};
 }
 
-Printed BetaValues(const AnalysisSession& s) {
+PrintedComparison BetaValues(const AnalysisSession& s) {
   const double nominal = s.BETANOM;
   const double optinew = s.BETAOPTINEW;
   return {s.BETANOM,
@@ -68,31 +55,7 @@ Printed BetaValues(const AnalysisSession& s) {
           f(PowerOf10Over20(s.OVMEAN))};
 }
 
-// Keeps the comparison in the session's results, its values as printed.
-void RecordComparison(AnalysisSession& s, const Printed& p) {
-  ComparisonResult c;
-  const int nf = std::clamp(s.NF, 0, static_cast<int>(s.NOM.size()) - 1);
-  for (int k = 1; k <= nf; ++k) {
-    c.nominal.push_back(s.NOM[static_cast<std::size_t>(k)]);
-    c.settings.push_back(s.OPTINEW[static_cast<std::size_t>(k)]);
-  }
-  c.optimum = s.SETPASS == 1;
-  c.nominal_code = s.NOMCODE;
-  c.settings_code = s.OPTINEWCODE;
-  c.nominal_db = s.SNNOM;
-  c.settings_db = s.SNOPTINEW;
-  c.nominal_value = p.nominal;
-  c.settings_value = p.optinew;
-  c.range_low = p.range_low;
-  c.range_high = p.range_high;
-  c.improvement = p.difference;
-  c.ratio = p.ratio;
-  c.mean = p.mean;
-  c.verification.assign(s.verification.begin() + 1, s.verification.end());
-  s.results.comparisons.push_back(std::move(c));
-}
-
-// The names of the members of Printed in the messages, for each form.
+// The names of the members of PrintedComparison in the messages, for each form.
 constexpr std::array<const char*, 7> kSnNames = {"SNNOM",
                                                  "SNOPTINEW",
                                                  "SNOPTINEW - PREDERR",
@@ -110,19 +73,19 @@ constexpr std::array<const char*, 7> kBetaNames = {"BETANOM",
 
 // Stops the session, naming the settings and the value, when a printed
 // value could not be formed: a beta of 0 divides, a power of 10 overflows.
-bool CheckPrinted(AnalysisSession& s, const Printed& p) {
+bool CheckPrinted(AnalysisSession& s, const PrintedComparison& p) {
   const std::string stage = "PREDICTED IMPROVEMENT FOR NOMINAL = (" + s.NOMCODE +
                             ") AND OPTINEW = (" + s.OPTINEWCODE + "): ";
-  if (s.SNCHOICE == 4 && s.BETANOM == 0) {
-    s.stop.Stop(2, stage + "BETANOM IS 0, SO BETAOPTINEW / BETANOM IS A DIVISION BY ZERO");
+  if (s.SNCHOICE == Analysis::kBeta && s.BETANOM == 0) {
+    s.stop.StopByError(stage + "BETANOM IS 0, SO BETAOPTINEW / BETANOM IS A DIVISION BY ZERO");
     return false;
   }
   const std::array<float, 7> values = {p.nominal,    p.optinew, p.range_low, p.range_high,
                                        p.difference, p.ratio,   p.mean};
-  const std::array<const char*, 7>& names = s.SNCHOICE == 4 ? kBetaNames : kSnNames;
+  const std::array<const char*, 7>& names = s.SNCHOICE == Analysis::kBeta ? kBetaNames : kSnNames;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (!std::isfinite(values[i])) {
-      s.stop.Stop(2, stage + names[i] + " IS NOT A FINITE NUMBER");
+      s.stop.StopByError(stage + names[i] + " IS NOT A FINITE NUMBER");
       return false;
     }
   }
@@ -130,8 +93,8 @@ bool CheckPrinted(AnalysisSession& s, const Printed& p) {
 }
 
 // Items 1 to 3: the two predictions and the range.
-void WriteHead(LineWriter& w, const AnalysisSession& s, const Printed& p) {
-  if (s.SNCHOICE == 4) {
+void WriteHead(LineWriter& w, const AnalysisSession& s, const PrintedComparison& p) {
+  if (s.SNCHOICE == Analysis::kBeta) {
     w.Text(s.DATATITLE).Text(" BETA FOR NOMINAL = ").Text(EightCharValue(p.nominal)).End();
     w.Text(s.DATATITLE).Text(" BETA FOR OPTINEW = ").Text(EightCharValue(p.optinew)).End();
     w.Text("                  RANGE ==> ( ").Text(EightCharValue(p.range_low)).Text("  TO ");
@@ -147,8 +110,8 @@ void WriteHead(LineWriter& w, const AnalysisSession& s, const Printed& p) {
 }
 
 // The items after the verification readings: the improvement and the mean.
-void WriteTail(LineWriter& w, const AnalysisSession& s, const Printed& p) {
-  if (s.SNCHOICE == 4) {
+void WriteTail(LineWriter& w, const AnalysisSession& s, const PrintedComparison& p) {
+  if (s.SNCHOICE == Analysis::kBeta) {
     w.End();
     w.Text(" IMPROVEMENT IN BETA = OPTINEW-NOMINAL = ").Text(EightCharValue(p.difference));
     w.Text("  ").End();
@@ -174,7 +137,7 @@ void CompareSettings(AnalysisSession& s) {
   s.SNOPTINEW = PredictedValue(s, s.OPTINEW);
   s.BETANOM = f(PowerOf10Over20(s.SNNOM));
   s.BETAOPTINEW = f(PowerOf10Over20(s.SNOPTINEW));
-  const Printed p = s.SNCHOICE == 4 ? BetaValues(s) : SnValues(s);
+  const PrintedComparison p = s.SNCHOICE == Analysis::kBeta ? BetaValues(s) : SnValues(s);
   // Every verification reading lies inside the range, so a finite range
   // keeps the readings finite as well.
   if (!CheckPrinted(s, p)) return;
@@ -183,5 +146,5 @@ void CompareSettings(AnalysisSession& s) {
   WriteTail(s.console, s, p);
   WriteHead(s.report[7], s, p);
   WriteTail(s.report[7], s, p);
-  if (s.KeepsResults()) RecordComparison(s, p);
+  if (s.record_comparison != nullptr) s.record_comparison(s, p);
 }

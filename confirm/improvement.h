@@ -9,6 +9,7 @@
 /// the verification readings in the middle of the console lines. A printed
 /// value that is not finite, or a beta for NOMINAL of 0 under SNCHOICE 4,
 /// stops the session (exit status 2) before any of its lines is written.
+/// A comparison written is handed to record_comparison when that is set.
 /// Reads NF, NOM, OPTINEW, MEANFACT, OVMEAN, POOLFLAG, PREDERR, PREDRATIO,
 /// SNCHOICE, DATATITLE, NOMCODE, OPTINEWCODE; writes SNNOM, SNOPTINEW,
 /// BETANOM, BETAOPTINEW.

@@ -23,7 +23,7 @@ void ShowVerificationReadings(AnalysisSession& s) {
   // Reseeded at every call: two comparisons in the same second of the
   // minute show the same readings.
   platform.random->Seed(static_cast<std::uint32_t>(platform.clock->Now().second));
-  const bool beta = s.SNCHOICE == 4;
+  const bool beta = s.SNCHOICE == Analysis::kBeta;
   s.console.Text(kAsteriskLine).End();
   s.report[7].Text(kAsteriskLine).End();
   s.console.Text(" ").Integer(kVerifyCount);

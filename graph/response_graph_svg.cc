@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "text/analysis_choice.h"
 #include "text/line.h"
 #include "text/number_format.h"
 
@@ -92,9 +93,7 @@ class Svg {
   std::string out_;
 };
 
-std::string Quantity(const SessionResults& r) {
-  return r.choice == 4 ? "BETA SENSITIVITY (dB)" : "DYNAMIC S/N RATIO (dB)";
-}
+std::string Quantity(const SessionResults& r) { return NamesOf(r.choice).plot_title; }
 
 // The means a factor is drawn with: a pooled factor's own means, before
 // they were replaced by the overall mean, in grey.
@@ -103,8 +102,6 @@ const std::array<float, 2>& DrawnMeans(const FactorResult& f) {
 }
 
 }  // namespace
-
-std::string GraphFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "G.SVG"; }
 
 AxisTicks ChooseTicks(double low, double high) {
   if (!(low <= high)) std::swap(low, high);

@@ -8,10 +8,6 @@
 
 #include "results/markup.h"
 #include "results/session_results.h"
-#include "session/session_state.h"
-
-/// The name of the picture file: REPORTPREFIX + "G.SVG".
-std::string GraphFileName(const AnalysisSession& s);
 
 /// The ticks of a vertical axis that covers |low| to |high| with a margin:
 /// a step of 1, 2 or 5 times a power of ten giving about five steps, the

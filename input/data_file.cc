@@ -16,7 +16,7 @@ namespace {
 
 // Stops the session with the reader's report when |ok| is false.
 bool Check(AnalysisSession& s, bool ok, const std::string& err) {
-  if (!ok) s.stop.Stop(2, err);
+  if (!ok) s.stop.StopByError(err);
   return ok;
 }
 
@@ -85,7 +85,7 @@ void ReadLevelsAndCount(AnalysisSession& s, float kd) {
   if (r < 1) {
     // The plain text without its sign position: "0", "-4".
     const std::string shown = PlainText(r).substr(r < 0 ? 0 : 1);
-    s.stop.Stop(2, reader.Where() + "'" + shown +
+    s.stop.StopByError(reader.Where() + "'" + shown +
                        "' is not a whole number of at least 1; expected " + expected);
     return;
   }
@@ -117,7 +117,7 @@ void OpenDataFile(AnalysisSession& s) {
   std::string content;
   std::string reason;
   if (!CurrentPlatform().files->Read(name, &content, &reason)) {
-    s.stop.Stop(2, name + ": cannot read: " + reason);
+    s.stop.StopByError(name + ": cannot read: " + reason);
     return;
   }
   s.data_file = std::make_unique<ItemReader>(name, std::move(content));
@@ -132,7 +132,7 @@ void OpenDataFile(AnalysisSession& s) {
 
 void ReadSignalLevels(AnalysisSession& s) {
   if (s.data_file == nullptr) {
-    s.stop.Stop(2, "the measured-data file is not open");
+    s.stop.StopByError("the measured-data file is not open");
     return;
   }
   float kd = 0;
@@ -164,7 +164,7 @@ void ReadSignalLevels(AnalysisSession& s) {
 
 bool NextReading(AnalysisSession& s, float* value) {
   if (s.data_file == nullptr) {
-    s.stop.Stop(2, "the measured-data file is not open");
+    s.stop.StopByError("the measured-data file is not open");
     return false;
   }
   const int index = s.data_file->ItemsSinceMark();
@@ -182,7 +182,7 @@ bool NextReading(AnalysisSession& s, float* value) {
   } else {
     err += "a reading";
   }
-  s.stop.Stop(2, err);
+  s.stop.StopByError(err);
   return false;
 }
 

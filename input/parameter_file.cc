@@ -67,7 +67,7 @@ class ParameterItems {
 
  private:
   bool Check(bool ok) {
-    if (!ok) s_.stop.Stop(2, err_);
+    if (!ok) s_.stop.StopByError(err_);
     return ok;
   }
 
@@ -102,7 +102,7 @@ bool ReadControlFactor(AnalysisSession& s, ParameterItems& items, int k) {
   if (levels != 2) {
     // The plain text of the count without its sign position: "3", "-1".
     const std::string count = PlainText(levels).substr(levels < 0 ? 0 : 1);
-    s.stop.Stop(2, items.reader().Where() + factor + " (" + ShownItem(name) + ") has " + count +
+    s.stop.StopByError(items.reader().Where() + factor + " (" + ShownItem(name) + ") has " + count +
                        " levels; a control factor must have 2 levels");
     return false;
   }
@@ -342,7 +342,7 @@ void ReadParameterFile(AnalysisSession& s) {
     std::string content;
     std::string reason;
     if (!CurrentPlatform().files->Read(name, &content, &reason)) {
-      s.stop.Stop(2, name + ": cannot read: " + reason + SamplesHint(name, asked_default));
+      s.stop.StopByError(name + ": cannot read: " + reason + SamplesHint(name, asked_default));
       return;
     }
     ItemReader reader(name, std::move(content));

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "analysis/analyse_variance.h"
+#include "report/report_files.h"
 #include "results/markup.h"
 
 namespace {
@@ -29,7 +31,7 @@ void RecordSession(AnalysisSession& s) {
   r.report_prefix = s.REPORTPREFIX;
   r.choice = s.SNCHOICE;
   for (int n = 1; n <= kReportFiles; ++n) {
-    r.report_name[At(n)] = s.REPORTPREFIX + std::to_string(n) + ".OUT";
+    r.report_name[At(n)] = ReportFileName(s, n);
   }
 }
 
@@ -68,7 +70,6 @@ void RecordExperiment(AnalysisSession& s) {
 }
 
 void RecordRuns(AnalysisSession& s) {
-  if (s.stop.stopped()) return;
   SessionResults& r = s.results;
   r.runs.assign(kRuns, RunResult());
   for (int i = 1; i <= kRuns; ++i) {
@@ -91,10 +92,6 @@ void RecordRuns(AnalysisSession& s) {
 }
 
 void RecordVariance(AnalysisSession& s) {
-  // A session that the verdict ends has every value of the verdict; any
-  // other stop leaves the analysis out.
-  const bool verdict_stop = s.stop.status == 1 && !s.stop.lines.empty() && s.TOTFACTSQ != 0;
-  if (s.stop.stopped() && !verdict_stop) return;
   SessionResults& r = s.results;
   for (int k = 1; k <= FactorCount(s) && At(k) <= r.factors.size(); ++k) {
     FactorResult& f = r.factors[At(k - 1)];
@@ -127,7 +124,6 @@ void RecordVariance(AnalysisSession& s) {
 }
 
 void RecordPooling(AnalysisSession& s) {
-  if (s.stop.stopped()) return;
   SessionResults& r = s.results;
   r.pooled = s.POOLED;
   r.error_dof = s.DOFERR;
@@ -145,7 +141,6 @@ void RecordPooling(AnalysisSession& s) {
 }
 
 void RecordOptimum(AnalysisSession& s) {
-  if (s.stop.stopped()) return;
   SessionResults& r = s.results;
   for (int k = 1; k <= FactorCount(s) && At(k) <= r.factors.size(); ++k) {
     r.factors[At(k - 1)].optimum_level = s.OPTLEV[At(k)];
@@ -158,9 +153,32 @@ void RecordOptimum(AnalysisSession& s) {
   r.has_optimum = true;
 }
 
-void RecordEnd(AnalysisSession& s, const char* stage, int status) {
+void RecordComparison(AnalysisSession& s, const PrintedComparison& p) {
+  ComparisonResult c;
+  const int nf = std::clamp(s.NF, 0, static_cast<int>(s.NOM.size()) - 1);
+  for (int k = 1; k <= nf; ++k) {
+    c.nominal.push_back(s.NOM[static_cast<std::size_t>(k)]);
+    c.settings.push_back(s.OPTINEW[static_cast<std::size_t>(k)]);
+  }
+  c.optimum = s.SETPASS == 1;
+  c.nominal_code = s.NOMCODE;
+  c.settings_code = s.OPTINEWCODE;
+  c.nominal_db = s.SNNOM;
+  c.settings_db = s.SNOPTINEW;
+  c.nominal_value = p.nominal;
+  c.settings_value = p.optinew;
+  c.range_low = p.range_low;
+  c.range_high = p.range_high;
+  c.improvement = p.difference;
+  c.ratio = p.ratio;
+  c.mean = p.mean;
+  c.verification.assign(s.verification.begin() + 1, s.verification.end());
+  s.results.comparisons.push_back(std::move(c));
+}
+
+void RecordEnd(AnalysisSession& s, int status) {
   SessionResults& r = s.results;
-  r.stop_stage = stage == nullptr ? "" : stage;
+  r.stop_stage = s.stop.stage;
   r.status = status;
   r.stop_message = s.stop.message;
   r.stop_lines = s.stop.lines;

@@ -34,8 +34,13 @@ void RecordPooling(AnalysisSession& s);
 /// NEFF, PREDERR.
 void RecordOptimum(AnalysisSession& s);
 
-/// How the session ended: the stage it stopped in (|stage|, null when it
-/// ran to its end) and the stop. Reads stop.
-void RecordEnd(AnalysisSession& s, const char* stage, int status);
+/// One comparison of settings, with the values it printed |p|: after it is
+/// written (the session's record_comparison). Reads NF, NOM, OPTINEW,
+/// SETPASS, NOMCODE, OPTINEWCODE, SNNOM, SNOPTINEW, verification.
+void RecordComparison(AnalysisSession& s, const PrintedComparison& p);
+
+/// How the session ended: the stop, the stage it came in (empty when the
+/// session ran to its end) and the exit status |status|. Reads stop.
+void RecordEnd(AnalysisSession& s, int status);
 
 #endif  // PROGRAMS_RECORD_RESULTS_H_

@@ -17,18 +17,18 @@ void WriteWhole(AnalysisSession& s, const std::string& name, std::unique_ptr<Out
                 const std::string& content) {
   std::string reason;
   if (!(*file)->Write(content, &reason) || !(*file)->Close(&reason)) {
-    s.stop.Stop(2, name + ": cannot write: " + reason);
+    s.stop.StopByError(name + ": cannot write: " + reason);
   }
   file->reset();
 }
 
 }  // namespace
 
-void CompleteResultFiles(AnalysisSession& s, const char* stopped_in, int status) {
+void CompleteResultFiles(AnalysisSession& s, int status) {
   if (s.html_file == nullptr && s.json_file == nullptr) return;
   // The copies of the reports' text hold every line handed on so far.
   FlushReportFiles(s);
-  RecordEnd(s, stopped_in, status);
+  RecordEnd(s, status);
   if (s.json_file != nullptr) {
     WriteWhole(s, JsonFileName(s), &s.json_file, JsonResults(s.results));
   }
@@ -45,7 +45,7 @@ void WriteResponseGraphFile(AnalysisSession& s) {
   if (file == nullptr) return;
   std::string reason;
   if (!file->Write(ResponseGraphSvg(s.results), &reason) || !file->Close(&reason)) {
-    s.stop.Stop(2, name + ": cannot write: " + reason);
+    s.stop.StopByError(name + ": cannot write: " + reason);
     return;
   }
   s.graph_file = name;

@@ -6,13 +6,13 @@
 
 #include "session/session_state.h"
 
-/// Records how the session ends (the stage named |stopped_in| and the stop,
-/// or a normal end when null; |status| is the exit status it ends with) and
+/// Records how the session ends (the stop and the stage it came in, or a
+/// normal end; |status| is the exit status it ends with) and
 /// writes the open HTML report and JSON results whole, then closes them. A
 /// file that cannot be written stops the session (exit status 2) with
 /// "NAME: cannot write: REASON". Reads results, html_file, json_file; writes
 /// results, html_file, json_file.
-void CompleteResultFiles(AnalysisSession& s, const char* stopped_in, int status);
+void CompleteResultFiles(AnalysisSession& s, int status);
 
 /// With --svg (svg_option): writes ResponseGraphSvg to GraphFileName,
 /// created as the report files are, and sets graph_file. A file that cannot

@@ -34,12 +34,12 @@ const Stage kStages[] = {
     {"data-file", OpenDataFile},
     {"analysis-choice", AskAnalysisChoice},
     {"design", FillDesign},
-    {"report-files", OpenReportFiles, RecordSession},
+    {"report-files", OpenReportFiles, RecordSession, KeepAfter::kAnyStop},
     {"run-levels", DeriveRunLevels},
-    {"signal-levels", ReadSignalLevels, RecordExperiment},
+    {"signal-levels", ReadSignalLevels, RecordExperiment, KeepAfter::kAnyStop},
     {"table-heads", WriteTableHeads},
     {"reduce-runs", ReduceRuns, RecordRuns},
-    {"analyse-variance", AnalyseVariance, RecordVariance},
+    {"analyse-variance", AnalyseVariance, RecordVariance, KeepAfter::kVerdict},
     {"pool-errors", PoolErrors, RecordPooling},
     {"optimum", ChooseOptimum, RecordOptimum},
     {"response-graph", ShowResponseGraph},
@@ -91,7 +91,7 @@ void AskAnalysisChoice(AnalysisSession& s) {
     std::vector<int> answer;
     if (!NumericLineInput(s, 1, &answer)) return;
     if (answer[0] == 3 || answer[0] == 4) {
-      s.SNCHOICE = answer[0];
+      s.SNCHOICE = static_cast<Analysis>(answer[0]);
       return;
     }
     Bell(s);
@@ -137,7 +137,7 @@ void Guarded(AnalysisSession& s, Work work) {
   } catch (const std::bad_alloc&) {
     std::string_view line = kOutOfMemoryLine;
     line.remove_suffix(1);
-    s.stop.Stop(kExitError, std::string(line));
+    s.stop.StopByError(std::string(line));
   }
 }
 
@@ -145,24 +145,38 @@ void Guarded(AnalysisSession& s, Work work) {
 void CheckConsole(AnalysisSession& s) {
   Console* console = CurrentPlatform().console;
   const std::string failure = console->OutputFailure();
-  if (!failure.empty()) s.stop.Stop(kExitError, failure);
+  if (!failure.empty()) s.stop.StopByError(failure);
   const int signal = console->PendingSignal();
-  if (signal != 0) s.stop.Stop(kExitSignal + signal, "");
+  if (signal != 0) s.stop.StopBySignal(signal);
+}
+
+// Whether the results of |stage| are kept after its run, by the stop.
+bool KeepsStage(const AnalysisSession& s, const Stage& stage) {
+  if (stage.record == nullptr || !s.KeepsResults()) return false;
+  switch (stage.keep) {
+    case KeepAfter::kNoStop:
+      return !s.stop.stopped();
+    case KeepAfter::kVerdict:
+      return !s.stop.stopped() || s.stop.kind == StopKind::kVerdict;
+    case KeepAfter::kAnyStop:
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int RunSession(AnalysisSession& s, const char* last_stage) {
-  const char* stopped_in = nullptr;
+  s.record_comparison = s.KeepsResults() ? RecordComparison : nullptr;
   for (const Stage& stage : kStages) {
     if (s.stop.stopped()) break;
     Guarded(s, [&] {
       stage.run(s);
-      if (stage.record != nullptr && s.KeepsResults()) stage.record(s);
+      if (KeepsStage(s, stage)) stage.record(s);
       FlushReportFiles(s);
     });
     CheckConsole(s);
-    if (s.stop.stopped()) stopped_in = stage.name;
+    if (s.stop.stopped()) s.stop.stage = stage.name;
     if (last_stage != nullptr && std::strcmp(stage.name, last_stage) == 0) break;
   }
   Console* console = CurrentPlatform().console;
@@ -171,7 +185,7 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     const int status = pending != 0 && !s.stop.stopped() ? kExitSignal + pending
                        : s.stop.stopped()                ? s.stop.status
                                                          : kExitNormal;
-    CompleteResultFiles(s, stopped_in, status);
+    CompleteResultFiles(s, status);
   });
   Guarded(s, [&] {
     s.console.Flush();
@@ -192,7 +206,7 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   // A signal that came while the files were being closed still ends the
   // session by that signal.
   const int signal = console->PendingSignal();
-  if (signal != 0 && (!s.stop.stopped() || s.stop.status < kExitSignal)) {
+  if (signal != 0 && s.stop.kind != StopKind::kSignal) {
     return kExitSignal + signal;
   }
   return s.stop.stopped() ? s.stop.status : kExitNormal;

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "session/session_state.h"
+#include "text/stop_state.h"
 
-/// Exit statuses of the programs.
-enum ExitStatus {
-  kExitNormal = 0,    ///< the session ended normally
-  kExitFatal = 1,     ///< a fatal stop with its message lines (additivity included)
-  kExitError = 2,     ///< an unreadable file, degenerate data, end of input
-  kExitSignal = 128,  ///< plus the signal number
+/// Which stops of a stage still leave its results to keep.
+enum class KeepAfter {
+  kNoStop,   ///< only a stage that ran to its end
+  kVerdict,  ///< also a stage the verdict stopped, which has every value of it
+  kAnyStop,  ///< whatever stopped the stage
 };
 
 /// The line that ends a session out of memory, with its line end: written
@@ -27,12 +27,16 @@ struct Stage {
   /// Keeps what the stage found in the session's results, once it has run
   /// (null for a stage whose results are kept elsewhere or not at all).
   void (*record)(AnalysisSession& s) = nullptr;
+  /// The stops after which record is still called.
+  KeepAfter keep = KeepAfter::kNoStop;
 };
 
 /// The stages in session order.
 std::span<const Stage> SessionStages();
 
-/// Runs the stages on |s| (reset for its program) in order, up to and
+/// Runs the stages on |s| (reset for its program) in order, keeping their
+/// results and the comparisons of settings when an option asks for them,
+/// up to and
 /// including the stage named |last_stage| (all when null), stopping at the
 /// first stop. Then ends the session: the HTML report and the JSON results
 /// are written whole (with what the session found up to its stop), the

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "session/console_input.h"
+#include "text/analysis_choice.h"
 #include "text/item_scan.h"
 #include "text/number_format.h"
 
@@ -80,7 +81,7 @@ void EndReportFile(AnalysisSession& s, int n) {
   s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
   s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   std::string reason;
-  if (!s.report_file[n]->Flush(&reason)) s.stop.Stop(2, CannotWrite(name, reason));
+  if (!s.report_file[n]->Flush(&reason)) s.stop.StopByError(CannotWrite(name, reason));
 }
 
 // Closes report file |n| when it is open; a failure stops the session.
@@ -89,7 +90,7 @@ void CloseReportFile(AnalysisSession& s, int n) {
   EndReportFile(s, n);
   std::string reason;
   if (!s.report_file[n]->Close(&reason)) {
-    s.stop.Stop(2, CannotWrite(ReportFileName(s, n), reason));
+    s.stop.StopByError(CannotWrite(ReportFileName(s, n), reason));
   }
   s.report_file[n].reset();
 }
@@ -109,8 +110,17 @@ void ForEachShownItem(std::string_view content, Visit visit) {
 
 }  // namespace
 
+namespace {
+
+// Every file a session writes is named by REPORTPREFIX and its ending.
+std::string PrefixedName(const AnalysisSession& s, std::string_view ending) {
+  return s.REPORTPREFIX + std::string(ending);
+}
+
+}  // namespace
+
 std::string ReportFileName(const AnalysisSession& s, int n) {
-  return s.REPORTPREFIX + std::to_string(n) + ".OUT";
+  return PrefixedName(s, std::to_string(n) + ".OUT");
 }
 
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
@@ -118,14 +128,16 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
          " " + HoursAndMinutes(hour, minute) + "  //" + s.REPORTPREFIX + "//";
 }
 
-std::string HtmlFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "R.HTML"; }
+std::string GraphFileName(const AnalysisSession& s) { return PrefixedName(s, "G.SVG"); }
 
-std::string JsonFileName(const AnalysisSession& s) { return s.REPORTPREFIX + "R.JSON"; }
+std::string HtmlFileName(const AnalysisSession& s) { return PrefixedName(s, "R.HTML"); }
+
+std::string JsonFileName(const AnalysisSession& s) { return PrefixedName(s, "R.JSON"); }
 
 std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::string& name) {
   std::string reason;
   std::unique_ptr<OutputFile> file = CurrentPlatform().files->Create(name, &reason);
-  if (file == nullptr) s.stop.Stop(2, name + ": cannot create: " + reason);
+  if (file == nullptr) s.stop.StopByError(name + ": cannot create: " + reason);
   return file;
 }
 
@@ -140,7 +152,7 @@ void CreateReportFiles(AnalysisSession& s) {
   std::size_t failed = 0;
   std::string reason;
   if (!CurrentPlatform().files->CreateAll(names, &files, &failed, &reason)) {
-    s.stop.Stop(2, names[failed] + ": cannot create: " + reason);
+    s.stop.StopByError(names[failed] + ": cannot create: " + reason);
     return;
   }
   for (int n = 1; n <= kReportFiles; ++n) {
@@ -193,7 +205,7 @@ void ShowReportFiles(AnalysisSession& s) {
     // Read back through the file the session wrote: its name may lead to
     // another file by now.
     if (!s.report_file[n]->ReadBack(&content, &reason)) {
-      s.stop.Stop(2, name + ": cannot read: " + reason);
+      s.stop.StopByError(name + ": cannot read: " + reason);
       return;
     }
     ForEachShownItem(content, [&s](std::string_view item) { s.console.Text(item).End(); });
@@ -218,9 +230,7 @@ void ListReportFiles(AnalysisSession& s) {
   // of the analysis choice.
   const int caret_column = 24 + CharacterCount(s.REPORTPREFIX);
   s.console.Column(caret_column).Text("^").End();
-  s.console.Column(caret_column)
-      .Text(s.SNCHOICE == 4 ? "B FOR BETA THE SLOPE" : "L FOR LINEARITY ")
-      .End();
+  s.console.Column(caret_column).Text(NamesOf(s.SNCHOICE).letter_meaning).End();
   s.console.Text(" ").End();
   s.console.Text("       Contact    ").Text(kContactName).Text("    in case of difficulty").End();
   s.console.Text("       e-mail(OFF) ==> ").Text(kContactEmail).End();
@@ -236,7 +246,7 @@ void FlushReportFiles(AnalysisSession& s) {
     s.report[n].Flush();
     std::string reason;
     if (!s.report_file[n]->Flush(&reason)) {
-      s.stop.Stop(2, CannotWrite(ReportFileName(s, n), reason));
+      s.stop.StopByError(CannotWrite(ReportFileName(s, n), reason));
     }
   }
 }

@@ -12,8 +12,9 @@
 /// The name of report file |n|: REPORTPREFIX, the digit n and ".OUT".
 std::string ReportFileName(const AnalysisSession& s, int n);
 
-/// The names of the HTML report (--html) and the JSON results (--json):
-/// REPORTPREFIX + "R.HTML" and REPORTPREFIX + "R.JSON".
+/// The names of the picture file (--svg), the HTML report (--html) and the
+/// JSON results (--json): REPORTPREFIX + "G.SVG", "R.HTML" and "R.JSON".
+std::string GraphFileName(const AnalysisSession& s);
 std::string HtmlFileName(const AnalysisSession& s);
 std::string JsonFileName(const AnalysisSession& s);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "results/markup.h"
+#include "text/analysis_choice.h"
 #include "text/number_format.h"
 
 namespace {
@@ -53,9 +54,7 @@ std::string Head(const std::vector<std::string>& names) {
   return row + "</tr>\n";
 }
 
-std::string Quantity(const SessionResults& r) {
-  return r.choice == 4 ? "beta sensitivity" : "dynamic S/N ratio";
-}
+std::string Quantity(const SessionResults& r) { return NamesOf(r.choice).quantity; }
 
 void WriteStop(std::string* h, const SessionResults& r) {
   if (r.stop_stage.empty() && r.stop_message.empty()) return;
@@ -105,8 +104,7 @@ void WriteRuns(std::string* h, const SessionResults& r) {
   *h += "<h2>Results of the runs</h2>\n<table id=\"runs\">\n";
   std::vector<std::string> head = {"Run"};
   for (const FactorResult& f : r.factors) head.push_back(f.code);
-  head.insert(head.end(), {"Beta (" + Trimmed(r.beta_unit) + ")", "S/N (dB)"});
-  if (r.choice == 4) head.back() = "Beta (dB)";
+  head.insert(head.end(), {"Beta (" + Trimmed(r.beta_unit) + ")", NamesOf(r.choice).run_heading});
   *h += Head(head);
   int number = 0;
   for (const RunResult& run : r.runs) {
@@ -177,7 +175,7 @@ void WriteOptimum(std::string* h, const SessionResults& r) {
 void WriteComparisons(std::string* h, const SessionResults& r) {
   if (r.comparisons.empty()) return;
   *h += "<h2>Settings compared with the nominal settings</h2>\n";
-  const std::string unit = r.choice == 4 ? "" : " (dB)";
+  const std::string unit = NamesOf(r.choice).compared_unit;
   int number = 0;
   for (const ComparisonResult& c : r.comparisons) {
     *h += "<table id=\"comparison-" + std::to_string(++number) + "\" class=\"comparison\">\n";
@@ -186,14 +184,14 @@ void WriteComparisons(std::string* h, const SessionResults& r) {
     };
     row("Nominal", TextCell(Trimmed(c.nominal_code)));
     row(c.optimum ? "Optimum" : "New settings", TextCell(Trimmed(c.settings_code)));
-    const std::string quantity = r.choice == 4 ? "Beta" : "S/N ratio";
+    const std::string quantity = NamesOf(r.choice).compared;
     row(quantity + " for nominal" + unit, NumberCell(EightCharValue(c.nominal_value)));
     row(quantity + " for these settings" + unit, NumberCell(EightCharValue(c.settings_value)));
     row("Range" + unit, "<td class=\"n\">" + Esc(Trimmed(EightCharValue(c.range_low))) + " to " +
                             Esc(Trimmed(EightCharValue(c.range_high))) + "</td>");
     row("Improvement" + unit, NumberCell(EightCharValue(c.improvement)));
     row("Improvement as a ratio", NumberCell(EightCharValue(c.ratio)));
-    row(r.choice == 4 ? "Mean beta" : "Mean S/N ratio (dB)", NumberCell(EightCharValue(c.mean)));
+    row(NamesOf(r.choice).mean_heading, NumberCell(EightCharValue(c.mean)));
     std::string readings;
     for (const float v : c.verification) {
       if (!readings.empty()) readings += ' ';

@@ -7,6 +7,7 @@
 
 #include "platform/utf8.h"
 #include "results/markup.h"
+#include "text/analysis_choice.h"
 #include "text/number_format.h"
 
 namespace {
@@ -134,8 +135,8 @@ void WriteSession(Json& j, const SessionResults& r) {
   j.Close('}');
   j.Key("analysis");
   j.Open('{');
-  j.Integer("choice", r.choice);
-  j.Text("name", r.choice == 4 ? "beta sensitivity" : "dynamic S/N ratio");
+  j.Integer("choice", static_cast<int>(r.choice));
+  j.Text("name", NamesOf(r.choice).quantity);
   j.Text("unit", "dB");
   j.Close('}');
 }
@@ -330,7 +331,7 @@ void WriteComparisons(Json& j, const SessionResults& r) {
     j.Value(Integers(c.settings));
     j.Text("nominal_code", c.nominal_code);
     j.Text("settings_code", c.settings_code);
-    j.Text("unit", r.choice == 4 ? "beta" : "dB");
+    j.Text("unit", NamesOf(r.choice).comparison_unit);
     j.Number("nominal_db", c.nominal_db);
     j.Number("settings_db", c.settings_db);
     NumberOrNote(j, "predicted_nominal", c.nominal_value);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "text/analysis_choice.h"
+
 /// The F ratio of a factor: |mean_square| / |error_mean_square| rounded to
 /// the nearest whole number, a half to the even one. Returns false when the
 /// reports print it as " INF ": an error mean square of 0, or a ratio beyond
@@ -86,7 +88,7 @@ struct SessionResults {
   std::string date;           ///< DATESTR: "mm-dd-yy"
   int hour = 0, minute = 0;   ///< the time of the report header
   std::string report_prefix;  ///< REPORTPREFIX
-  int choice = 0;             ///< SNCHOICE: 3 S/N ratio, 4 beta sensitivity
+  Analysis choice = Analysis::kSnRatio;  ///< SNCHOICE
 
   // ---- The experiment (after the signal levels) ----
   bool has_experiment = false;

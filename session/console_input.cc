@@ -42,17 +42,17 @@ bool CheckInput(AnalysisSession& s, InputResult result) {
   // The console's output was written before the wait.
   const std::string failure = CurrentPlatform().console->OutputFailure();
   if (!failure.empty()) {
-    s.stop.Stop(2, failure);
+    s.stop.StopByError(failure);
     return false;
   }
   if (result == InputResult::kLine || result == InputResult::kTooLong) return true;
   if (result == InputResult::kSignal) {
-    s.stop.Stop(128 + CurrentPlatform().console->PendingSignal(), "");
+    s.stop.StopBySignal(CurrentPlatform().console->PendingSignal());
   } else if (const std::string unreadable = CurrentPlatform().console->InputFailure();
              !unreadable.empty()) {
-    s.stop.Stop(2, unreadable);
+    s.stop.StopByError(unreadable);
   } else {
-    s.stop.Stop(2, "END OF INPUT: THE ANSWER TO THE LAST QUESTION IS MISSING");
+    s.stop.StopByError("END OF INPUT: THE ANSWER TO THE LAST QUESTION IS MISSING");
   }
   return false;
 }
@@ -129,7 +129,7 @@ std::string WordedLines(std::initializer_list<std::string_view> lines) {
 
 void StopWithLines(AnalysisSession& s, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) s.console.Text(line).End();
-  s.stop.Stop(1, "", WordedLines(lines));
+  s.stop.StopByLines(WordedLines(lines));
 }
 
 void Bell(AnalysisSession& s) {

@@ -8,6 +8,7 @@
 // input/ sits above the session state; ItemReader must be complete here,
 // where the session's owning pointer to the open data file is destroyed.
 #include "input/items.h"
+#include "text/analysis_choice.h"
 #include "text/console_text.h"
 
 namespace {
@@ -30,9 +31,9 @@ class PlatformConsoleSink : public LineSink {
 
 }  // namespace
 
-const char* SNNAME(int snchoice) { return snchoice == 4 ? " DYN. BETA" : " DYN. S / N RATIO "; }
+const char* SNNAME(Analysis snchoice) { return NamesOf(snchoice).report_header; }
 
-const char* SNLETTER(int snchoice) { return snchoice == 4 ? "B" : "L"; }
+const char* SNLETTER(Analysis snchoice) { return NamesOf(snchoice).letter; }
 
 AnalysisSession::AnalysisSession() = default;
 AnalysisSession::~AnalysisSession() = default;

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "results/session_results.h"
 #include "session/program_variant.h"
+#include "text/analysis_choice.h"
 #include "text/line.h"
 #include "text/stop_state.h"
 
@@ -29,10 +30,23 @@ inline constexpr int kSignalTable = 200;     ///< SIGLABEL and M hold 0..200
 inline constexpr int kMaxReadings = 600;     ///< RMAX for K = 1
 inline constexpr int kReportFiles = 9;       ///< report files 1..9
 
-/// SNNAME(SNCHOICE): " DYN. S / N RATIO " for 3, " DYN. BETA" for 4.
-const char* SNNAME(int snchoice);
-/// SNLETTER(SNCHOICE): "L" for 3, "B" for 4.
-const char* SNLETTER(int snchoice);
+/// SNNAME(SNCHOICE): " DYN. S / N RATIO " or " DYN. BETA".
+const char* SNNAME(Analysis snchoice);
+/// SNLETTER(SNCHOICE): "L" or "B".
+const char* SNLETTER(Analysis snchoice);
+
+/// The values one comparison of settings prints besides the verification
+/// readings, each rounded to float once from its expression: dB, or beta
+/// values for SNCHOICE 4.
+struct PrintedComparison {
+  float nominal;     ///< SNNOM or BETANOM
+  float optinew;     ///< SNOPTINEW or BETAOPTINEW
+  float range_low;   ///< the lower end of the range
+  float range_high;  ///< the upper end
+  float difference;  ///< OPTINEW - NOMINAL, dB or beta
+  float ratio;       ///< the difference as a factor
+  float mean;        ///< OVMEAN in dB, or its beta
+};
 
 struct AnalysisSession {
   AnalysisSession();
@@ -56,7 +70,7 @@ struct AnalysisSession {
 
   std::string DATESTR;       ///< "mm-dd-yy", taken once at program start (driver)
   bool NOGRAPH = false;      ///< no response graph wanted (graphics question)
-  int SNCHOICE = 0;          ///< 3 = dynamic S/N ratio, 4 = beta sensitivity (driver)
+  Analysis SNCHOICE = Analysis::kSnRatio;  ///< the analysis chosen (driver)
   std::string REPORTPREFIX;  ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
   bool svg_option = false;   ///< --svg: the response graph also goes to a picture file
   bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
@@ -203,6 +217,10 @@ struct AnalysisSession {
   /// The verification readings of the latest comparison, 1..8 (index 0
   /// unused), as printed: dB, or betas for SNCHOICE 4.
   std::array<float, 9> verification{};
+  /// Keeps each comparison in the results once it is written, with the
+  /// values it printed; set by the driver when the results are kept, else
+  /// null.
+  void (*record_comparison)(AnalysisSession& s, const PrintedComparison& printed) = nullptr;
 };
 
 /// Returns |*session| to its starting state for |variant| and connects its

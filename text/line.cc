@@ -168,5 +168,5 @@ void LineWriter::Send(std::string_view bytes) {
 // frame.
 [[gnu::noinline]] void LineWriter::SendThroughSink(std::string_view bytes) {
   std::string err;
-  if (!sink_->Write(bytes, &err) && stop_ != nullptr) stop_->Stop(2, err);
+  if (!sink_->Write(bytes, &err) && stop_ != nullptr) stop_->StopByError(err);
 }

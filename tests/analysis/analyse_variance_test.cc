@@ -114,7 +114,8 @@ TEST_F(AnalyseVarianceTest, SixFactorsTakeColumnSevenAsErrorAndARatioOfAQuarterG
 TEST_F(AnalyseVarianceTest, ErrorTooHighAbortsWithStatus1AfterAKey) {
   // HARRIER, NF = 4: column 5 carries as much variation as column 1.
   Analyse(4, kHarrier, {2, 1, 2, 1, 0, 1, 0, 1});
-  EXPECT_EQ(1, s_->stop.status);
+  EXPECT_EQ(kExitFatal, s_->stop.status);
+  EXPECT_EQ(StopKind::kVerdict, s_->stop.kind);  // the driver keeps the analysis
   EXPECT_EQ("", s_->stop.message);
   const std::vector<std::string> lines = ConsoleLines();
   ASSERT_GE(lines.size(), 10u);
@@ -143,7 +144,7 @@ TEST_F(AnalyseVarianceTest, ErrsqKeepsItsSignWhileTheConsoleShowsItsSize) {
 
 TEST_F(AnalyseVarianceTest, EqualValuesEndWithOneLineNamingTheCause) {
   Analyse(7, kKestrel, {5, 5, 5, 5, 5, 5, 5, 5});
-  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ(0u, s_->stop.message.find("ANALYSIS OF VARIANCE: TOTFACTSQ IS 0")) << s_->stop.message;
   EXPECT_EQ(std::string::npos, fake_.console.transcript().find("ANOVA ERROR"));
   EXPECT_TRUE(fake_.console.pauses().empty());
@@ -159,7 +160,8 @@ TEST_F(AnalyseVarianceTest, AverageOverRunsStopsAtARunNumberOfZero) {
   EXPECT_FALSE(s_->stop.stopped());
 
   AverageOverRuns(*s_, values, runlist, 3, &mean);
-  EXPECT_EQ(1, s_->stop.status);
+  EXPECT_EQ(kExitFatal, s_->stop.status);
+  EXPECT_EQ(StopKind::kWorded, s_->stop.kind);  // not the verdict
   ExpectLines({" ERROR FOR S() ", " JKL = 3  S(JKL) = 0 "}, ConsoleLines());
 }
 

@@ -131,7 +131,7 @@ TEST_F(PoolErrorsTest, EveryFactorPooled) {
 TEST_F(PoolErrorsTest, ASignalDuringThePauseStopsBeforeTheFactorIsPooled) {
   fake_.console.RaiseSignalAtNextWait(15);
   Pool(7, kKestrel, {30, 3, 20, 4, 25, 2, 16}, {3, 0.25f, 2, 0.5f, 2.5f, 0.75f, 1.6f}, -0.5f);
-  EXPECT_EQ(128 + 15, s_->stop.status);
+  EXPECT_EQ(kExitSignal + 15, s_->stop.status);
   EXPECT_FALSE(s_->POOLED);
   EXPECT_EQ("", fake_.console.transcript());
   EXPECT_EQ("", sinks_[8].text);

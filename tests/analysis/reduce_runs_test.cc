@@ -12,7 +12,10 @@
 
 namespace {
 
-RunReduction Reduce(std::vector<float> readings, std::vector<float> levels, int snchoice) {
+constexpr Analysis kSn = Analysis::kSnRatio;
+constexpr Analysis kBeta = Analysis::kBeta;
+
+RunReduction Reduce(std::vector<float> readings, std::vector<float> levels, Analysis snchoice) {
   RunReduction run;
   std::string err;
   EXPECT_TRUE(ReduceRun(readings, levels, snchoice, &run, &err)) << err;
@@ -21,44 +24,45 @@ RunReduction Reduce(std::vector<float> readings, std::vector<float> levels, int 
 
 TEST(ReduceRunTest, WorkedExamples) {
   // K = 2, R = 1, M = (1, 2), readings 1 and 5.
-  const RunReduction a3 = Reduce({1, 5}, {1, 2}, 3);
+  const RunReduction a3 = Reduce({1, 5}, {1, 2}, kSn);
   EXPECT_EQ(2.2f, a3.BETAVALUE);
   EXPECT_FLOAT_EQ(1.8f, a3.ERRVAR);  // SSE 1.8 over n - 1 = 1, not K - 1 or R - 1
   EXPECT_NEAR(4.2957, a3.SNTCVALUE, 5e-5);
-  EXPECT_NEAR(6.8485, Reduce({1, 5}, {1, 2}, 4).SNTCVALUE, 5e-5);
+  EXPECT_NEAR(6.8485, Reduce({1, 5}, {1, 2}, kBeta).SNTCVALUE, 5e-5);
 
   // K = 3, R = 2, M = (1, 2, 3).
-  const RunReduction b3 = Reduce({1.1f, 0.9f, 2.2f, 1.8f, 3.3f, 2.7f}, {1, 2, 3}, 3);
+  const RunReduction b3 = Reduce({1.1f, 0.9f, 2.2f, 1.8f, 3.3f, 2.7f}, {1, 2, 3}, kSn);
   EXPECT_FLOAT_EQ(1, b3.BETAVALUE);
   EXPECT_FLOAT_EQ(0.056f, b3.ERRVAR);
   EXPECT_NEAR(12.518, b3.SNTCVALUE, 5e-4);
-  EXPECT_NEAR(0, Reduce({1.1f, 0.9f, 2.2f, 1.8f, 3.3f, 2.7f}, {1, 2, 3}, 4).SNTCVALUE, 1e-5);
+  EXPECT_NEAR(0, Reduce({1.1f, 0.9f, 2.2f, 1.8f, 3.3f, 2.7f}, {1, 2, 3}, kBeta).SNTCVALUE, 1e-5);
 }
 
 TEST(ReduceRunTest, OnlyTheSquareOfTheSlopeAndTheReadingOrderCount) {
   // A negative slope gives the value of the positive one.
-  EXPECT_EQ(Reduce({1, 5}, {1, 2}, 3).SNTCVALUE, Reduce({-1, -5}, {1, 2}, 3).SNTCVALUE);
+  EXPECT_EQ(Reduce({1, 5}, {1, 2}, kSn).SNTCVALUE, Reduce({-1, -5}, {1, 2}, kSn).SNTCVALUE);
   // Same slope (SYM 11), other scatter: equal under choice 4 only.
-  EXPECT_EQ(Reduce({1, 5}, {1, 2}, 4).SNTCVALUE, Reduce({1.5f, 4.75f}, {1, 2}, 4).SNTCVALUE);
-  EXPECT_NE(Reduce({1, 5}, {1, 2}, 3).SNTCVALUE, Reduce({1.5f, 4.75f}, {1, 2}, 3).SNTCVALUE);
+  EXPECT_EQ(Reduce({1, 5}, {1, 2}, kBeta).SNTCVALUE,
+            Reduce({1.5f, 4.75f}, {1, 2}, kBeta).SNTCVALUE);
+  EXPECT_NE(Reduce({1, 5}, {1, 2}, kSn).SNTCVALUE, Reduce({1.5f, 4.75f}, {1, 2}, kSn).SNTCVALUE);
   // The readings belong to their signal levels in file order.
-  EXPECT_NE(Reduce({1, 5}, {1, 2}, 3).SNTCVALUE, Reduce({5, 1}, {1, 2}, 3).SNTCVALUE);
+  EXPECT_NE(Reduce({1, 5}, {1, 2}, kSn).SNTCVALUE, Reduce({5, 1}, {1, 2}, kSn).SNTCVALUE);
 }
 
 TEST(ReduceRunTest, DegenerateRunsNameTheCause) {
   struct Case {
     std::vector<float> readings;
     std::vector<float> levels;
-    int snchoice;
+    Analysis snchoice;
     const char* cause;
   };
   const Case kCases[] = {
-      {{1, 2}, {0, 0}, 3, "SIGNAL LEVELS ARE ALL 0"},
-      {{1, 2}, {0, 0}, 4, "SIGNAL LEVELS ARE ALL 0"},
-      {{3}, {1}, 4, "SINGLE READING"},
-      {{1, -1}, {1, 1}, 4, "SLOPE IS 0"},
-      {{2, 4}, {1, 2}, 3, "ERROR VARIANCE IS 0"},
-      {{3e38f, 3e38f}, {1, 1}, 3, "NOT FINITE"},
+      {{1, 2}, {0, 0}, kSn, "SIGNAL LEVELS ARE ALL 0"},
+      {{1, 2}, {0, 0}, kBeta, "SIGNAL LEVELS ARE ALL 0"},
+      {{3}, {1}, kBeta, "SINGLE READING"},
+      {{1, -1}, {1, 1}, kBeta, "SLOPE IS 0"},
+      {{2, 4}, {1, 2}, kSn, "ERROR VARIANCE IS 0"},
+      {{3e38f, 3e38f}, {1, 1}, kSn, "NOT FINITE"},
   };
   for (const Case& c : kCases) {
     RunReduction run;
@@ -67,14 +71,14 @@ TEST(ReduceRunTest, DegenerateRunsNameTheCause) {
     EXPECT_NE(std::string::npos, err.find(c.cause)) << err;
   }
   // Readings on the line are no problem for beta alone: 10 log10(2^2).
-  EXPECT_NEAR(6.0206, Reduce({2, 4}, {1, 2}, 4).SNTCVALUE, 5e-5);
+  EXPECT_NEAR(6.0206, Reduce({2, 4}, {1, 2}, kBeta).SNTCVALUE, 5e-5);
 }
 
 class ReduceRunsTest : public analysis_test::StageTest {
  protected:
   // K = 2 signal levels 1 and 2, one reading each, from a data file that
   // holds |readings|.
-  void ReduceFrom(const std::string& readings, int snchoice) {
+  void ReduceFrom(const std::string& readings, Analysis snchoice) {
     AnalysisSession& s = *s_;
     s.SNCHOICE = snchoice;
     s.K = 2;
@@ -89,7 +93,7 @@ class ReduceRunsTest : public analysis_test::StageTest {
 };
 
 TEST_F(ReduceRunsTest, EchoesEveryReadingAndWritesEveryRunsValue) {
-  ReduceFrom("1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n", 3);
+  ReduceFrom("1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n1,5\n", kSn);
   const AnalysisSession& s = *s_;
   EXPECT_FALSE(s.stop.stopped()) << s.stop.message;
   EXPECT_EQ(5, s.TCVALUE(8, 2, 1));
@@ -117,16 +121,16 @@ TEST_F(ReduceRunsTest, EchoesEveryReadingAndWritesEveryRunsValue) {
 
 TEST_F(ReduceRunsTest, ADegenerateRunEndsTheProgramNamingTheRun) {
   // Run 3 lies exactly on a line through the origin: ERRVAR 0 under choice 3.
-  ReduceFrom("1,5\n1,5\n2,4\n1,5\n1,5\n1,5\n1,5\n1,5\n", 3);
-  EXPECT_EQ(2, s_->stop.status);
+  ReduceFrom("1,5\n1,5\n2,4\n1,5\n1,5\n1,5\n1,5\n1,5\n", kSn);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ(0u, s_->stop.message.find("EXPT NO. 3: THE ERROR VARIANCE IS 0")) << s_->stop.message;
   const std::vector<std::string> lines = Lines(7);
   EXPECT_EQ(" SNTCVALUE( 2 )= 4.295", lines.back());
 }
 
 TEST_F(ReduceRunsTest, ADataFileThatEndsEarlyStopsAtOnce) {
-  ReduceFrom("1,5\n1,5\n1,5\n1,5\n1,5\n", 3);
-  EXPECT_EQ(2, s_->stop.status);
+  ReduceFrom("1,5\n1,5\n1,5\n1,5\n1,5\n", kSn);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_NE("", s_->stop.message);
   EXPECT_EQ("EXPT NO. =  6 ", ConsoleLines().back());
   const std::vector<std::string> lines = Lines(7);
@@ -158,7 +162,7 @@ TEST_F(ReduceRunsTest, ItemsAfterTheLastReadingGetOneWarningLine) {
   for (const Case& c : kCases) {
     Start(7, kKestrel);
     const auto before = static_cast<std::ptrdiff_t>(ConsoleLines().size());
-    ReduceFrom(readings + c.tail, 3);
+    ReduceFrom(readings + c.tail, kSn);
     EXPECT_FALSE(s_->stop.stopped()) << s_->stop.message;
     const std::vector<std::string> all = ConsoleLines();
     const std::vector<std::string> console(all.begin() + before, all.end());

@@ -14,13 +14,16 @@
 
 namespace {
 
+constexpr Analysis kSn = Analysis::kSnRatio;
+constexpr Analysis kBeta = Analysis::kBeta;
+
 const char kAsterisks[] =
     " *****************************************************************************";
 
 // A KESTREL session with NF = 7 after the optimum: OVMEAN and the level
 // means of each factor, factor C pooled.
 struct Comparison {
-  explicit Comparison(int snchoice) : s(std::make_unique<AnalysisSession>()) {
+  explicit Comparison(Analysis snchoice) : s(std::make_unique<AnalysisSession>()) {
     ResetSession(s.get(), kKestrel);
     s->NF = 7;
     s->SNCHOICE = snchoice;
@@ -87,7 +90,7 @@ TEST(ImprovementTest, PredictionsForNominalAndOptinew) {
       {"improvement of 6 dB", {0, 1, 1, 0, 0, 0, 0, 0}, {0, 2, 2, 0, 0, 0, 0, 0}, -10, -4},
   };
   for (const Case& c : kCases) {
-    Comparison cmp(3);
+    Comparison cmp(kSn);
     StandardMeans(cmp);
     cmp.Settings(c.nom, c.optinew);
     CompareSettings(*cmp.s);
@@ -100,7 +103,7 @@ TEST(ImprovementTest, PredictionsForNominalAndOptinew) {
 }
 
 TEST(ImprovementTest, EqualSettingsImproveNothing) {
-  Comparison sn(3);
+  Comparison sn(kSn);
   StandardMeans(sn);
   sn.Settings({0, 1, 2, 1, 2, 1, 2, 1}, {0, 1, 2, 1, 2, 1, 2, 1});
   CompareSettings(*sn.s);
@@ -109,7 +112,7 @@ TEST(ImprovementTest, EqualSettingsImproveNothing) {
   EXPECT_EQ(" IMPROVEMENT IN LINEARITY OF OPTINEW  wrt NOMINAL (IN dB) = 0       dB ", lines[7]);
   EXPECT_EQ(" IMPROVEMENT IN LINEARITY OF OPTINEW  wrt NOMINAL (IN RATIO) =  1      ", lines[8]);
 
-  Comparison beta(4);
+  Comparison beta(kBeta);
   StandardMeans(beta);
   beta.Settings({0, 2, 2, 1, 1, 1, 1, 1}, {0, 2, 2, 1, 1, 1, 1, 1});
   CompareSettings(*beta.s);
@@ -123,7 +126,7 @@ TEST(ImprovementTest, SumIsRoundedToFloatAfterEachAddition) {
   // Near 2 a float steps by 2^-22 above and 2^-23 below. Rounded after each
   // addition: 2 + 2^-22, then 2 + 2^-23 (a tie, to the even 2), then
   // 2 - 2^-23. A sum kept in double would end at exactly 2.
-  Comparison c(3);
+  Comparison c(kSn);
   const float up = 2 + 0x1p-22f;
   const float down = 2 - 0x1p-23f;
   c.Means(2, {{up, up}, {down, down}, {down, down}, {2, 2}, {2, 2}, {2, 2}, {2, 2}});
@@ -134,7 +137,7 @@ TEST(ImprovementTest, SumIsRoundedToFloatAfterEachAddition) {
 }
 
 TEST(ImprovementTest, SnFormLines) {
-  Comparison c(3);
+  Comparison c(kSn);
   StandardMeans(c);
   c.Settings({0, 1, 1, 0, 0, 0, 0, 0}, {0, 2, 2, 0, 0, 0, 0, 0});
   CompareSettings(*c.s);
@@ -168,7 +171,7 @@ TEST(ImprovementTest, SnFormLines) {
 TEST(ImprovementTest, BetaFormLines) {
   // SNNOM 0 and SNOPTINEW 20: betas 1 and 10; PREDERR 6 dB is a factor
   // 10^0.3 either side of 10.
-  Comparison c(4);
+  Comparison c(kBeta);
   c.Means(10, {{5, 15}, {5, 15}, {10, 10}, {10, 10}, {10, 10}, {10, 10}, {10, 10}});
   c.s->PREDERR = 6;
   c.s->PREDRATIO = static_cast<float>(std::pow(10.0, 0.3));
@@ -202,17 +205,17 @@ TEST(ImprovementTest, BetaFormLines) {
 
 TEST(ImprovementTest, ValuesThatCannotBeFormedStopTheSession) {
   struct Case {
-    int snchoice;
+    Analysis snchoice;
     float nominal_mean;  // SNNOM with OVMEAN 0
     float optinew_mean;  // SNOPTINEW
     const char* message;
   };
   const Case kCases[] = {
       // 10^(-1000/20) is 0 as a float: OPTINEW/NOMINAL would divide by 0.
-      {4, -1000, 0, "BETANOM IS 0, SO BETAOPTINEW / BETANOM IS A DIVISION BY ZERO"},
+      {kBeta, -1000, 0, "BETANOM IS 0, SO BETAOPTINEW / BETANOM IS A DIVISION BY ZERO"},
       // 10^(800/20) is beyond the float range.
-      {4, 0, 800, "BETAOPTINEW IS NOT A FINITE NUMBER"},
-      {3, -1000, 800, "THE RATIO OPTINEW/NOMINAL IS NOT A FINITE NUMBER"},
+      {kBeta, 0, 800, "BETAOPTINEW IS NOT A FINITE NUMBER"},
+      {kSn, -1000, 800, "THE RATIO OPTINEW/NOMINAL IS NOT A FINITE NUMBER"},
   };
   for (const Case& c : kCases) {
     Comparison cmp(c.snchoice);
@@ -221,7 +224,7 @@ TEST(ImprovementTest, ValuesThatCannotBeFormedStopTheSession) {
     cmp.s->PREDRATIO = 1;
     cmp.Settings({0, 1, 0, 0, 0, 0, 0, 0}, {0, 2, 0, 0, 0, 0, 0, 0});
     CompareSettings(*cmp.s);
-    EXPECT_EQ(2, cmp.s->stop.status) << c.message;
+    EXPECT_EQ(kExitError, cmp.s->stop.status) << c.message;
     EXPECT_TRUE(cmp.s->stop.message.starts_with("PREDICTED IMPROVEMENT")) << cmp.s->stop.message;
     EXPECT_TRUE(cmp.s->stop.message.ends_with(c.message)) << cmp.s->stop.message;
     EXPECT_EQ("", cmp.fake.console.transcript()) << c.message;

@@ -32,7 +32,7 @@ struct Dialogue {
       s->FCODE[static_cast<std::size_t>(k)] = letters.substr(static_cast<std::size_t>(k - 1), 1);
     }
     s->OPTCODE = "A1 B1 C2 D0 E1 F2 G0 ";
-    s->SNCHOICE = 3;
+    s->SNCHOICE = Analysis::kSnRatio;
     s->DATATITLE = "  THICKNESS ";
     s->PREDRATIO = 1;
     s->report[7].Attach(&file7, "\r\n", &s->stop);
@@ -191,7 +191,7 @@ TEST(SettingsDialogueTest, EndOfInputStopsTheDialogue) {
   for (const std::vector<std::string>& answers :
        {std::vector<std::string>{}, {"1,1,1,1,1,1,1"}, {"1,1,1,1,1,1,1", "1,1,1,1,1,1,1"}}) {
     Dialogue d(kKestrel, 7, answers);
-    EXPECT_EQ(2, d.s->stop.status) << answers.size() << " answers";
+    EXPECT_EQ(kExitError, d.s->stop.status) << answers.size() << " answers";
   }
 }
 

@@ -16,11 +16,14 @@
 
 namespace {
 
+constexpr Analysis kSn = Analysis::kSnRatio;
+constexpr Analysis kBeta = Analysis::kBeta;
+
 const char kAsterisks[] =
     " *****************************************************************************";
 
 struct Readings {
-  Readings(ClockTime time, int snchoice, float snoptinew, float prederr)
+  Readings(ClockTime time, Analysis snchoice, float snoptinew, float prederr)
       : fake({}, time), s(std::make_unique<AnalysisSession>()) {
     ResetSession(s.get(), kKestrel);
     s->SNCHOICE = snchoice;
@@ -58,18 +61,18 @@ std::string ReadingsText(const std::vector<float>& readings) {
 TEST(VerificationReadingsTest, ReadingsComeFromTheGeneratorSeededWithTheSeconds) {
   struct Case {
     ClockTime time;
-    int snchoice;
+    Analysis snchoice;
     float snoptinew;
     float prederr;
   };
   const Case kCases[] = {
-      {{2001, 3, 15, 14, 5, 30}, 3, 27.8881f, 0.8959f},
-      {{2002, 7, 4, 23, 59, 0}, 3, -4.5f, 3},
-      {{2003, 3, 3, 3, 3, 59}, 4, 10.32f, 1.76f},
-      {{2002, 7, 4, 16, 22, 45}, 4, -20, 12},
+      {{2001, 3, 15, 14, 5, 30}, kSn, 27.8881f, 0.8959f},
+      {{2002, 7, 4, 23, 59, 0}, kSn, -4.5f, 3},
+      {{2003, 3, 3, 3, 3, 59}, kBeta, 10.32f, 1.76f},
+      {{2002, 7, 4, 16, 22, 45}, kBeta, -20, 12},
   };
   for (const Case& c : kCases) {
-    const bool beta = c.snchoice == 4;
+    const bool beta = c.snchoice == kBeta;
     Readings r(c.time, c.snchoice, c.snoptinew, c.prederr);
     // Two calls in the same second show the same readings: the generator
     // is seeded at every call.
@@ -89,15 +92,15 @@ TEST(VerificationReadingsTest, ReadingsComeFromTheGeneratorSeededWithTheSeconds)
 
 TEST(VerificationReadingsTest, NoPredictionErrorGivesEightEqualReadings) {
   struct Case {
-    int snchoice;
+    Analysis snchoice;
     float snoptinew;
     const char* reading;  // with its two blanks
   };
   const Case kCases[] = {
-      {3, 12.5f, " 12.5     "},
-      {4, 20, " 10       "},  // 10^(20/20)
-      {4, 0, " 1        "},
-      {3, 0, "0        "},  // a reading of 0 has no sign position
+      {kSn, 12.5f, " 12.5     "},
+      {kBeta, 20, " 10       "},  // 10^(20/20)
+      {kBeta, 0, " 1        "},
+      {kSn, 0, "0        "},  // a reading of 0 has no sign position
   };
   for (const Case& c : kCases) {
     Readings r({2001, 3, 15, 14, 5, 30}, c.snchoice, c.snoptinew, 0);

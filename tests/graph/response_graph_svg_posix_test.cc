@@ -45,7 +45,7 @@ TEST(ResponseGraphSvgTest, FilesOfTheOptionsAreNeverWrittenThroughALink) {
       CloseReportFiles(*s);
     }
     InstallPlatform(previous);
-    EXPECT_EQ(2, s->stop.status) << c.name;
+    EXPECT_EQ(kExitError, s->stop.status) << c.name;
     EXPECT_EQ(std::string(c.name) + ": cannot create: the name is a symbolic link",
               s->stop.message);
     EXPECT_EQ("", s->graph_file);

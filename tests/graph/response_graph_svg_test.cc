@@ -118,7 +118,7 @@ struct Case {
 
 SessionResults MakeResults(const Case& c) {
   SessionResults r;
-  r.choice = 3;
+  r.choice = Analysis::kSnRatio;
   r.title = "PLATING";
   r.characteristic = "THICKNESS";
   r.overall_mean = c.ovmean;
@@ -208,7 +208,7 @@ TEST(ResponseGraphSvgTest, TextsStandInFullInsideThePicture) {
   r.characteristic = "COATING THICKNESS AT THE EDGE";
   r.factors[0].name = "BATH TEMPERATURE AT THE INLET";
   r.factors[1].level = {"ACIDIC (PH 4)", "NEUTRAL (PH 7)"};
-  r.choice = 4;
+  r.choice = Analysis::kBeta;
   const std::string svg = ResponseGraphSvg(r);
   // Two title lines that join to the whole title.
   const std::vector<std::string> title = Texts(svg, "title");

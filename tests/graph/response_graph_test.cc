@@ -254,14 +254,14 @@ TEST(ResponseGraphTest, ShowsThePictureAfterTheConsoleLineAndStopsOnASignal) {
     s->NF = 4;
     fake.console.RaiseSignalAtNextWait(15);
     DrawResponseGraph(*s);
-    EXPECT_EQ(128 + 15, s->stop.status);
+    EXPECT_EQ(kExitSignal + 15, s->stop.status);
   }
   {
     FakePlatform fake;
     auto s = std::make_unique<AnalysisSession>();
     ResetSession(s.get(), kKestrel);
     s->NF = 4;
-    s->stop.Stop(2, "EARLIER ERROR");
+    s->stop.StopByError("EARLIER ERROR");
     DrawResponseGraph(*s);
     EXPECT_EQ("", fake.console.transcript());
   }

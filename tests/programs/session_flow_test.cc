@@ -14,7 +14,7 @@ struct FlowRun {
   std::string transcript;
   int status;
   bool nograph;
-  int snchoice;
+  Analysis snchoice;
 };
 
 FlowRun RunUpTo(const ProgramVariant& variant, std::vector<std::string> answers, const char* last) {

@@ -19,7 +19,7 @@ class ReportFilesTest : public testing::Test {
     s_ = std::make_unique<AnalysisSession>();
     ResetSession(s_.get(), kKestrel);
     s_->REPORTPREFIX = "SAMPLAL";
-    s_->SNCHOICE = 3;
+    s_->SNCHOICE = Analysis::kSnRatio;
     s_->DATESTR = "03-15-01";
     s_->PARTITLE = "PLATING TRIAL";
   }
@@ -45,7 +45,7 @@ TEST_F(ReportFilesTest, CreatesNineFilesAndHeadsAllButFile8) {
 }
 
 TEST_F(ReportFilesTest, HeaderNamesTheChoiceTheDateAndTheTime) {
-  s_->SNCHOICE = 4;
+  s_->SNCHOICE = Analysis::kBeta;
   s_->REPORTPREFIX = "XB";
   EXPECT_EQ("TAGUCHI METHOD. L8 EXPT .. DYN. BETA..QUIL..03-15-01 09:07  //XB//",
             ReportHeader(*s_, 9, 7));
@@ -79,7 +79,7 @@ TEST_F(ReportFilesTest, AFileThatCannotBeCreatedStopsAndChangesNoFile) {
     for (int n = 1; n <= 3; ++n) fake.files.Put("SAMPLAL" + std::to_string(n) + ".OUT", "EARLIER");
     c.fault(fake.files);
     CreateReportFiles(*s_);
-    EXPECT_EQ(2, s_->stop.status) << c.what;
+    EXPECT_EQ(kExitError, s_->stop.status) << c.what;
     EXPECT_EQ(std::string("SAMPLAL4.OUT: cannot create: ") + c.reason, s_->stop.message);
     for (int n = 1; n <= 3; ++n) {
       EXPECT_EQ("EARLIER", fake.files.Get("SAMPLAL" + std::to_string(n) + ".OUT")) << c.what;
@@ -89,7 +89,7 @@ TEST_F(ReportFilesTest, AFileThatCannotBeCreatedStopsAndChangesNoFile) {
     }
     EXPECT_EQ("", fake.console.transcript()) << c.what;
     CloseReportFiles(*s_);
-    EXPECT_EQ(2, s_->stop.status) << c.what;
+    EXPECT_EQ(kExitError, s_->stop.status) << c.what;
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(ReportFilesTest, AWriteFailureStopsWithOneLineAndKeepsWhatWasWritten) {
   // File 9 is headed before file 7, so file 7 stays empty.
   fake_.files.FailWritesAfter("SAMPLAL9.OUT", 20);
   CreateReportFiles(*s_);
-  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ("SAMPLAL9.OUT: cannot write: No space left on device", s_->stop.message);
   EXPECT_EQ(std::string(kHeader).substr(0, 20), File(9));
   EXPECT_EQ(std::string(kHeader) + "\r\n\r\nPLATING TRIAL\r\n\r\n", File(6));
@@ -166,13 +166,13 @@ TEST_F(ReportFilesTest, ShowsFilesOneToSixAndNineAndLeavesSevenAndEightOpen) {
   EXPECT_NE(std::string::npos, File(7).find("STILL OPEN\r\n"));
   // A closed file takes nothing more; writing to it is an error, not a loss.
   s_->report[2].Text("TOO LATE").End();
-  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ("SAMPLAL2.OUT: cannot write: the file is already closed", s_->stop.message);
 }
 
 TEST_F(ReportFilesTest, ListNamesEveryFileButEightWithTheCaretUnderTheLetter) {
   s_->REPORTPREFIX = "XB";
-  s_->SNCHOICE = 4;
+  s_->SNCHOICE = Analysis::kBeta;
   ListReportFiles(*s_);
   std::vector<std::string> lines = SplitLines(fake_.console.transcript());
   ASSERT_EQ(20u, lines.size());
@@ -201,7 +201,7 @@ TEST_F(ReportFilesTest, ListNamesEveryFileButEightWithTheCaretUnderTheLetter) {
   EXPECT_EQ("", lines[19]);
 
   s_->REPORTPREFIX = "SAMPLAL";
-  s_->SNCHOICE = 3;
+  s_->SNCHOICE = Analysis::kSnRatio;
   ListReportFiles(*s_);
   lines = SplitLines(fake_.console.transcript());
   EXPECT_EQ(std::string(30, ' ') + "^", lines[20 + 11]);
@@ -245,7 +245,7 @@ TEST_F(ReportFilesTest, AFailingCloseStopsButEveryFileIsClosed) {
   ASSERT_FALSE(s_->stop.stopped());
   CloseReportFiles(*s_);
   InstallPlatform(previous);
-  EXPECT_EQ(2, s_->stop.status);
+  EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ("SAMPLAL1.OUT: cannot write: Input/output error", s_->stop.message);
   for (int n = 1; n <= 9; ++n) EXPECT_EQ(nullptr, s_->report_file[n]) << n;
 }

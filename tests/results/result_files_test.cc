@@ -159,6 +159,8 @@ std::vector<Case> Cases() {
   const std::map<std::string, std::string> sample = GoldenInputs("k7_plating_l4_graph");
   std::map<std::string, std::string> small = sample;
   small["SAMPLA.DAT"] = SmallReadings();
+  std::map<std::string, std::string> many_levels = sample;
+  many_levels["SAMPLA.DAT"].replace(many_levels["SAMPLA.DAT"].find("\n3\n"), 3, "\n11\n");
   std::map<std::string, std::string> flat = GoldenInputs("h5_rather_high_pool");
   flat["SAMPLB.DAT"] = HarrierData([](int) { return 2.5f; });
   std::map<std::string, std::string> failure = flat;
@@ -196,6 +198,14 @@ std::vector<Case> Cases() {
        "SAMPLAL",
        2,
        "settings",
+       0},
+      {"too many signal levels",
+       &kKestrel,
+       many_levels,
+       {"0", "", "", "3"},
+       "SAMPLAL",
+       1,
+       "signal-levels",
        0},
       {"flat", &kHarrier, flat, {"0", "", "", "4"}, "SAMPLBB", 2, "analyse-variance", 0},
       {"additivity failure",
@@ -280,7 +290,7 @@ void ExpectHtmlAgreesWithTheReports(const Case& c, const OptionRun& run, const s
   }
   // Every comparison against its lines in file 7.
   const std::string log = file(7);
-  const bool beta = s.SNCHOICE == 4;
+  const bool beta = s.SNCHOICE == Analysis::kBeta;
   const std::vector<std::vector<std::string>> printed = {
       AllMatches(log, "FOR NOMINAL =\\s*(\\S+)"),
       AllMatches(log, "FOR OPTINEW =\\s*(\\S+)"),
@@ -383,6 +393,14 @@ TEST(ResultFilesTest, ValuesAgreeWithTheTextReports) {
     const OptionRun run = RunCase(c);
     EXPECT_EQ(c.status, run.status) << c.name << "\n" << run.fake->console.transcript();
     EXPECT_EQ(c.stop_stage, run.session->results.stop_stage) << c.name;
+    // The experiment is kept whatever stopped its stage. The analysis is
+    // kept past its stage, and when the failed verdict (a worded stop)
+    // stopped it there, but not after an error in that stage.
+    const std::string stage = c.stop_stage;
+    EXPECT_TRUE(run.session->results.has_experiment) << c.name;
+    const bool analysed = stage.empty() || stage == "settings" ||
+                          (stage == "analyse-variance" && c.status == kExitFatal);
+    EXPECT_EQ(analysed, run.session->results.has_anova) << c.name;
     const std::string html = run.fake->files.Get(c.prefix + std::string("R.HTML"));
     const std::string json = run.fake->files.Get(c.prefix + std::string("R.JSON"));
     ASSERT_FALSE(html.empty()) << c.name;

@@ -257,7 +257,7 @@ TEST_F(LineWriterTest, AFailingSinkStopsTheSessionWithStatus2) {
   line.Text("ONE").End();
   EXPECT_FALSE(stop.stopped());
   line.Text("TWO").End();
-  EXPECT_EQ(2, stop.status);
+  EXPECT_EQ(kExitError, stop.status);
   EXPECT_EQ("SAMPLAL1.OUT: No space left on device", stop.message);
   // Nothing more reaches the sink once stopped.
   const int writes = sink.writes;
@@ -269,10 +269,10 @@ TEST_F(LineWriterTest, AFailingSinkStopsTheSessionWithStatus2) {
 }
 
 TEST_F(LineWriterTest, AStoppedSessionWritesNothing) {
-  stop.Stop(1, "");
+  stop.StopByLines("");
   line.Text("X").End();
   EXPECT_EQ(0, sink.writes);
-  EXPECT_EQ(1, stop.status);  // the first stop stays
+  EXPECT_EQ(kExitFatal, stop.status);  // the first stop stays
 }
 
 // A sink with a buffer of |size| bytes behind it, as a report file has.
@@ -302,7 +302,7 @@ TEST(LineWriterRoomTest, LinesThatFitTheRoomSkipWriteAndTheRestGoThroughIt) {
   EXPECT_EQ("LONGER LINE\r\nEND", sink.written);
   EXPECT_EQ(2, sink.writes);
   // Once stopped, the room is left alone too.
-  stop.Stop(1, "");
+  stop.StopByLines("");
   line.Text("X").End();
   EXPECT_EQ("ONE\r\nTWO\r\n", sink.Buffered());
 }
