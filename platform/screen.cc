@@ -247,7 +247,8 @@ std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots)
     std::string line;
     line.reserve(3 * static_cast<std::size_t>(shown_columns));
     for (int c = 0; c < shown_columns; ++c) {
-      const Cell* written = cover[static_cast<std::size_t>(r * width + c)];
+      const int index = r * width + c;
+      const Cell* written = cover[static_cast<std::size_t>(index)];
       if (written != nullptr) {
         line.append(written->bytes.data(), written->size);
       } else {
