@@ -7,29 +7,32 @@
 
 #include "text/analysis_choice.h"
 #include "text/line.h"
-#include "text/number_format.h"
 
 namespace {
 
-// The parts of the picture, in user units. Widths of texts are estimated
-// from their character counts at these shares of the font size, on the
-// generous side, so that the picture is made wide enough to hold them.
+// The parts of the picture, in user units. The picture's width depends on
+// the number of factors alone (at most 1090 units for seven), and its
+// smallest text is 15 units: scaled to the 186 mm of a printed line it is
+// still 7 pt. Widths of texts are estimated from their character counts
+// at a generous share of the font size, and texts are wrapped and cut to
+// the room they have.
 constexpr double kCharShare = 0.62;
-constexpr int kTitleSize = 18;
-constexpr int kSubtitleSize = 14;
-constexpr int kHeadSize = 13;
-constexpr int kLabelSize = 12;
+constexpr int kTitleSize = 20;
+constexpr int kSubtitleSize = 16;
+constexpr int kHeadSize = 15;
+constexpr int kLabelSize = 15;
 constexpr double kMargin = 24;
-constexpr double kAxisRoom = 84;   // tick labels and the axis title left of the panels
-constexpr double kMeanRoom = 150;  // the mean line's label right of the panels
-constexpr double kPanelMin = 150;  // the narrowest panel
+constexpr double kAxisRoom = 90;  // tick labels and the axis title left of the panels
+constexpr double kPanel = 136;    // the width of a factor's panel
 constexpr double kPlotHeight = 300;
 constexpr double kBarEnd = 6;  // half the width of an error bar's ends
 constexpr double kPointRadius = 4;
-constexpr int kTitleWidth = 64;  // characters of a title line before it wraps
-constexpr int kHeadWidth = 18;   // characters of a panel head line before it wraps
+constexpr int kHeadLines = 3;        // lines of a panel head at most
+constexpr int kLevelCharacters = 6;  // characters of a level name's line
+constexpr int kLevelLines = 2;
 constexpr char kInk[] = "black";
 constexpr char kGrey[] = "#8c8c8c";
+constexpr char kEllipsis[] = "\xE2\x80\xA6";
 
 // A coordinate with at most two decimals and no trailing zeros.
 std::string Number(double v) {
@@ -45,40 +48,32 @@ double TextWidth(const std::string& text, int size) {
   return CharacterCount(text) * kCharShare * size;
 }
 
-// |text| on at most two lines: cut at the blank nearest its middle when it
-// is longer than |width| characters.
-std::vector<std::string> TwoLines(const std::string& text, int width) {
-  if (CharacterCount(text) <= width) return {text};
-  const std::size_t middle = text.size() / 2;
-  std::size_t best = std::string::npos;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != ' ') continue;
-    const auto distance = [middle](std::size_t at) {
-      return at > middle ? at - middle : middle - at;
-    };
-    if (best == std::string::npos || distance(i) < distance(best)) best = i;
-  }
-  if (best == std::string::npos) return {text};
-  return {Trimmed(text.substr(0, best)), Trimmed(text.substr(best + 1))};
+// The characters of a line of |size| in |room| units.
+int CharactersIn(double room, int size) {
+  return std::max(1, static_cast<int>(room / (kCharShare * size)));
 }
 
 class Svg {
  public:
+  explicit Svg(TextSink& out) : out_(out) {}
+
   void Text(const char* kind, double x, double y, const char* anchor, int size,
             const std::string& text, const char* fill = kInk, const char* extra = "") {
-    out_ += "  <text class=\"" + std::string(kind) + "\" x=\"" + Number(x) + "\" y=\"" + Number(y) +
-            "\" text-anchor=\"" + anchor + "\" font-size=\"" + std::to_string(size) + "\" fill=\"" +
-            fill + "\"" + extra + ">" + XmlText(text) + "</text>\n";
+    out_.Write("  <text class=\"" + std::string(kind) + "\" x=\"" + Number(x) + "\" y=\"" +
+               Number(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" + std::to_string(size) +
+               "\" fill=\"" + fill + "\"" + extra + ">");
+    WriteXmlText(text, out_);
+    out_.Write("</text>\n");
   }
   void Line(const char* kind, double x1, double y1, double x2, double y2, const char* stroke = kInk,
             const char* extra = "") {
-    out_ += "  <line class=\"" + std::string(kind) + "\" x1=\"" + Number(x1) + "\" y1=\"" +
-            Number(y1) + "\" x2=\"" + Number(x2) + "\" y2=\"" + Number(y2) + "\" stroke=\"" +
-            stroke + "\"" + extra + "/>\n";
+    out_.Write("  <line class=\"" + std::string(kind) + "\" x1=\"" + Number(x1) + "\" y1=\"" +
+               Number(y1) + "\" x2=\"" + Number(x2) + "\" y2=\"" + Number(y2) + "\" stroke=\"" +
+               stroke + "\"" + extra + "/>\n");
   }
   void Point(double x, double y, const char* fill) {
-    out_ += "  <circle class=\"point\" cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" +
-            Number(kPointRadius) + "\" fill=\"" + fill + "\"/>\n";
+    out_.Write("  <circle class=\"point\" cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" +
+               Number(kPointRadius) + "\" fill=\"" + fill + "\"/>\n");
   }
   // An error bar at |x| from |top| to |bottom|.
   void Bar(double x, double top, double bottom, const char* stroke) {
@@ -86,11 +81,11 @@ class Svg {
     Line("bar", x - kBarEnd, top, x + kBarEnd, top, stroke);
     Line("bar", x - kBarEnd, bottom, x + kBarEnd, bottom, stroke);
   }
-  void Raw(const std::string& text) { out_ += text; }
-  std::string& text() { return out_; }
+  void Raw(std::string_view text) { out_.Write(text); }
+  void Escaped(std::string_view text) { WriteXmlText(text, out_); }
 
  private:
-  std::string out_;
+  TextSink& out_;
 };
 
 std::string Quantity(const SessionResults& r) { return NamesOf(r.choice).plot_title; }
@@ -99,6 +94,44 @@ std::string Quantity(const SessionResults& r) { return NamesOf(r.choice).plot_ti
 // they were replaced by the overall mean, in grey.
 const std::array<float, 2>& DrawnMeans(const FactorResult& f) {
   return f.pooled ? f.unpooled_mean : f.mean;
+}
+
+// An item of the legend: its symbol and its text.
+enum class Symbol { kPoint, kBar, kMeanLine, kPooledPoint };
+struct LegendItem {
+  Symbol symbol;
+  const char* kind;
+  std::string text;
+};
+
+// Where everything stands, worked out before anything is drawn.
+struct Layout {
+  double width = 0, height = 0;
+  double left = 0, right = 0;  // the panels' edges
+  std::vector<std::string> title, subtitle;
+  std::string note;  // the warning under the titles, or ""
+  double title_y = 0, subtitle_y = 0, note_y = 0, head_y = 0;
+  double top = 0, bottom = 0;  // the plot's edges
+  std::vector<std::vector<std::string>> heads;
+  std::vector<std::array<std::vector<std::string>, 2>> levels;
+  double level_y = 0, pooled_y = 0;
+  std::vector<LegendItem> legend;
+  std::vector<double> legend_x, legend_y;
+  AxisTicks ticks;
+  // The y of value |v| on the axis.
+  double At(double v) const {
+    return bottom - (v - ticks.first) / (ticks.last() - ticks.first) * kPlotHeight;
+  }
+};
+
+// The one-line note of the session's warnings (each of which says
+// WARNING), whole before it is cut.
+std::string WarningNote(const SessionResults& r) {
+  std::string note;
+  for (const WarningResult& w : r.warnings) {
+    for (const std::string& line : w.lines) note += " " + Trimmed(line);
+  }
+  return Trimmed(note);
 }
 
 }  // namespace
@@ -159,150 +192,213 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
   return lines;
 }
 
-std::string ResponseGraphSvg(const SessionResults& r) {
-  const std::vector<FactorResult>& factors = r.factors;
-  const int nf = static_cast<int>(factors.size());
-  // The head of each panel and the width every text needs.
-  std::vector<std::vector<std::string>> heads;
-  double panel = kPanelMin;
-  std::size_t head_lines = 1;
-  bool any_pooled = false;
-  for (const FactorResult& f : factors) {
-    heads.push_back(WrapText(f.code + ". " + f.name, kHeadWidth));
-    head_lines = std::max(head_lines, heads.back().size());
-    for (const std::string& line : heads.back()) {
-      panel = std::max(panel, TextWidth(line, kHeadSize) + 16);
-    }
-    for (const std::string& level : f.level) {
-      panel = std::max(panel, 2 * (TextWidth(level, kLabelSize) + 12));
-    }
-    any_pooled = any_pooled || f.pooled;
+std::vector<std::string> FitText(const std::string& text, int width, int max_lines) {
+  // Only the start of a long text can be shown: the rest is not copied.
+  const int shown = width * max_lines + 1;
+  const bool long_text = text.size() > 4 * static_cast<std::size_t>(shown);
+  std::vector<std::string> lines;
+  for (std::string& line : WrapText(long_text ? FirstCharacters(text, shown) : text, width)) {
+    if (CharacterCount(line) > width) line = FirstCharacters(line, width - 1) + kEllipsis;
+    lines.push_back(std::move(line));
   }
-  const std::vector<std::string> title = TwoLines(r.title, kTitleWidth);
+  // A text of more than four bytes a character it may show is longer than
+  // the lines hold.
+  if (static_cast<int>(lines.size()) > max_lines || long_text) {
+    lines.resize(std::min(lines.size(), static_cast<std::size_t>(max_lines)));
+    std::string& last = lines.back();
+    if (!last.ends_with(kEllipsis)) {
+      last = FirstCharacters(last, std::min(CharacterCount(last), width - 1)) + kEllipsis;
+    }
+  }
+  return lines;
+}
+
+namespace {
+
+// The legend's items placed in rows from |x| to |right|; returns the y of
+// the row after the last.
+double PlaceLegend(Layout& l, double x, double y) {
+  double at = x;
+  for (const LegendItem& item : l.legend) {
+    const double item_width = 40 + TextWidth(item.text, kLabelSize);
+    if (at > x && at + item_width > l.width - kMargin) {
+      at = x;
+      y += 24;
+    }
+    l.legend_x.push_back(at);
+    l.legend_y.push_back(y);
+    at += item_width + 24;
+  }
+  return y + 24;
+}
+
+Layout MakeLayout(const SessionResults& r) {
+  Layout l;
+  const std::size_t nf = std::max<std::size_t>(r.factors.size(), 1);
+  l.width = 2 * kMargin + kAxisRoom + kPanel * static_cast<double>(nf);
+  l.left = kMargin + kAxisRoom;
+  l.right = l.left + kPanel * static_cast<double>(r.factors.size());
+  const double room = l.width - 2 * kMargin;
+  l.title = FitText(r.title, CharactersIn(room, kTitleSize), 2);
   const std::string characteristic = Trimmed(r.characteristic);
-  const std::vector<std::string> subtitle = TwoLines(
-      characteristic.empty() ? Quantity(r) : characteristic + ": " + Quantity(r), kTitleWidth);
-  double width = kMargin + kAxisRoom + panel * std::max(nf, 1) + kMeanRoom;
-  for (const std::string& line : title) {
-    width = std::max(width, TextWidth(line, kTitleSize) + 2 * kMargin);
+  l.subtitle = FitText(characteristic.empty() ? Quantity(r) : characteristic + ": " + Quantity(r),
+                       CharactersIn(room, kSubtitleSize), 2);
+  const std::string note = WarningNote(r);
+  if (!note.empty()) l.note = FitText(note, CharactersIn(room, kLabelSize), 1)[0];
+  std::size_t head_lines = 1;
+  for (const FactorResult& f : r.factors) {
+    l.heads.push_back(
+        FitText(f.code + ". " + f.name, CharactersIn(kPanel - 16, kHeadSize), kHeadLines));
+    head_lines = std::max(head_lines, l.heads.back().size());
+    l.levels.push_back({FitText(f.level[0], kLevelCharacters, kLevelLines),
+                        FitText(f.level[1], kLevelCharacters, kLevelLines)});
   }
-  for (const std::string& line : subtitle) {
-    width = std::max(width, TextWidth(line, kSubtitleSize) + 2 * kMargin);
-  }
-  const double left = kMargin + kAxisRoom;
-  const double right = left + panel * nf;
-
-  // Heights, top to bottom.
   double y = kMargin + kTitleSize;
-  const double title_y = y;
-  y += 24.0 * static_cast<double>(title.size() - 1) + 24;
-  const double subtitle_y = y;
-  y += 20.0 * static_cast<double>(subtitle.size() - 1) + 30;
-  const double head_y = y;
-  const double top = head_y + 16.0 * static_cast<double>(head_lines) + 8;
-  const double bottom = top + kPlotHeight;
-  const double level_y = bottom + 20;
-  const double pooled_y = bottom + 36;
-  const double legend_y = bottom + 64;
-  const double height = legend_y + 20 + kMargin;
-
+  l.title_y = y;
+  y += 26.0 * static_cast<double>(l.title.size() - 1) + 26;
+  l.subtitle_y = y;
+  y += 20.0 * static_cast<double>(l.subtitle.size() - 1);
+  if (!l.note.empty()) l.note_y = (y += 22);
+  l.head_y = y + 32;
+  l.top = l.head_y + 18.0 * static_cast<double>(head_lines) + 8;
+  l.bottom = l.top + kPlotHeight;
+  l.level_y = l.bottom + 22;
+  l.pooled_y = l.level_y + 18.0 * kLevelLines + 4;
+  l.legend = {{Symbol::kPoint, "legend", "level mean"},
+              {Symbol::kBar, "legend", "\xC2\xB1 1 standard error"},
+              {Symbol::kMeanLine, "mean-label",
+               "overall mean " + ShownNumber(r.overall_mean, ShownForm::kEightChar) + " dB"}};
+  const bool any_pooled = std::any_of(r.factors.begin(), r.factors.end(),
+                                      [](const FactorResult& f) { return f.pooled; });
+  if (any_pooled)
+    l.legend.push_back({Symbol::kPooledPoint, "legend", "pooled factor (before pooling)"});
+  l.height = PlaceLegend(l, l.left, l.pooled_y + 32) + kMargin;
   // The axis covers every bar and the overall mean.
   double low = r.overall_mean;
   double high = r.overall_mean;
-  for (const FactorResult& f : factors) {
+  for (const FactorResult& f : r.factors) {
     for (const float mean : DrawnMeans(f)) {
       low = std::min(low, static_cast<double>(mean) - f.standard_error);
       high = std::max(high, static_cast<double>(mean) + f.standard_error);
     }
   }
-  const AxisTicks ticks = ChooseTicks(low, high);
-  const auto at = [&](double v) {
-    return bottom - (v - ticks.first) / (ticks.last() - ticks.first) * kPlotHeight;
-  };
+  l.ticks = ChooseTicks(low, high);
+  return l;
+}
 
-  Svg svg;
-  const std::string w = Number(width);
-  const std::string h = Number(height);
-  svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-  svg.Raw("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
-          "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n");
-  svg.Raw("<title>" + XmlText(r.title) + "</title>\n");
-  svg.Raw("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n");
-  svg.Raw("<g font-family=\"sans-serif\" stroke-width=\"1.5\" stroke-linecap=\"round\">\n");
-  for (std::size_t i = 0; i < title.size(); ++i) {
-    svg.Text("title", width / 2, title_y + 24.0 * static_cast<double>(i), "middle", kTitleSize,
-             title[i], kInk, " font-weight=\"bold\"");
+void WriteTitles(Svg& svg, const Layout& l) {
+  for (std::size_t i = 0; i < l.title.size(); ++i) {
+    svg.Text("title", l.width / 2, l.title_y + 26.0 * static_cast<double>(i), "middle", kTitleSize,
+             l.title[i], kInk, " font-weight=\"bold\"");
   }
-  for (std::size_t i = 0; i < subtitle.size(); ++i) {
-    svg.Text("subtitle", width / 2, subtitle_y + 20.0 * static_cast<double>(i), "middle",
-             kSubtitleSize, subtitle[i]);
+  for (std::size_t i = 0; i < l.subtitle.size(); ++i) {
+    svg.Text("subtitle", l.width / 2, l.subtitle_y + 20.0 * static_cast<double>(i), "middle",
+             kSubtitleSize, l.subtitle[i]);
   }
+  if (!l.note.empty()) {
+    svg.Text("warning", l.width / 2, l.note_y, "middle", kLabelSize, l.note, "#b00000",
+             " font-weight=\"bold\"");
+  }
+}
 
-  // The axis, its ticks with light grid lines, and its title.
-  for (int i = 0; i < ticks.count; ++i) {
-    const double value = ticks.first + ticks.step * i;
-    const double ty = at(value);
-    svg.Line("grid", left, ty, right, ty, "#e0e0e0", " stroke-width=\"1\"");
-    svg.Line("tick", left - 6, ty, left, ty);
-    svg.Text("tick", left - 10, ty + 4, "end", kLabelSize, TickLabel(value, ticks.decimals));
+// The axis, its ticks with light grid lines, and its title.
+void WriteAxis(Svg& svg, const Layout& l, const SessionResults& r) {
+  for (int i = 0; i < l.ticks.count; ++i) {
+    const double value = l.ticks.first + l.ticks.step * i;
+    const double ty = l.At(value);
+    svg.Line("grid", l.left, ty, l.right, ty, "#e0e0e0", " stroke-width=\"1\"");
+    svg.Line("tick", l.left - 6, ty, l.left, ty);
+    svg.Text("tick", l.left - 10, ty + 4, "end", kLabelSize, TickLabel(value, l.ticks.decimals));
   }
-  svg.Line("axis", left, top, left, bottom);
-  const double axis_title_x = kMargin + 12;
-  const double axis_title_y = (top + bottom) / 2;
-  svg.Text("axis-title", axis_title_x, axis_title_y, "middle", kLabelSize, Quantity(r), kInk,
-           (" transform=\"rotate(-90 " + Number(axis_title_x) + " " + Number(axis_title_y) + ")\"")
-               .c_str());
-
-  // The overall mean across every panel, labelled as the reports print it.
-  const double mean_y = at(r.overall_mean);
-  svg.Line("mean-line", left, mean_y, right, mean_y, kInk,
+  svg.Line("axis", l.left, l.top, l.left, l.bottom);
+  const double x = kMargin + 12;
+  const double y = (l.top + l.bottom) / 2;
+  svg.Text("axis-title", x, y, "middle", kLabelSize, Quantity(r), kInk,
+           (" transform=\"rotate(-90 " + Number(x) + " " + Number(y) + ")\"").c_str());
+  // The overall mean across every panel.
+  const double mean_y = l.At(r.overall_mean);
+  svg.Line("mean-line", l.left, mean_y, l.right, mean_y, kInk,
            " stroke-width=\"1\" stroke-dasharray=\"2 4\"");
-  svg.Text("mean-label", right + 8, mean_y + 4, "start", kLabelSize,
-           "mean " + Trimmed(EightCharValue(r.overall_mean)) + " dB");
+  svg.Line("frame", l.left, l.bottom, l.right, l.bottom, "#c0c0c0", " stroke-width=\"1\"");
+}
 
-  for (int k = 0; k < nf; ++k) {
-    const FactorResult& f = factors[static_cast<std::size_t>(k)];
-    const char* ink = f.pooled ? kGrey : kInk;
-    const double x0 = left + panel * k;
-    const double x1 = x0 + panel * 0.3;
-    const double x2 = x0 + panel * 0.7;
-    if (k > 0) svg.Line("panel", x0, top, x0, bottom, "#c0c0c0", " stroke-width=\"1\"");
-    const std::vector<std::string>& head = heads[static_cast<std::size_t>(k)];
-    for (std::size_t i = 0; i < head.size(); ++i) {
-      svg.Text("factor", x0 + panel / 2, head_y + 16.0 * static_cast<double>(i), "middle",
-               kHeadSize, head[i], ink, " font-weight=\"bold\"");
+void WritePanel(Svg& svg, const Layout& l, const FactorResult& f, std::size_t k) {
+  const char* ink = f.pooled ? kGrey : kInk;
+  const double x0 = l.left + kPanel * static_cast<double>(k);
+  const std::array<double, 2> x = {x0 + kPanel * 0.27, x0 + kPanel * 0.73};
+  if (k > 0) svg.Line("panel", x0, l.top, x0, l.bottom, "#c0c0c0", " stroke-width=\"1\"");
+  const std::vector<std::string>& head = l.heads[k];
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    svg.Text("factor", x0 + kPanel / 2, l.head_y + 18.0 * static_cast<double>(i), "middle",
+             kHeadSize, head[i], ink, " font-weight=\"bold\"");
+  }
+  const std::array<float, 2>& mean = DrawnMeans(f);
+  svg.Line("means", x[0], l.At(mean[0]), x[1], l.At(mean[1]), ink);
+  const double se = f.standard_error;
+  for (std::size_t level = 0; level < 2; ++level) {
+    svg.Bar(x[level], l.At(mean[level] + se), l.At(mean[level] - se), ink);
+    svg.Point(x[level], l.At(mean[level]), ink);
+  }
+  for (std::size_t level = 0; level < 2; ++level) {
+    const std::vector<std::string>& lines = l.levels[k][level];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      svg.Text("level", x[level], l.level_y + 18.0 * static_cast<double>(i), "middle", kLabelSize,
+               lines[i], ink);
     }
-    const std::array<float, 2>& mean = DrawnMeans(f);
-    svg.Line("means", x1, at(mean[0]), x2, at(mean[1]), ink);
-    const double se = f.standard_error;
-    svg.Bar(x1, at(mean[0] + se), at(mean[0] - se), ink);
-    svg.Bar(x2, at(mean[1] + se), at(mean[1] - se), ink);
-    svg.Point(x1, at(mean[0]), ink);
-    svg.Point(x2, at(mean[1]), ink);
-    svg.Text("level", x1, level_y, "middle", kLabelSize, f.level[0], ink);
-    svg.Text("level", x2, level_y, "middle", kLabelSize, f.level[1], ink);
-    if (f.pooled) svg.Text("pooled", x0 + panel / 2, pooled_y, "middle", kLabelSize, "pooled", ink);
   }
-  svg.Line("frame", left, bottom, right, bottom, "#c0c0c0", " stroke-width=\"1\"");
+  if (f.pooled)
+    svg.Text("pooled", x0 + kPanel / 2, l.pooled_y, "middle", kLabelSize, "pooled", ink);
+}
 
-  // The legend: the point, the bar, the mean line and, when there is one,
-  // a pooled factor.
-  double lx = left;
-  const double ly = legend_y;
-  svg.Point(lx + 8, ly - 4, kInk);
-  svg.Text("legend", lx + 20, ly, "start", kLabelSize, "level mean");
-  lx += 120;
-  svg.Bar(lx + 8, ly - 12, ly + 4, kInk);
-  svg.Text("legend", lx + 20, ly, "start", kLabelSize, "\xC2\xB1 1 standard error");
-  lx += 170;
-  svg.Line("legend", lx, ly - 4, lx + 30, ly - 4, kInk,
-           " stroke-width=\"1\" stroke-dasharray=\"2 4\"");
-  svg.Text("legend", lx + 38, ly, "start", kLabelSize, "overall mean");
-  lx += 140;
-  if (any_pooled) {
-    svg.Point(lx + 8, ly - 4, kGrey);
-    svg.Text("legend", lx + 20, ly, "start", kLabelSize, "pooled factor (before pooling)", kGrey);
+void WriteLegend(Svg& svg, const Layout& l) {
+  for (std::size_t i = 0; i < l.legend.size(); ++i) {
+    const LegendItem& item = l.legend[i];
+    const double x = l.legend_x[i];
+    const double y = l.legend_y[i];
+    switch (item.symbol) {
+      case Symbol::kPoint:
+      case Symbol::kPooledPoint:
+        svg.Point(x + 15, y - 5, item.symbol == Symbol::kPoint ? kInk : kGrey);
+        break;
+      case Symbol::kBar:
+        svg.Bar(x + 15, y - 14, y + 4, kInk);
+        break;
+      case Symbol::kMeanLine:
+        svg.Line("legend", x, y - 5, x + 30, y - 5, kInk,
+                 " stroke-width=\"1\" stroke-dasharray=\"2 4\"");
+        break;
+    }
+    svg.Text(item.kind, x + 40, y, "start", kLabelSize, item.text,
+             item.symbol == Symbol::kPooledPoint ? kGrey : kInk);
   }
+}
+
+}  // namespace
+
+void WriteResponseGraphSvg(const SessionResults& r, TextSink& out) {
+  const Layout l = MakeLayout(r);
+  Svg svg(out);
+  const std::string w = Number(l.width);
+  const std::string h = Number(l.height);
+  svg.Raw("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
+          "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n<title>");
+  svg.Escaped(r.title);
+  svg.Raw("</title>\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n");
+  svg.Raw("<g font-family=\"sans-serif\" stroke-width=\"1.5\" stroke-linecap=\"round\">\n");
+  WriteTitles(svg, l);
+  WriteAxis(svg, l, r);
+  for (std::size_t k = 0; k < r.factors.size(); ++k) WritePanel(svg, l, r.factors[k], k);
+  WriteLegend(svg, l);
   svg.Raw("</g>\n</svg>\n");
-  return std::move(svg.text());
+}
+
+void WriteResponseGraphDocument(const SessionResults& r, TextSink& out) {
+  out.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  WriteResponseGraphSvg(r, out);
+}
+
+std::string ResponseGraphSvg(const SessionResults& r) {
+  StringTextSink out;
+  WriteResponseGraphDocument(r, out);
+  return std::move(out.text);
 }

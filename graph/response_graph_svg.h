@@ -29,17 +29,29 @@ std::string TickLabel(double value, int decimals);
 /// word stands whole on a line of its own); nothing is dropped.
 std::vector<std::string> WrapText(const std::string& text, int width);
 
-/// The main-effects plot as a standalone SVG 1.1 document (no scripts, no
-/// external references, texts escaped): the experiment's title and the
-/// characteristic with the analysed quantity above; one panel per control
-/// factor on one shared vertical axis with round ticks and the quantity in
-/// dB as its title, each panel headed by the factor's code and name, its
-/// two level means as points joined by a line with the +- one standard
-/// error bar at both, the level names underneath; a pooled factor in grey
-/// (its means before pooling) marked "pooled"; the overall mean as a dotted
-/// line labelled with its value as the reports print it; a legend. The
-/// picture grows to hold every text whole. Elements carry a class naming
-/// what they show. Reads the results up to the optimum.
+/// |text| in at most |max_lines| lines of at most |width| characters: cut
+/// at blanks, a longer word cut to the width; when the text does not fit,
+/// the last line ends in an ellipsis.
+std::vector<std::string> FitText(const std::string& text, int width, int max_lines);
+
+/// Writes the main-effects plot as an SVG 1.1 <svg> element to |out| (no
+/// scripts, no external references, texts escaped): the experiment's title
+/// and the characteristic with the analysed quantity above; a one-line
+/// note under them when the session warned about its data; one panel per
+/// control factor on one shared vertical axis with round ticks and the
+/// quantity in dB as its title, each panel headed by the factor's code and
+/// name, its two level means as points joined by a line with the +- one
+/// standard error bar at both, the level names underneath; a pooled factor
+/// in grey (its means before pooling) marked "pooled"; the overall mean as
+/// a dotted line, labelled in the legend with its value as the reports
+/// print it. The picture's size depends only on the number of factors:
+/// long texts are wrapped and cut to fit, so that printed at the width of
+/// an A4 or Letter page every text is at least 7 pt. Elements carry a
+/// class naming what they show. Reads the results up to the optimum.
+void WriteResponseGraphSvg(const SessionResults& r, TextSink& out);
+
+/// The picture file's content: the XML declaration and the element.
+void WriteResponseGraphDocument(const SessionResults& r, TextSink& out);
 std::string ResponseGraphSvg(const SessionResults& r);
 
 #endif  // GRAPH_RESPONSE_GRAPH_SVG_H_

@@ -145,8 +145,11 @@ void ReadSignalLevels(AnalysisSession& s) {
   if (static_cast<double>(kd) != s.K) {
     s.console.End();
     s.console.End();
-    s.console.Text(" THE NUMBER SIGNAL LEVELS IN .PAR FILE AND .DAT FILE").End();
-    s.console.Text(" DO NOT MATCH ============>  WARNING <==============").End();
+    WarningResult warning;
+    warning.lines = {" THE NUMBER SIGNAL LEVELS IN .PAR FILE AND .DAT FILE",
+                     " DO NOT MATCH ============>  WARNING <=============="};
+    for (const std::string& line : warning.lines) s.console.Text(line).End();
+    s.warnings.push_back(std::move(warning));
     s.K = SaturatedInt(kd);
     s.SIGNAME = s.DATATITLE;
     s.signal_name = s.characteristic;
@@ -195,10 +198,11 @@ void WarnOfItemsAfterReadings(AnalysisSession& s) {
     if (!item.text.empty()) counted = items;
   }
   if (counted == 0) return;
-  s.console.Text(" WARNING -- ")
-      .Text(PlainText(static_cast<float>(counted)))
-      .Text(" MORE ITEMS IN ")
-      .Text(s.data_file->file_name())
-      .Text(" AFTER THE LAST READING; CHECK FOR AN EXTRA OR A MISSING READING ")
-      .End();
+  s.items_after_readings = " WARNING -- " + PlainText(static_cast<float>(counted)) +
+                           " MORE ITEMS IN " + s.data_file->file_name() +
+                           " AFTER THE LAST READING; CHECK FOR AN EXTRA OR A MISSING READING ";
+  s.console.Text(s.items_after_readings).End();
+  WarningResult warning;
+  warning.lines = {s.items_after_readings};
+  s.warnings.push_back(std::move(warning));
 }

@@ -132,11 +132,15 @@ Outcome ReadSignalFactor(AnalysisSession& s, ParameterItems& items) {
   if (!items.NonzeroWhole(&s.K, "the number of signal levels")) return Outcome::kStopped;
   // The measured-data file supplies the levels that count; labels past the
   // table are read and dropped.
+  s.signal_label.clear();
   for (int j = 1; j <= s.K; ++j) {
     if (!items.Text(&text, "the label of signal level " + std::to_string(j))) {
       return Outcome::kStopped;
     }
-    if (j <= kSignalTable) s.SIGLABEL[static_cast<std::size_t>(j)] = text;
+    if (j <= kSignalTable) {
+      s.SIGLABEL[static_cast<std::size_t>(j)] = text;
+      s.signal_label.push_back(text);
+    }
   }
   return Outcome::kRead;
 }
@@ -187,6 +191,8 @@ bool ReadNoiseFactor(AnalysisSession& s, ParameterItems& items, int n, bool* fir
     return false;
   }
   s.NZNAME[nz] = FitToCharacters(name, 12);
+  s.noise_name[nz] = name;
+  s.noise_level_name[nz].clear();
   PlaceNoiseFactor(s, n, first_taken, second_taken);
   if (!items.Whole(&s.NZNLEV[nz], "the number of levels of " + factor)) return false;
   if (s.NZNLEV[nz] != s.NZNLEV[1]) {
@@ -212,6 +218,7 @@ bool ReadNoiseFactor(AnalysisSession& s, ParameterItems& items, int n, bool* fir
       return false;
     }
     s.NZLEVNAME[slot][static_cast<std::size_t>(l)] = FitToCharacters(text, 6);
+    s.noise_level_name[nz].push_back(text);
   }
   return true;
 }

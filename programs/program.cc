@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::string_view kUsage = " [--help | --version | [--svg] [--html] [--json] [--ascii]]\n";
+constexpr std::string_view kUsage =
+    " [-h | --help | --version | [--svg] [--html] [--json] [--ascii]]\n";
 
 // The options of a session: files added to the report files, and the
 // graph's ASCII dots.
@@ -105,7 +106,7 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
   Options options;
   if (argc > 1 && !ReadOptions(argc, argv, &options)) {
     const std::string_view option = argv[1];
-    if (argc == 2 && option == "--help") {
+    if (argc == 2 && (option == "--help" || option == "-h")) {
       return WriteToStream(kStandardOutput, HelpText(variant)) ? kExitNormal : kExitError;
     }
     if (argc == 2 && option == "--version") {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/analyse_variance.h"
+#include "design/noise_layout.h"
 #include "report/report_files.h"
 #include "results/markup.h"
 
@@ -26,8 +27,12 @@ void RecordSession(AnalysisSession& s) {
   r.version = kProgramVersion;
   r.version_tag = s.variant->version_tag;
   r.date = s.DATESTR;
+  r.year = s.report_time.year;
+  r.month = s.report_time.month;
+  r.day = s.report_time.day;
   r.hour = s.report_time.hour;
   r.minute = s.report_time.minute;
+  r.second = s.report_time.second;
   r.report_prefix = s.REPORTPREFIX;
   r.choice = s.SNCHOICE;
   for (int n = 1; n <= kReportFiles; ++n) {
@@ -50,18 +55,20 @@ void RecordExperiment(AnalysisSession& s) {
   }
   r.signal_code = s.SIGCODE;
   r.signal_name = s.signal_name;
+  r.signal_labels = s.signal_label;
+  // A stop in the signal levels' stage leaves levels and R unread.
+  r.has_signal_levels = !s.stop.stopped();
   r.signal_values.clear();
-  for (int j = 1; j <= std::min(s.K, kSignalTable); ++j) r.signal_values.push_back(s.M[At(j)]);
-  r.repetitions = s.R;
+  if (r.has_signal_levels) {
+    for (int j = 1; j <= std::min(s.K, kSignalTable); ++j) r.signal_values.push_back(s.M[At(j)]);
+  }
+  r.repetitions = r.has_signal_levels ? s.R : 0;
   r.noise.clear();
   for (int n = 1; n <= std::clamp(s.NNOISE, 0, kMaxNoise); ++n) {
     NoiseFactorResult noise;
-    noise.name = Trimmed(s.NZNAME[At(n)]);
+    noise.name = s.noise_name[At(n)];
     noise.column = s.NZCOL[At(n)];
-    const int slot = std::clamp(noise.column, 0, kSlots);
-    for (int l = 1; l <= std::clamp(s.NZNLEV[At(n)], 0, 5); ++l) {
-      noise.levels.push_back(Trimmed(s.NZLEVNAME[At(slot)][At(l)]));
-    }
+    noise.levels = s.noise_level_name[At(n)];
     r.noise.push_back(noise);
   }
   r.noise_layout = r.noise.empty() ? 0 : s.NZLAYOUT;
@@ -78,10 +85,20 @@ void RecordRuns(AnalysisSession& s) {
     run.readings = s.K * s.R;
     run.smallest = std::numeric_limits<float>::infinity();
     run.largest = -std::numeric_limits<float>::infinity();
+    run.values.clear();
     for (int j = 1; j <= s.K; ++j) {
       for (int m = 1; m <= s.R; ++m) {
         run.smallest = std::min(run.smallest, s.TCVALUE(i, j, m));
         run.largest = std::max(run.largest, s.TCVALUE(i, j, m));
+        run.values.push_back(s.TCVALUE(i, j, m));
+      }
+    }
+    run.noise_conditions.clear();
+    if (!r.noise.empty()) {
+      for (const NoiseCondition& condition : NoiseConditions(s, i)) {
+        std::vector<int> levels;
+        for (std::size_t n = 1; n <= r.noise.size(); ++n) levels.push_back(condition.level[n]);
+        run.noise_conditions.push_back(levels);
       }
     }
     run.beta = s.BETAVALUE[At(i)];
@@ -101,6 +118,7 @@ void RecordVariance(AnalysisSession& s) {
     f.dof = s.DOFFACT[At(k)];
     f.mean_square = s.MSFACT[At(k)];
     f.percent = s.PCTFACT[At(k)];
+    f.percent_exact = static_cast<double>(s.FACTSQ[At(k)]) * 100 / s.TOTSUMSQ;
   }
   r.overall_mean = s.OVMEAN;
   r.total_sum_of_squares = s.TOTSUMSQ;
@@ -136,6 +154,10 @@ void RecordPooling(AnalysisSession& s) {
     f.standard_error = s.SEFACT[At(k)];
     f.f_ratio_shown = s.DOFERR > 0;
     f.f_ratio_finite = RoundedFRatio(s.MSFACT[At(k)], s.MEANSQERR, &f.f_ratio);
+    f.f_ratio_exact = f.f_ratio_finite ? static_cast<double>(s.MSFACT[At(k)]) / s.MEANSQERR : 0.0;
+    f.p_value = f.f_ratio_shown && f.f_ratio_finite
+                    ? FRatioPValue(f.f_ratio_exact, s.DOFFACT[At(k)], s.DOFERR)
+                    : std::numeric_limits<double>::quiet_NaN();
   }
   r.has_pooling = true;
 }
@@ -182,4 +204,5 @@ void RecordEnd(AnalysisSession& s, int status) {
   r.status = status;
   r.stop_message = s.stop.message;
   r.stop_lines = s.stop.lines;
+  r.warnings = s.warnings;
 }

@@ -172,6 +172,11 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     if (s.stop.stopped()) break;
     Guarded(s, [&] {
       stage.run(s);
+      for (WarningResult& warning : s.warnings) {
+        if (warning.stage.empty()) warning.stage = stage.name;
+      }
+      // The picture, written in a later stage, notes the warnings too.
+      if (s.KeepsResults()) s.results.warnings = s.warnings;
       if (KeepsStage(s, stage)) stage.record(s);
       FlushReportFiles(s);
     });

@@ -38,13 +38,11 @@ constexpr int kHeadedFiles[] = {1, 2, 3, 4, 5, 6, 9, 7};
 // through Write, which keeps a copy of what the file is handed.
 class ReportFileSink : public LineSink {
  public:
-  ReportFileSink(std::string name, OutputFile* file, std::string* copy)
-      : name_(std::move(name)), file_(file), copy_(copy) {
-    if (copy_ == nullptr) room_ = file->room();
+  ReportFileSink(std::string name, OutputFile* file) : name_(std::move(name)), file_(file) {
+    room_ = file->room();
   }
 
   bool Write(std::string_view bytes, std::string* err) override {
-    if (copy_ != nullptr) copy_->append(bytes);
     if (file_->Write(bytes, err)) return true;
     *err = CannotWrite(name_, *err);
     return false;
@@ -53,7 +51,6 @@ class ReportFileSink : public LineSink {
  private:
   std::string name_;
   OutputFile* file_;
-  std::string* copy_;
 };
 
 // Takes the place of a closed file's sink: whatever is still written to the
@@ -158,9 +155,7 @@ void CreateReportFiles(AnalysisSession& s) {
   for (int n = 1; n <= kReportFiles; ++n) {
     const auto at = static_cast<std::size_t>(n);
     s.report_file[n] = std::move(files[at - 1]);
-    std::string* copy = s.html_option ? &s.results.report_text[at] : nullptr;
-    s.report_sink[n] =
-        std::make_unique<ReportFileSink>(names[at - 1], s.report_file[n].get(), copy);
+    s.report_sink[n] = std::make_unique<ReportFileSink>(names[at - 1], s.report_file[n].get());
     s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   }
   std::size_t next = kReportFiles;
@@ -215,6 +210,9 @@ void ShowReportFiles(AnalysisSession& s) {
 
 void ListReportFiles(AnalysisSession& s) {
   s.console.Text(" ").End();
+  // On screen at the end of the session: every later reading may be
+  // shifted.
+  if (!s.items_after_readings.empty()) s.console.Text(s.items_after_readings).End();
   s.console.Text(" YOUR OUTPUT FILES ARE :- ").End();
   for (int n = 1; n <= kReportFiles; ++n) {
     if (n == 8) continue;

@@ -31,8 +31,7 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
 /// Creates report files 1..9 named REPORTPREFIX + n + ".OUT", and with
 /// their options the HTML report and the JSON results, all or nothing
 /// (Files::CreateAll: emptied when they exist, held until closed), connects
-/// s.report[n] to them (keeping a copy of their text in results.report_text
-/// with --html) and writes the header block to files 1-6, 9, 7 and the
+/// s.report[n] to them and writes the header block to files 1-6, 9, 7 and the
 /// console. A file that cannot be created (held by another
 /// session, one of the input files, a link...) stops the session (exit
 /// status 2) with "NAME: cannot create: REASON", and every file is left as

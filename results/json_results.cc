@@ -6,47 +6,59 @@
 #include <vector>
 
 #include "platform/utf8.h"
-#include "results/markup.h"
 #include "text/analysis_choice.h"
 #include "text/number_format.h"
 
 namespace {
 
-// Builds a document with two blanks of indent per level, members of an
+// Writes a document with two blanks of indent per level, members of an
 // object and items of an array each on a line of their own, except the
 // short arrays of numbers and texts, which stand on one line.
 class Json {
  public:
+  explicit Json(TextSink& out) : out_(out) {}
+
   void Open(char bracket) {
     Separate();
-    out_ += bracket;
+    out_.Write(std::string_view(&bracket, 1));
     first_.push_back(true);
   }
   void Close(char bracket) {
     const bool empty = first_.back();
     first_.pop_back();
     if (!empty) NewLine();
-    out_ += bracket;
+    out_.Write(std::string_view(&bracket, 1));
   }
   void Key(std::string_view key) {
     Separate();
-    out_ += JsonString(key) + ": ";
+    WriteJsonString(key, out_);
+    out_.Write(": ");
     keyed_ = true;
   }
-  void Value(const std::string& json) {
+  void Value(std::string_view json) {
     Separate();
-    out_ += json;
+    out_.Write(json);
   }
-  void Member(std::string_view key, const std::string& json) {
+  void Member(std::string_view key, std::string_view json) {
     Key(key);
     Value(json);
   }
-  void Text(std::string_view key, std::string_view text) { Member(key, JsonString(text)); }
+  void Text(std::string_view key, std::string_view text) {
+    Key(key);
+    Separate();
+    WriteJsonString(text, out_);
+  }
   void Number(std::string_view key, float x) { Member(key, JsonNumber(x)); }
+  void Number(std::string_view key, double x) { Member(key, JsonNumber(x)); }
   void Integer(std::string_view key, long long n) { Member(key, std::to_string(n)); }
   void Bool(std::string_view key, bool b) { Member(key, b ? "true" : "false"); }
   void Null(std::string_view key) { Member(key, "null"); }
-  std::string& text() { return out_; }
+  // |value| when |known|, else null and |note| beside it under KEY_note.
+  void NumberOrNote(std::string_view key, bool known, double value, std::string_view note) {
+    if (known) return Number(key, value);
+    Null(key);
+    Text(std::string(key) + "_note", note);
+  }
 
  private:
   // The comma and line break before a member or an item; none after a key.
@@ -56,13 +68,16 @@ class Json {
       return;
     }
     if (first_.empty()) return;
-    if (!first_.back()) out_ += ',';
+    if (!first_.back()) out_.Write(",");
     first_.back() = false;
     NewLine();
   }
-  void NewLine() { out_ += "\n" + std::string(2 * first_.size(), ' '); }
+  void NewLine() {
+    out_.Write("\n");
+    out_.Write(std::string(2 * first_.size(), ' '));
+  }
 
-  std::string out_;
+  TextSink& out_;
   std::vector<bool> first_;
   bool keyed_ = false;
 };
@@ -74,10 +89,13 @@ std::string Inline(const std::vector<T>& items, Form form) {
     if (i > 0) out += ", ";
     out += form(items[i]);
   }
-  return out + "]";
+  out += "]";
+  return out;
 }
 
-std::string Numbers(const std::vector<float>& values) { return Inline(values, JsonNumber); }
+std::string Numbers(const std::vector<float>& values) {
+  return Inline(values, [](float x) { return JsonNumber(x); });
+}
 
 std::string Texts(const std::vector<std::string>& texts) {
   return Inline(texts, [](const std::string& t) { return JsonString(t); });
@@ -87,10 +105,20 @@ std::string Integers(const std::vector<int>& values) {
   return Inline(values, [](int n) { return std::to_string(n); });
 }
 
-// A number, or null with a note beside it when it is not finite.
-void NumberOrNote(Json& j, std::string_view key, float x) {
-  j.Number(key, x);
-  if (!std::isfinite(x)) j.Text(std::string(key) + "_note", "not a finite number");
+// A printed value: null with a note beside it when it is not finite.
+void PrintedOrNote(Json& j, std::string_view key, float x) {
+  j.NumberOrNote(key, std::isfinite(x), x, "not a finite number");
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return lines;
 }
 
 void WriteProgram(Json& j, const SessionResults& r) {
@@ -102,43 +130,72 @@ void WriteProgram(Json& j, const SessionResults& r) {
   j.Close('}');
 }
 
+void WriteStop(Json& j, const SessionResults& r) {
+  if (r.stop_stage.empty() && r.stop_message.empty()) return j.Null("stop");
+  j.Key("stop");
+  j.Open('{');
+  j.Text("stage", r.stop_stage);
+  j.Integer("exit_status", r.status);
+  j.Text("message", r.stop_message);
+  j.Key("lines");
+  j.Value(Texts(Lines(r.stop_lines)));
+  j.Close('}');
+}
+
 void WriteSession(Json& j, const SessionResults& r) {
   j.Key("session");
   j.Open('{');
   j.Text("date", r.date);
   j.Text("time", HoursAndMinutes(r.hour, r.minute));
+  char started[40];
+  std::snprintf(started, sizeof started, "%04d-%02d-%02dT%02d:%02d:%02d", r.year % 10000,
+                r.month % 100, r.day % 100, r.hour % 100, r.minute % 100, r.second % 100);
+  j.Text("started", started);
   j.Text("report_prefix", r.report_prefix);
   j.Key("report_files");
-  std::vector<std::string> names(r.report_name.begin() + 1, r.report_name.end());
-  j.Value(Texts(names));
+  j.Value(Texts(std::vector<std::string>(r.report_name.begin() + 1, r.report_name.end())));
   j.Integer("exit_status", r.status);
   j.Bool("complete", r.stop_stage.empty() && r.status == 0);
-  if (r.stop_stage.empty() && r.stop_message.empty()) {
-    j.Null("stop");
-  } else {
-    j.Key("stop");
+  WriteStop(j, r);
+  j.Close('}');
+}
+
+void WriteWarnings(Json& j, const SessionResults& r) {
+  j.Key("warnings");
+  j.Open('[');
+  for (const WarningResult& w : r.warnings) {
     j.Open('{');
-    j.Text("stage", r.stop_stage);
-    j.Integer("exit_status", r.status);
-    j.Text("message", r.stop_message);
-    std::vector<std::string> lines;
-    for (std::size_t pos = 0; pos < r.stop_lines.size();) {
-      std::size_t end = r.stop_lines.find('\n', pos);
-      if (end == std::string::npos) end = r.stop_lines.size();
-      lines.push_back(r.stop_lines.substr(pos, end - pos));
-      pos = end + 1;
-    }
+    j.Text("stage", w.stage);
     j.Key("lines");
-    j.Value(Texts(lines));
+    j.Value(Texts(w.lines));
     j.Close('}');
   }
-  j.Close('}');
+  j.Close(']');
+}
+
+void WriteAnalysis(Json& j, const SessionResults& r) {
   j.Key("analysis");
   j.Open('{');
   j.Integer("choice", static_cast<int>(r.choice));
   j.Text("name", NamesOf(r.choice).quantity);
   j.Text("unit", "dB");
   j.Close('}');
+}
+
+void WriteSignalFactor(Json& j, const SessionResults& r) {
+  j.Key("signal_factor");
+  j.Open('{');
+  j.Text("code", r.signal_code);
+  j.Text("name", r.signal_name);
+  j.Key("labels");
+  j.Value(Texts(r.signal_labels));
+  j.Member("levels", r.has_signal_levels ? Numbers(r.signal_values) : "null");
+  j.Close('}');
+  if (r.has_signal_levels) {
+    j.Integer("repetitions", r.repetitions);
+  } else {
+    j.Null("repetitions");
+  }
 }
 
 void WriteExperiment(Json& j, const SessionResults& r) {
@@ -152,7 +209,7 @@ void WriteExperiment(Json& j, const SessionResults& r) {
   j.Open('[');
   for (const FactorResult& f : r.factors) {
     j.Open('{');
-    j.Text("code", f.code);
+    j.Text("code", Trimmed(f.code));
     j.Text("name", f.name);
     j.Integer("column", f.column);
     j.Key("levels");
@@ -160,14 +217,7 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Close('}');
   }
   j.Close(']');
-  j.Key("signal_factor");
-  j.Open('{');
-  j.Text("code", r.signal_code);
-  j.Text("name", r.signal_name);
-  j.Key("levels");
-  j.Value(Numbers(r.signal_values));
-  j.Close('}');
-  j.Integer("repetitions", r.repetitions);
+  WriteSignalFactor(j, r);
   j.Key("noise_factors");
   j.Open('[');
   for (const NoiseFactorResult& n : r.noise) {
@@ -179,22 +229,41 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Close('}');
   }
   j.Close(']');
-  j.Key("noise_layout");
-  switch (r.noise_layout) {
-    case 4:
-      j.Value(JsonString("L4"));
-      break;
-    case 9:
-      j.Value(JsonString("L9"));
-      break;
-    case 49:
-      j.Value(JsonString("full factorial"));
-      break;
-    default:
-      j.Value("null");
-  }
+  j.Member("noise_layout", r.noise_layout == 4    ? "\"L4\""
+                           : r.noise_layout == 9  ? "\"L9\""
+                           : r.noise_layout == 49 ? "\"full factorial\""
+                                                  : "null");
   j.Integer("noise_conditions", r.noise_conditions);
   j.Close('}');
+}
+
+// The readings of |run|, one array of R a signal level, and the noise
+// condition each reading of a level was taken under.
+void WriteReadings(Json& j, const SessionResults& r, const RunResult& run) {
+  const auto per_level = static_cast<std::size_t>(std::max(r.repetitions, 1));
+  j.Key("readings");
+  j.Open('[');
+  for (std::size_t at = 0; at < run.values.size(); at += per_level) {
+    const auto first = run.values.begin() + static_cast<long>(at);
+    j.Value(Numbers(std::vector<float>(first, first + static_cast<long>(per_level))));
+  }
+  j.Close(']');
+  if (r.noise.empty()) return;
+  j.Key("noise_conditions");
+  j.Open('[');
+  for (const std::vector<int>& levels : run.noise_conditions) j.Value(Integers(levels));
+  j.Close(']');
+  // The experimenter's log has reading r of a level taken under condition
+  // r when there is one reading for each condition.
+  if (run.noise_conditions.size() == per_level) {
+    std::vector<int> conditions;
+    for (std::size_t c = 1; c <= per_level; ++c) conditions.push_back(static_cast<int>(c));
+    j.Member("reading_noise_conditions", Integers(conditions));
+  } else {
+    j.Null("reading_noise_conditions");
+    j.Text("reading_noise_conditions_note",
+           "the readings at a signal level are not one for each noise condition");
+  }
 }
 
 void WriteRuns(Json& j, const SessionResults& r) {
@@ -208,12 +277,52 @@ void WriteRuns(Json& j, const SessionResults& r) {
     j.Key("levels");
     j.Value(Integers(std::vector<int>(run.levels.begin(),
                                       run.levels.begin() + static_cast<long>(r.factors.size()))));
-    j.Integer("readings", run.readings);
+    j.Integer("readings_count", run.readings);
     j.Number("smallest_reading", run.smallest);
     j.Number("largest_reading", run.largest);
     j.Number("beta", run.beta);
     j.Number("error_variance", run.error_variance);
     j.Number("value_db", run.value);
+    WriteReadings(j, r, run);
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
+void WriteFRatio(Json& j, const SessionResults& r, const FactorResult& f) {
+  const char* why = !r.has_pooling     ? "the session stopped before pooling"
+                    : !f.f_ratio_shown ? "not written: no degrees of freedom for error"
+                                       : "INF: the error mean square is 0 or the ratio is "
+                                         "beyond the 32-bit range";
+  const bool known = r.has_pooling && f.f_ratio_shown && f.f_ratio_finite;
+  j.NumberOrNote("f_ratio", known, f.f_ratio_exact, why);
+  if (known) {
+    j.Integer("f_ratio_printed", f.f_ratio);
+  } else {
+    j.Null("f_ratio_printed");
+  }
+  j.NumberOrNote("p_value", known && std::isfinite(f.p_value), f.p_value,
+                 known ? "no p-value for these degrees of freedom" : why);
+}
+
+void WriteAnovaFactors(Json& j, const SessionResults& r) {
+  j.Key("factors");
+  j.Open('[');
+  for (const FactorResult& f : r.factors) {
+    j.Open('{');
+    j.Text("code", Trimmed(f.code));
+    j.Number("sum_of_squares", f.sum_of_squares);
+    j.Number("dof", f.dof);
+    j.Number("mean_square", f.mean_square);
+    j.NumberOrNote("percent", r.has_percent && std::isfinite(f.percent_exact), f.percent_exact,
+                   "the session stopped before the percent contributions");
+    if (r.has_percent) {
+      j.Integer("percent_printed", f.percent);
+    } else {
+      j.Null("percent_printed");
+    }
+    WriteFRatio(j, r, f);
+    j.Bool("pooled", f.pooled);
     j.Close('}');
   }
   j.Close(']');
@@ -227,36 +336,7 @@ void WriteAnova(Json& j, const SessionResults& r) {
     return;
   }
   j.Open('{');
-  j.Key("factors");
-  j.Open('[');
-  for (const FactorResult& f : r.factors) {
-    j.Open('{');
-    j.Text("code", f.code);
-    j.Number("sum_of_squares", f.sum_of_squares);
-    j.Number("dof", f.dof);
-    j.Number("mean_square", f.mean_square);
-    if (r.has_percent) {
-      j.Integer("percent", f.percent);
-    } else {
-      j.Null("percent");
-    }
-    if (r.has_pooling && f.f_ratio_shown && f.f_ratio_finite) {
-      j.Integer("f_ratio", f.f_ratio);
-    } else {
-      j.Null("f_ratio");
-      if (!r.has_pooling) {
-        j.Text("f_ratio_note", "the session stopped before pooling");
-      } else if (!f.f_ratio_shown) {
-        j.Text("f_ratio_note", "not written: no degrees of freedom for error");
-      } else {
-        j.Text("f_ratio_note",
-               "INF: the error mean square is 0 or the ratio is beyond the 32-bit range");
-      }
-    }
-    j.Bool("pooled", f.pooled);
-    j.Close('}');
-  }
-  j.Close(']');
+  WriteAnovaFactors(j, r);
   j.Number("overall_mean", r.overall_mean);
   j.Number("total_sum_of_squares", r.total_sum_of_squares);
   j.Number("factor_sum_of_squares", r.factor_sum_of_squares);
@@ -287,7 +367,7 @@ void WriteLevelMeans(Json& j, const SessionResults& r) {
   j.Open('[');
   for (const FactorResult& f : r.factors) {
     j.Open('{');
-    j.Text("code", f.code);
+    j.Text("code", Trimmed(f.code));
     j.Key("means");
     j.Value(Numbers({f.mean[0], f.mean[1]}));
     j.Key("unpooled_means");
@@ -306,7 +386,7 @@ void WriteOptimum(Json& j, const SessionResults& r) {
   j.Open('[');
   for (const FactorResult& f : r.factors) {
     j.Open('{');
-    j.Text("code", f.code);
+    j.Text("code", Trimmed(f.code));
     j.Integer("level", f.optimum_level);
     j.Close('}');
   }
@@ -329,19 +409,19 @@ void WriteComparisons(Json& j, const SessionResults& r) {
     j.Value(Integers(c.nominal));
     j.Key("settings");
     j.Value(Integers(c.settings));
-    j.Text("nominal_code", c.nominal_code);
-    j.Text("settings_code", c.settings_code);
+    j.Text("nominal_code", Trimmed(c.nominal_code));
+    j.Text("settings_code", Trimmed(c.settings_code));
     j.Text("unit", NamesOf(r.choice).comparison_unit);
     j.Number("nominal_db", c.nominal_db);
     j.Number("settings_db", c.settings_db);
-    NumberOrNote(j, "predicted_nominal", c.nominal_value);
-    NumberOrNote(j, "predicted_settings", c.settings_value);
+    PrintedOrNote(j, "predicted_nominal", c.nominal_value);
+    PrintedOrNote(j, "predicted_settings", c.settings_value);
     j.Key("range");
     j.Value(Numbers({c.range_low, c.range_high}));
-    NumberOrNote(j, "improvement", c.improvement);
-    NumberOrNote(j, "improvement_ratio", c.ratio);
-    NumberOrNote(j, "mean", c.mean);
-    j.Key("verification_readings");
+    PrintedOrNote(j, "improvement", c.improvement);
+    PrintedOrNote(j, "improvement_ratio", c.ratio);
+    PrintedOrNote(j, "mean", c.mean);
+    j.Key("random_verification_readings");
     j.Value(Numbers(c.verification));
     j.Close('}');
   }
@@ -350,42 +430,55 @@ void WriteComparisons(Json& j, const SessionResults& r) {
 
 }  // namespace
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  while (!text.empty()) {
-    const unsigned char c = static_cast<unsigned char>(text[0]);
+void WriteJsonString(std::string_view text, TextSink& out) {
+  out.Write("\"");
+  std::size_t run = 0;  // the start of the bytes that go out as they are
+  const auto escape = [&](std::size_t at, std::size_t length, std::string_view with) {
+    out.Write(text.substr(run, at - run));
+    out.Write(with);
+    run = at + length;
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = static_cast<unsigned char>(text[at]);
     // C1 controls, U+FFFE and U+FFFF are valid in JSON: only XML refuses them.
-    const Utf8Character character = DecodeUtf8(text);
+    const Utf8Character character = DecodeUtf8(text.substr(at));
     const std::size_t length = character.length;
     if (!character.accepted) {
-      out += "\xEF\xBF\xBD";
-      text.remove_prefix(1);
-      continue;
-    }
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
+      escape(at, 1, "\xEF\xBF\xBD");
+    } else if (c == '"' || c == '\\') {
+      const char escaped[2] = {'\\', static_cast<char>(c)};
+      escape(at, 1, std::string_view(escaped, 2));
     } else if (c < 0x20 || c == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += text.substr(0, length);
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      escape(at, 1, escaped);
     }
-    text.remove_prefix(length);
+    at += length;
   }
-  return out + "\"";
+  out.Write(text.substr(run));
+  out.Write("\"");
+}
+
+std::string JsonString(std::string_view text) {
+  StringTextSink out;
+  WriteJsonString(text, out);
+  return std::move(out.text);
 }
 
 std::string JsonNumber(float x) { return std::isfinite(x) ? ShortestText(x) : "null"; }
 
-std::string JsonResults(const SessionResults& r) {
-  Json j;
+std::string JsonNumber(double x) { return std::isfinite(x) ? ShortestText(x) : "null"; }
+
+void WriteJsonResults(const SessionResults& r, TextSink& out) {
+  Json j(out);
   j.Open('{');
   j.Text("format", "kestrel-harrier results");
-  j.Integer("format_version", 1);
+  j.Integer("format_version", 2);
+  // One writer a section, in the document's order.
   WriteProgram(j, r);
   WriteSession(j, r);
+  WriteWarnings(j, r);
+  WriteAnalysis(j, r);
   WriteExperiment(j, r);
   WriteRuns(j, r);
   WriteAnova(j, r);
@@ -393,5 +486,11 @@ std::string JsonResults(const SessionResults& r) {
   WriteOptimum(j, r);
   WriteComparisons(j, r);
   j.Close('}');
-  return std::move(j.text()) + "\n";
+  out.Write("\n");
+}
+
+std::string JsonResults(const SessionResults& r) {
+  StringTextSink out;
+  WriteJsonResults(r, out);
+  return std::move(out.text);
 }

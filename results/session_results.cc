@@ -1,10 +1,21 @@
-// SessionResults: the rule its values share with the reports.
+// SessionResults: the rules its values share with the reports.
 #include "results/session_results.h"
 
+#include <boost/math/distributions/fisher_f.hpp>
 #include <cmath>
 #include <limits>
 
 #include "text/number_format.h"
+
+namespace {
+
+// Errors of the distribution as a NaN result rather than an exception.
+using NoThrow = boost::math::policies::policy<
+    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
+
+}  // namespace
 
 bool RoundedFRatio(float mean_square, float error_mean_square, long long* ratio) {
   if (error_mean_square == 0.0f) return false;
@@ -13,4 +24,12 @@ bool RoundedFRatio(float mean_square, float error_mean_square, long long* ratio)
   if (!(std::fabs(value) <= kLimit)) return false;
   *ratio = RoundHalfEven(value);
   return true;
+}
+
+double FRatioPValue(double f, double dof1, double dof2) {
+  if (!(dof1 > 0) || !(dof2 > 0) || !(f >= 0) || !std::isfinite(f)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  const boost::math::fisher_f_distribution<double, NoThrow> distribution(dof1, dof2);
+  return boost::math::cdf(boost::math::complement(distribution, f));
 }

@@ -18,6 +18,17 @@
 /// the 32-bit range.
 bool RoundedFRatio(float mean_square, float error_mean_square, long long* ratio);
 
+/// The probability that an F-distributed value with |dof1| and |dof2|
+/// degrees of freedom exceeds |f| (the upper tail), or NaN when either
+/// count is not positive or |f| is not a finite number at or above 0.
+double FRatioPValue(double f, double dof1, double dof2);
+
+/// A warning the session gave on the console about its data.
+struct WarningResult {
+  std::string stage;               ///< the stage that gave it
+  std::vector<std::string> lines;  ///< its console lines, word for word
+};
+
 /// A control factor, from the parameter file to the optimum.
 struct FactorResult {
   std::string code;                  ///< FCODE: one letter
@@ -31,22 +42,27 @@ struct FactorResult {
   float sum_of_squares = 0;  ///< FACTSQ, dB^2
   float dof = 0;             ///< DOFFACT
   float mean_square = 0;     ///< MSFACT, dB^2
-  std::int16_t percent = 0;  ///< PCTFACT, per cent of TOTSUMSQ
+  std::int16_t percent = 0;  ///< PCTFACT, per cent of TOTSUMSQ, as the reports cut it
+  double percent_exact = 0;  ///< 100 FACTSQ / TOTSUMSQ before the cut
   // Pooling.
   bool pooled = false;          ///< taken into the error
   float standard_error = 0;     ///< SEFACT: of a level mean, dB
   bool f_ratio_shown = false;   ///< an F ratio is printed (DOFERR > 0)
   bool f_ratio_finite = false;  ///< it is a number, not " INF "
   long long f_ratio = 0;        ///< the rounded F ratio when finite
+  double f_ratio_exact = 0;     ///< |MSFACT| / |MEANSQERR| before rounding, when finite
+  /// The upper-tail probability of f_ratio_exact against the pooled error
+  /// (DOFFACT and DOFERR degrees of freedom); NaN where there is none.
+  double p_value = 0;
   // Optimum.
   int optimum_level = 0;  ///< OPTLEV: 1 or 2, 0 for a pooled factor
 };
 
 /// A noise factor.
 struct NoiseFactorResult {
-  std::string name;                 ///< NZNAME, blanks dropped
+  std::string name;                 ///< the name as read, whole
   int column = 0;                   ///< NZCOL: its slot in the log
-  std::vector<std::string> levels;  ///< NZLEVNAME, blanks dropped
+  std::vector<std::string> levels;  ///< the level names as read, whole
 };
 
 /// One run of the L8 experiment.
@@ -58,51 +74,62 @@ struct RunResult {
   float beta = 0;               ///< BETAVALUE: the slope, in the unit of beta
   float error_variance = 0;     ///< ERRVAR
   float value = 0;              ///< SNTCVALUE: the analysed value, dB
+  /// TCVALUE(i, j, r): the readings, level by level, R to a level.
+  std::vector<float> values;
+  /// The run's noise conditions in the log's order, each the level (1..3)
+  /// of noise factors 1..NNOISE; empty without noise factors.
+  std::vector<std::vector<int>> noise_conditions;
 };
 
 /// One comparison of settings with the nominal ones. The printed values are
 /// dB for the S/N ratio and betas (the unit of beta) for the beta choice.
 struct ComparisonResult {
-  std::vector<int> nominal;         ///< NOM(k), k = 1..NF: 0, 1 or 2
-  std::vector<int> settings;        ///< OPTINEW(k)
-  bool optimum = false;             ///< the first comparison: the optimum settings
-  std::string nominal_code;         ///< NOMCODE: "A1 B1 ..."
-  std::string settings_code;        ///< OPTINEWCODE
-  float nominal_db = 0;             ///< SNNOM, dB
-  float settings_db = 0;            ///< SNOPTINEW, dB
-  float nominal_value = 0;          ///< SNNOM or BETANOM as printed
-  float settings_value = 0;         ///< SNOPTINEW or BETAOPTINEW as printed
-  float range_low = 0;              ///< the lower end of the range printed
-  float range_high = 0;             ///< the upper end
-  float improvement = 0;            ///< the difference printed (dB or beta)
-  float ratio = 0;                  ///< the improvement as a ratio
-  float mean = 0;                   ///< the mean printed (OVMEAN in dB, or its beta)
-  std::vector<float> verification;  ///< the eight random verification readings
+  std::vector<int> nominal;   ///< NOM(k), k = 1..NF: 0, 1 or 2
+  std::vector<int> settings;  ///< OPTINEW(k)
+  bool optimum = false;       ///< the first comparison: the optimum settings
+  std::string nominal_code;   ///< NOMCODE: "A1 B1 ..."
+  std::string settings_code;  ///< OPTINEWCODE
+  float nominal_db = 0;       ///< SNNOM, dB
+  float settings_db = 0;      ///< SNOPTINEW, dB
+  float nominal_value = 0;    ///< SNNOM or BETANOM as printed
+  float settings_value = 0;   ///< SNOPTINEW or BETAOPTINEW as printed
+  float range_low = 0;        ///< the lower end of the range printed
+  float range_high = 0;       ///< the upper end
+  float improvement = 0;      ///< the difference printed (dB or beta)
+  float ratio = 0;            ///< the improvement as a ratio
+  float mean = 0;             ///< the mean printed (OVMEAN in dB, or its beta)
+  /// The eight random verification readings: simulated inside the range,
+  /// not measured.
+  std::vector<float> verification;
 };
 
 struct SessionResults {
   // ---- The program and the session ----
-  std::string program;        ///< "kestrel" or "harrier"
-  std::string version;        ///< the program's version, "1.0.0"
-  std::string version_tag;    ///< the version tag of the banner
-  std::string date;           ///< DATESTR: "mm-dd-yy"
-  int hour = 0, minute = 0;   ///< the time of the report header
+  std::string program;      ///< "kestrel" or "harrier"
+  std::string version;      ///< the program's version, "1.0.0"
+  std::string version_tag;  ///< the version tag of the banner
+  std::string date;         ///< DATESTR: "mm-dd-yy"
+  /// The date and time of the report header, local time.
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   std::string report_prefix;  ///< REPORTPREFIX
   Analysis choice = Analysis::kSnRatio;  ///< SNCHOICE
 
   // ---- The experiment (after the signal levels) ----
   bool has_experiment = false;
-  std::string title;                     ///< PARTITLE
-  std::string characteristic;            ///< the measured characteristic, whole
-  std::string beta_unit;                 ///< the unit of beta, whole
-  std::vector<FactorResult> factors;     ///< control factors 1..NF
-  std::string signal_code;               ///< SIGCODE
-  std::string signal_name;               ///< the signal factor's name, whole
-  std::vector<float> signal_values;      ///< M(j), j = 1..K
-  int repetitions = 0;                   ///< R: readings per signal level per run
-  std::vector<NoiseFactorResult> noise;  ///< noise factors 1..NNOISE
-  int noise_layout = 0;                  ///< 4 L4, 9 L9, 49 full factorial, 0 without noise
-  int noise_conditions = 0;              ///< conditions per run: 4, 9 or NZCOMB; 1 without noise
+  std::string title;                  ///< PARTITLE
+  std::string characteristic;         ///< the measured characteristic, whole
+  std::string beta_unit;              ///< the unit of beta, whole
+  std::vector<FactorResult> factors;  ///< control factors 1..NF
+  std::string signal_code;            ///< SIGCODE
+  std::string signal_name;            ///< the signal factor's name, whole
+  /// The signal levels and R are read (the signal-levels stage ended).
+  bool has_signal_levels = false;
+  std::vector<std::string> signal_labels;  ///< the parameter file's labels, whole
+  std::vector<float> signal_values;        ///< M(j), j = 1..K
+  int repetitions = 0;                     ///< R: readings per signal level per run
+  std::vector<NoiseFactorResult> noise;    ///< noise factors 1..NNOISE
+  int noise_layout = 0;                    ///< 4 L4, 9 L9, 49 full factorial, 0 without noise
+  int noise_conditions = 0;                ///< conditions per run: 4, 9 or NZCOMB; 1 without noise
 
   // ---- Per run (after the readings) ----
   bool has_runs = false;
@@ -137,14 +164,15 @@ struct SessionResults {
   // ---- Settings compared ----
   std::vector<ComparisonResult> comparisons;
 
+  // ---- Warnings about the data, in the order given ----
+  std::vector<WarningResult> warnings;
+
   // ---- The end ----
   std::string stop_stage;    ///< the stage the session stopped in, or ""
   int status = 0;            ///< the exit status the session ends with
   std::string stop_message;  ///< the one-line report of the stop, or ""
   std::string stop_lines;    ///< the message lines of a worded stop (LF ends)
 
-  /// The bytes written to report files 1..9, kept only for the HTML report.
-  std::array<std::string, 10> report_text;
   /// The names of report files 1..9.
   std::array<std::string, 10> report_name;
 };

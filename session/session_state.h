@@ -88,6 +88,13 @@ struct AnalysisSession {
   /// kept only when one of their options is on.
   SessionResults results;
   bool KeepsResults() const { return svg_option || html_option || json_option; }
+  /// Every warning about the data given on the console, its lines as shown
+  /// and the stage that gave it (the warning stage the lines, the driver
+  /// the stage's name once it has run).
+  std::vector<WarningResult> warnings;
+  /// The line that warns of items left after the last reading, repeated
+  /// before the list of report files; "" without one (per-run stage).
+  std::string items_after_readings;
 
   // ---- Parameter file ----
   std::string BASENAME;  ///< base name of the parameter file, 1..6 characters
@@ -114,6 +121,9 @@ struct AnalysisSession {
   int K = 0;            ///< number of signal levels (parameter file, then data file)
   /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file).
   std::array<std::string, kSignalTable + 1> SIGLABEL;
+  /// The labels of the signal levels as the parameter file gives them,
+  /// whole (those past the table dropped), for the result files.
+  std::vector<std::string> signal_label;
   std::string CHAR1;                  ///< CHAR1$: the noise keyword item
   std::string PROCESS;                ///< PROCESS$: a companion text that stays empty
   int NNOISE = 0;                     ///< number of noise factors, 0..3
@@ -123,6 +133,10 @@ struct AnalysisSession {
   std::array<int, 6> NZNLEV{};
   /// NZLEVNAME(slot, l), slot 0..10, l 0..5: noise level names, 6 characters.
   std::array<std::array<std::string, 6>, kSlots + 1> NZLEVNAME;
+  /// The names of noise factor n (1..3) and of its levels as read, whole
+  /// (parameter file), for the result files.
+  std::array<std::string, 6> noise_name;
+  std::array<std::vector<std::string>, 6> noise_level_name;
   float NZASK = 0;   ///< item 11: nonzero lets the user choose the layout
   int NZLAYOUT = 0;  ///< 4 = L4, 9 = L9, 49 = full factorial; 0 without noise
   int NZCOMB = 0;    ///< number of full-factorial noise conditions

@@ -196,35 +196,54 @@ TEST(ResponseGraphSvgTest, PointsAndBarsStandOnTheAxisTheyAreDrawnWith) {
         EXPECT_NEAR(height(c.ovmean), Attribute(e, "y1"), tolerance) << c.name;
       }
     }
-    EXPECT_EQ(std::vector<std::string>{"mean " + Trimmed(EightCharValue(c.ovmean)) + " dB"},
+    EXPECT_EQ(std::vector<std::string>{"overall mean " + Trimmed(EightCharValue(c.ovmean)) + " dB"},
               Texts(svg, "mean-label"))
         << c.name;
   }
 }
 
-TEST(ResponseGraphSvgTest, TextsStandInFullInsideThePicture) {
+// The picture's width as its viewBox gives it.
+double PictureWidth(const std::string& svg) {
+  std::smatch m;
+  if (!std::regex_search(svg, m, std::regex("viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\""))) return 0;
+  return std::stod(m[1]);
+}
+
+TEST(ResponseGraphSvgTest, TextsFitThePictureWhoseSizeDependsOnlyOnTheFactors) {
   SessionResults r = MakeResults({"texts", 7, 28, 27, 29, 0.1f, 0.3f, {3}});
-  r.title = "NICKEL PLATING LINE 2 - CURRENT EFFICIENCY OF THE SECOND BATH AFTER THE REBUILD";
+  const double plain_width = PictureWidth(ResponseGraphSvg(r));
+  r.title =
+      "NICKEL PLATING LINE 2 - CURRENT EFFICIENCY OF THE SECOND BATH AFTER THE REBUILD OF ITS "
+      "PUMPS AND ANODES";
   r.characteristic = "COATING THICKNESS AT THE EDGE";
   r.factors[0].name = "BATH TEMPERATURE AT THE INLET";
   r.factors[1].level = {"ACIDIC (PH 4)", "NEUTRAL (PH 7)"};
+  r.factors[2].level = {std::string(311, 'L'), "HIGH"};
+  r.factors[3].name = std::string(5000, 'N') + " AND MORE";
+  r.warnings = {{"reduce-runs", {" WARNING --  1 MORE ITEMS IN X.DAT AFTER THE LAST READING "}}};
   r.choice = Analysis::kBeta;
   const std::string svg = ResponseGraphSvg(r);
-  // Two title lines that join to the whole title.
+  // Whole where they fit, on two title lines that join to the title.
   const std::vector<std::string> title = Texts(svg, "title");
   ASSERT_EQ(2u, title.size());
   EXPECT_EQ(r.title, title[0] + " " + title[1]);
   EXPECT_EQ("COATING THICKNESS AT THE EDGE: BETA SENSITIVITY (dB)", Texts(svg, "subtitle")[0]);
   EXPECT_EQ("BETA SENSITIVITY (dB)", Texts(svg, "axis-title")[0]);
+  EXPECT_EQ(std::vector<std::string>{"WARNING -- 1 MORE ITEMS IN X.DAT AFTER THE LAST READING"},
+            Texts(svg, "warning"));
   std::string head;
   for (const std::string& line : Texts(svg, "factor")) head += line + " ";
   EXPECT_EQ(0u, head.find("A. BATH TEMPERATURE AT THE INLET B. FACTOR B ")) << head;
-  EXPECT_EQ("ACIDIC (PH 4)", Texts(svg, "level")[2]);
+  const std::vector<std::string> levels = Texts(svg, "level");
+  EXPECT_EQ("ACIDIC", levels[2]);
+  EXPECT_EQ("(PH 4)", levels[3]);
+  // Cut with an ellipsis where they do not: the picture keeps its size.
+  EXPECT_NE(levels.end(), std::find(levels.begin(), levels.end(), "LLLLL\xE2\x80\xA6"));
+  EXPECT_EQ(plain_width, PictureWidth(svg));
+  EXPECT_LT(svg.size(), 40000u);
   // Every text, at the estimated width of its characters, inside the
   // picture: nothing clipped at either side.
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(svg, m, std::regex("viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"")));
-  const double width = std::stod(m[1]);
+  const double width = PictureWidth(svg);
   for (const Element& e : Elements(svg, "text")) {
     if (e.kind == "axis-title") continue;
     const double x = Attribute(e, "x");
@@ -235,6 +254,8 @@ TEST(ResponseGraphSvgTest, TextsStandInFullInsideThePicture) {
     const double to = middle ? x + half : end ? x : x + 2 * half;
     EXPECT_GE(from, 0) << e.text;
     EXPECT_LE(to, width) << e.text;
+    // Printed at the 186 mm (527 pt) of a page's line, at least 7 pt.
+    EXPECT_GE(Attribute(e, "font-size") * 527 / width, 7.0) << e.text;
   }
 }
 
@@ -320,10 +341,11 @@ TEST(ResponseGraphSvgTest, SamplePictureShowsEveryFactorByName) {
   EXPECT_EQ("A. BATH", heads.at(0));
   EXPECT_EQ("TEMPERATURE", heads.at(1));
   EXPECT_EQ(2u, Texts(svg, "pooled").size());  // D and G
-  EXPECT_EQ(std::vector<std::string>{"mean 28.0006 dB"}, Texts(svg, "mean-label"));
+  EXPECT_EQ(std::vector<std::string>{"overall mean 28.0006 dB"}, Texts(svg, "mean-label"));
   EXPECT_EQ("NICKEL PLATING LINE 2 - CURRENT EFFICIENCY", Texts(svg, "title").at(0));
   EXPECT_EQ("THICKNESS: DYNAMIC S/N RATIO (dB)", Texts(svg, "subtitle").at(0));
-  EXPECT_EQ(4u, Texts(svg, "legend").size());
+  EXPECT_EQ(3u, Texts(svg, "legend").size());  // the mean's label besides
+  EXPECT_TRUE(Texts(svg, "warning").empty());
 }
 
 TEST(ResponseGraphSvgTest, FileThatCannotBeWrittenEndsTheSessionWithOneLine) {

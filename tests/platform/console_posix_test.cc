@@ -629,9 +629,10 @@ ProgramRun RunKestrel(const char* argument) {
 TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun help = RunKestrel("--help");
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u,
-            help.terminal.find(
-                "Usage: kestrel [--help | --version | [--svg] [--html] [--json] [--ascii]]\r\n"))
+  EXPECT_EQ(help.terminal, RunKestrel("-h").terminal);
+  EXPECT_EQ(
+      0u, help.terminal.find(
+              "Usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii]]\r\n"))
       << help.terminal;
   EXPECT_NE(std::string::npos, help.terminal.find("With --ascii the response graph is drawn"));
   // Where the installed samples are, and how to run the program on them.
@@ -649,7 +650,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
 
   const ProgramRun bogus = RunKestrel("--bogus");
   EXPECT_EQ(2, bogus.status);
-  EXPECT_EQ("usage: kestrel [--help | --version | [--svg] [--html] [--json] [--ascii]]\n",
+  EXPECT_EQ("usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii]]\n",
             bogus.errors);
   EXPECT_EQ("", bogus.terminal);
 }

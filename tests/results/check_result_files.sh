@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Whole sessions of the real programs with --svg --html --json on the
 # samples (a complete one with three comparisons, one cut off at a question,
-# the beta choice on HARRIER's sample), and the files they leave checked by
-# other programs: the JSON against docs/results.schema.json (Python's
-# jsonschema) and read back in R (jsonlite) to the same numbers as Python
-# reads, the HTML and the SVG well-formed (xmllint), the SVG rendered
-# (rsvg-convert), the HTML in a headless browser and printed to PDF. A tool that is missing skips its check, unless
-# KH_REQUIRE_TOOLS=1 (CI), when it fails the run.
+# the beta choice on HARRIER's sample, a data file with an extra reading, a
+# signal-level count that differs between the files), and the files they
+# leave checked by other programs: the JSON against docs/results.schema.json
+# (Python's jsonschema), its warnings, readings and exact F ratios against
+# the data and the reports, its p-values against R's pf(), read back in R
+# (jsonlite) to the same numbers as Python reads, the HTML and the SVG
+# well-formed (xmllint), the SVG rendered (rsvg-convert), the HTML in a
+# headless browser and printed to PDF on A4 and Letter, where every text of
+# the plot is at least 7 pt, the body at least 9 pt, and every report line
+# is whole (pdftotext -bbox and -layout). A tool that is missing skips its
+# check, unless KH_REQUIRE_TOOLS=1 (CI), when it fails the run.
 # Usage: check_result_files.sh KESTREL HARRIER
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,10 +28,12 @@ have() {
   return 1
 }
 
-# session NAME PROGRAM ANSWERS EXPECTED-STATUS: runs in a folder of its own.
+# session NAME PROGRAM ANSWERS EXPECTED-STATUS [EDIT]: runs in a folder of
+# its own, holding the samples, after the shell command EDIT changed them.
 session() {
-  local name=$1 program=$2 answers=$3 expected=$4 status=0
+  local name=$1 program=$2 answers=$3 expected=$4 edit=${5:-true} status=0
   mkdir -p "$work/$name" && cp "$here"/samples/* "$work/$name/"
+  (cd "$work/$name" && eval "$edit")
   (cd "$work/$name" && printf "$answers" | "$program" --svg --html --json >console.txt 2>&1) || status=$?
   if [ "$status" != "$expected" ]; then
     echo "$name: exit status $status, expected $expected" >&2
@@ -38,10 +45,31 @@ session() {
 session complete "$kestrel" '1\n\n\n3\n1,1,1,1,1,1,1\n1,1,2,0,1,2,0\n2,1,2,1,1,2,2\n1,2,1,2,1,2,1\n0,0,0,0,0,0,0\n\n' 0
 session cut_off "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n' 2
 session harrier_beta "$harrier" '0\n\n\n4\n1,1,1,1\n2,1,2,1\n0,0,0,0\n\n' 0
+session extra_reading "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+  "printf '2.5\\n' >>SAMPLA.DAT"
+session level_mismatch "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+  "sed -i 's/^3\$/4/; s/^1Amp,2Amp,3Amp\$/1Amp,2Amp,3Amp,4Amp/' SAMPLA.PAR"
+# The extra reading's warning is on screen at the end, just before the list
+# of files.
+grep -B1 '^ YOUR OUTPUT FILES ARE :- $' "$work/extra_reading/console.txt" | head -n 1 |
+  grep -q 'MORE ITEMS IN SAMPLA.DAT AFTER THE LAST READING'
 grep -q '^ *SAMPLALR.HTML$' "$work/complete/console.txt"
 grep -q '^ *SAMPLALR.JSON$' "$work/complete/console.txt"
 grep -q '^ *SAMPLALG.SVG$' "$work/complete/console.txt"
-jsons=("$work"/complete/SAMPLALR.JSON "$work"/cut_off/SAMPLALR.JSON "$work"/harrier_beta/SAMPLBBR.JSON)
+jsons=("$work"/complete/SAMPLALR.JSON "$work"/cut_off/SAMPLALR.JSON "$work"/harrier_beta/SAMPLBBR.JSON
+  "$work"/extra_reading/SAMPLALR.JSON "$work"/level_mismatch/SAMPLALR.JSON)
+dirs=(complete cut_off harrier_beta extra_reading level_mismatch)
+# No file calls the simulated readings verification readings without
+# "random".
+for dir in "${dirs[@]}"; do
+  if cat "$work/$dir"/*R.HTML "$work/$dir"/*R.JSON "$work/$dir"/*G.SVG 2>/dev/null |
+    grep -io '[a-z]* verification reading' | grep -iv '^random '; then
+    echo "$dir: verification readings not called random" >&2; exit 1
+  fi
+done
+if grep -io '"[^"]*verification[^"]*"' "$here/docs/results.schema.json" | grep -iv random; then
+  echo "the schema calls readings verification without random" >&2; exit 1
+fi
 
 if have python3 -c 'import jsonschema'; then
   python3 - "$here/docs/results.schema.json" "${jsons[@]}" <<'PY'
@@ -52,7 +80,33 @@ jsonschema.Draft202012Validator.check_schema(schema)
 validator = jsonschema.Draft202012Validator(schema)
 for path in sys.argv[2:]:
     validator.validate(json.load(open(path, encoding="utf-8")))
-cut = json.load(open(sys.argv[3]))
+documents = [json.load(open(path, encoding="utf-8")) for path in sys.argv[2:]]
+complete, cut, beta, extra, mismatch = documents
+# Each warning with its stage, word for word; none where there is none.
+assert [w["stage"] for w in extra["warnings"]] == ["reduce-runs"], extra["warnings"]
+assert extra["warnings"][0]["lines"] == [
+    " WARNING --  1 MORE ITEMS IN SAMPLA.DAT AFTER THE LAST READING; CHECK FOR AN EXTRA OR A"
+    " MISSING READING "], extra["warnings"]
+assert [w["stage"] for w in mismatch["warnings"]] == ["signal-levels"], mismatch["warnings"]
+assert complete["warnings"] == [] and cut["warnings"] == [] and beta["warnings"] == []
+assert mismatch["experiment"]["signal_factor"]["labels"] == ["1Amp", "2Amp", "3Amp", "4Amp"]
+# The readings run by run, level by level, as the data file holds them.
+data = open(sys.argv[1].replace("docs/results.schema.json", "samples/SAMPLA.DAT")).read()
+items = [float(x) for x in data.replace("\n", ",").split(",")[2:] if x.strip()]
+k, r = int(items[0]), int(items[1 + int(items[0])])
+readings = items[2 + k:2 + k + 8 * k * r]
+for document in (complete, extra):
+    ours = [x for run in document["runs"] for level in run["readings"] for x in level]
+    assert ours == [float("%.7g" % x) for x in readings] or \
+        all(abs(a - b) <= 1e-6 * abs(b) for a, b in zip(ours, readings)), ours[:5]
+    assert len(ours) == 8 * k * r
+    assert all(run["reading_noise_conditions"] == [1, 2, 3, 4] for run in document["runs"])
+# The exact F ratio rounds, a half to the even one, to the printed one.
+for document in documents:
+    for f in (document["anova"] or {"factors": []})["factors"]:
+        if f["f_ratio"] is not None:
+            assert round(f["f_ratio"]) == f["f_ratio_printed"], f
+assert complete["session"]["started"].startswith("20")
 assert cut["session"]["exit_status"] == 2 and not cut["session"]["complete"], cut["session"]
 assert cut["session"]["stop"]["stage"] == "settings", cut["session"]["stop"]
 assert cut["optimum"] is not None and cut["comparisons"] == []
@@ -88,6 +142,15 @@ assert ours == theirs, (sys.argv[1], len(ours), len(theirs),
 assert len(ours) > 50
 PY
   done
+  # Every p-value against R's pf() on the same F and degrees of freedom.
+  for json in "${jsons[@]}"; do
+    Rscript -e 'x <- jsonlite::fromJSON(commandArgs(TRUE)[1], simplifyVector = FALSE)
+      if (!is.null(x$anova) && !is.null(x$anova$error_dof)) for (f in x$anova$factors) {
+        if (is.null(f$p_value)) next
+        p <- pf(f$f_ratio, f$dof, x$anova$error_dof, lower.tail = FALSE)
+        if (abs(p - f$p_value) > 1e-6) stop(sprintf("%s: p %.9g, R %.9g", f$code, f$p_value, p))
+      }' "$json"
+  done
   # The README's three lines, in R and in Python (their output kept whole:
   # a reader that stops early would end them by SIGPIPE).
   shown=$(cd "$work/complete" && Rscript -e 'library(jsonlite)
@@ -96,12 +159,12 @@ PY
   grep -q 'A *2.39655' <<<"$shown"
   shown=$(cd "$work/complete" && python3 -c 'import json
 results = json.load(open("SAMPLALR.JSON", encoding="utf-8"))
-print(results["optimum"]["predicted_db"], [f["f_ratio"] for f in results["anova"]["factors"]])')
+print(results["optimum"]["predicted_db"], [f["f_ratio_printed"] for f in results["anova"]["factors"]])')
   grep -qF '30.147274 [12, 9, 7, 1, 6, 4, 1]' <<<"$shown"
 fi
 
 if have xmllint --version; then
-  for dir in complete cut_off harrier_beta; do
+  for dir in "${dirs[@]}"; do
     for file in "$work/$dir"/*R.HTML "$work/$dir"/*G.SVG; do
       [ -e "$file" ] || continue
       xmllint --noout --nonet "$file"
@@ -119,21 +182,29 @@ if have rsvg-convert --version; then
   rsvg-convert -o "$work/picture.png" "$work/complete/SAMPLALG.SVG"
   [ "$(head -c 8 "$work/picture.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]
 fi
+# The extra reading's page shows its warning at the top, before any part.
+html=$(cat "$work/extra_reading/SAMPLALR.HTML")
+[[ "${html%%<h2>*}" == *'id="warnings"'*'MORE ITEMS IN SAMPLA.DAT'* ]] ||
+  { echo "the warning is not at the top of the page" >&2; exit 1; }
 # The HTML report in a real browser (Debian's chromium, headless): it loads
 # without a message on the console, its first screen is not blank, and it
 # prints to PDF pages, the first of which pdftoppm turns into a picture.
-if have chromium --version && have pdftoppm -v && have python3 -c 'import zlib'; then
-  browser=(chromium --headless --no-sandbox --disable-gpu --no-first-run
-    --user-data-dir="$work/profile" --window-size=1280,900)
+# Printed on Letter (the browser's paper here) and on A4 (a copy of the page
+# whose style asks for it), the text sizes measured with pdftotext -bbox
+# against a page of known sizes printed alike.
+if have chromium --version && have pdftoppm -v && have pdftotext -v && have python3 -c 'import zlib'; then
+  browser=(chromium --headless --disable-gpu --no-first-run --disable-background-networking
+    --disable-component-update --disable-sync --user-data-dir="$work/profile" --window-size=1280,900)
+  [ "$(id -u)" = 0 ] && browser+=(--no-sandbox)
   page=file://$work/complete/SAMPLALR.HTML
   "${browser[@]}" --enable-logging=stderr --v=0 --dump-dom "$page" >"$work/dom.html" 2>"$work/browser.log"
   if grep -F ':CONSOLE' "$work/browser.log" >&2; then echo "the HTML report logs to the console" >&2; exit 1; fi
   grep -q '<h1>NICKEL PLATING LINE 2 - CURRENT EFFICIENCY</h1>' "$work/dom.html"
   "${browser[@]}" --screenshot="$work/screen.png" "$page" 2>/dev/null
   "${browser[@]}" --no-pdf-header-footer --print-to-pdf="$work/report.pdf" "$page" 2>/dev/null
-  pdftoppm -f 1 -l 1 -r 60 -png "$work/report.pdf" "$work/page"
+  pdftoppm -f 1 -l 1 -r 60 -png -singlefile "$work/report.pdf" "$work/page"
   # Both pictures hold dark pixels (text), not just the white page.
-  python3 - "$work/screen.png" "$work"/page-1.png <<'PY'
+  python3 - "$work/screen.png" "$work/page.png" <<'PY'
 import struct, sys, zlib
 for path in sys.argv[1:]:
     data = open(path, "rb").read()
@@ -148,5 +219,54 @@ for path in sys.argv[1:]:
     dark = sum(1 for b in pixels if b < 100)
     assert dark > 1000, (path, dark)
 PY
+  printf '<html><body style="margin:0"><p style="font: 10pt sans-serif">Sans</p><p style="font: 7pt monospace">Mono</p></body></html>' \
+    >"$work/sizes.html"
+  "${browser[@]}" --no-pdf-header-footer --print-to-pdf="$work/sizes.pdf" "file://$work/sizes.html" 2>/dev/null
+  pdftotext -bbox "$work/sizes.pdf" "$work/sizes.txt"
+  sed 's#@page { margin: 12mm; }#@page { size: A4; margin: 12mm; }#; s#@page wide { size: landscape;#@page wide { size: A4 landscape;#' \
+    "$work/complete/SAMPLALR.HTML" >"$work/complete/a4.html"
+  "${browser[@]}" --no-pdf-header-footer --print-to-pdf="$work/a4.pdf" "file://$work/complete/a4.html" 2>/dev/null
+  for paper in report a4; do
+    pdftotext -bbox "$work/$paper.pdf" "$work/$paper.bbox"
+    pdftotext -layout "$work/$paper.pdf" "$work/$paper.txt"
+    python3 - "$work/sizes.txt" "$work/$paper.bbox" "$work/$paper.txt" "$work/complete" "$paper" <<'PY'
+import glob, html, re, sys
+def pages(path):
+    out = []
+    for page in open(path, encoding="utf-8").read().split("<page ")[1:]:
+        size = tuple(float(v) for v in re.match(r'width="([\d.]+)" height="([\d.]+)"', page).groups())
+        words = [(html.unescape(w), float(b) - float(a)) for a, b, w in
+                 re.findall(r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>', page)]
+        out.append((size, words))
+    return out
+sizes, paper_pages, layout, folder, paper = pages(sys.argv[1]), pages(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
+heights = dict(sizes[0][1])
+sans, mono = heights["Sans"] / 10, heights["Mono"] / 7   # box height per point
+expected = (595, 842) if paper == "a4" else (612, 792)
+plot = " ".join(re.findall(r"<text [^>]*>([^<]*)</text>", open(folder + "/SAMPLALG.SVG", encoding="utf-8").read()))
+plot_words = set(html.unescape(plot).split())
+reports = sorted(glob.glob(folder + "/SAMPLAL?.OUT"))
+names = [path.rsplit("/", 1)[1] for path in reports]
+in_reports = False
+for number, (size, words) in enumerate(paper_pages, 1):
+    assert round(min(size)) == expected[0] and round(max(size)) == expected[1], (paper, number, size)
+    if words and words[0][0] in names:
+        in_reports = True
+    if in_reports or not words:
+        continue
+    for word, height in words:
+        points = height / sans
+        assert points >= 7 - 0.05, (paper, number, word, points)
+        assert points >= 9 - 0.05 or word in plot_words, (paper, number, word, points)
+# Every report begins a page, and every line of it is whole in the text.
+firsts = [words[0][0] for _, words in paper_pages if words]
+assert all(name in firsts for name in names), (paper, firsts)
+shown = {" ".join(line.split()) for line in open(layout, encoding="utf-8")}
+for path in reports:
+    for line in open(path, encoding="utf-8", newline="").read().split("\r\n"):
+        line = " ".join(line.split())
+        assert not line or line in shown, (paper, path, line)
+PY
+  done
 fi
 [ "$skipped" = 0 ] || exit 77

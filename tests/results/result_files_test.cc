@@ -264,7 +264,7 @@ void ExpectHtmlAgreesWithTheReports(const Case& c, const OptionRun& run, const s
       if (words.size() == 6) {
         EXPECT_EQ("", cells[7]) << c.name;
       }
-      EXPECT_EQ(at, cells[8] == "pooled") << c.name << ", factor " << k;
+      EXPECT_EQ(at, cells[9] == "pooled") << c.name << ", factor " << k;
     }
     const auto totals = TableRows(html, "anova-totals");
     const std::string footer = file(6);
@@ -320,7 +320,9 @@ void ExpectHtmlAgreesWithTheReports(const Case& c, const OptionRun& run, const s
     std::string text = file(n);
     std::erase(text, '\r');
     const std::string& copy = copies[static_cast<std::size_t>(n - 1)];
-    EXPECT_EQ(text, Unescaped(copy.substr(copy.find("<pre>") + 5))) << c.name << ", file " << n;
+    const std::string pre = "<pre class=\"report\">";
+    EXPECT_EQ(text, Unescaped(copy.substr(copy.find(pre) + pre.size())))
+        << c.name << ", file " << n;
   }
 }
 
@@ -353,13 +355,21 @@ void ExpectJsonAgreesWithTheSession(const Case& c, const OptionRun& run, const s
     EXPECT_TRUE(Same(s.ERRSQ, JsonFloats(json, "error_sum_of_squares")[0])) << c.name;
   }
   if (r.has_pooling) {
-    const std::vector<float> f = JsonFloats(json, "f_ratio");
+    // The exact F ratio, which rounds to the printed one, beside it.
+    const std::vector<std::string> exact = AllMatches(json, "\"f_ratio\": ([^,\n]+)");
+    const std::vector<std::string> printed = AllMatches(json, "\"f_ratio_printed\": ([^,\n]+)");
+    ASSERT_EQ(static_cast<std::size_t>(s.NF), exact.size()) << c.name;
+    ASSERT_EQ(static_cast<std::size_t>(s.NF), printed.size()) << c.name;
     for (int k = 1; k <= s.NF; ++k) {
-      const FactorResult& factor = r.factors[static_cast<std::size_t>(k - 1)];
+      const auto at = static_cast<std::size_t>(k - 1);
+      const FactorResult& factor = r.factors[at];
       if (factor.f_ratio_shown && factor.f_ratio_finite) {
-        EXPECT_EQ(static_cast<float>(factor.f_ratio), f[static_cast<std::size_t>(k - 1)]) << c.name;
+        const double f = std::strtod(exact[at].c_str(), nullptr);
+        EXPECT_EQ(static_cast<double>(s.MSFACT[at + 1]) / s.MEANSQERR, f) << c.name;
+        EXPECT_EQ(std::to_string(RoundHalfEven(f)), printed[at]) << c.name;
       } else {
-        EXPECT_TRUE(std::isnan(f[static_cast<std::size_t>(k - 1)])) << c.name;
+        EXPECT_EQ("null", exact[at]) << c.name;
+        EXPECT_EQ("null", printed[at]) << c.name;
       }
     }
     EXPECT_TRUE(Same(s.MEANSQERR, JsonFloats(json, "error_mean_square")[0])) << c.name;
@@ -493,6 +503,140 @@ TEST(ResultFilesTest, FileThatCannotBeWrittenEndsTheSessionWithOneLine) {
   }
 }
 
+// Sessions whose data the program warns about: each warning word for word
+// with its stage in the JSON, in a box above every part of the page, under
+// the plot's title, and the extra items' line again before the list of
+// files; the sample warns of nothing.
+TEST(ResultFilesTest, DataWarningsAreKeptInEveryFile) {
+  const std::map<std::string, std::string> sample = GoldenInputs("k7_plating_l4_graph");
+  std::map<std::string, std::string> extra = sample;
+  extra["SAMPLA.DAT"] += "2.5,\n\n";  // one item, then empty ones that do not count
+  std::map<std::string, std::string> mismatch = sample;
+  std::string& par = mismatch["SAMPLA.PAR"];
+  par.replace(par.find("\n3\n"), 3, "\n4\n");
+  par.replace(par.find("3Amp"), 4, "3Amp,4Amp");
+  const std::string extra_line =
+      " WARNING --  1 MORE ITEMS IN SAMPLA.DAT AFTER THE LAST READING; CHECK FOR AN EXTRA OR A "
+      "MISSING READING ";
+  struct Warned {
+    const char* name;
+    std::map<std::string, std::string> inputs;
+    const char* stage;  // "" for none
+    std::string line;   // the warning's first line
+  };
+  const Warned kCases[] = {
+      {"sample", sample, "", ""},
+      {"extra items", extra, "reduce-runs", extra_line},
+      {"signal-level mismatch", mismatch, "signal-levels",
+       " THE NUMBER SIGNAL LEVELS IN .PAR FILE AND .DAT FILE"},
+  };
+  const std::vector<std::string> answers = {"0", "", "", "3", "1,1,1,1,1,1,1", "0,0,0,0,0,0,0", ""};
+  for (const Warned& c : kCases) {
+    const OptionRun run =
+        RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, c.inputs, answers, {true, true, true});
+    EXPECT_EQ(0, run.status) << c.name;
+    const std::string json = run.fake->files.Get("SAMPLALR.JSON");
+    const std::string html = run.fake->files.Get("SAMPLALR.HTML");
+    const std::string svg = run.fake->files.Get("SAMPLALG.SVG");
+    const std::vector<std::string> console = SplitLines(run.fake->console.transcript());
+    const auto list = std::find(console.begin(), console.end(), " YOUR OUTPUT FILES ARE :- ");
+    ASSERT_NE(console.end(), list) << c.name;
+    if (*c.stage == '\0') {
+      EXPECT_NE(std::string::npos, json.find("\"warnings\": [],")) << c.name;
+      EXPECT_EQ(std::string::npos, html.find("id=\"warnings\"")) << c.name;
+      EXPECT_EQ(std::string::npos, svg.find("class=\"warning\"")) << c.name;
+      EXPECT_EQ(" ", *(list - 1)) << c.name;
+      continue;
+    }
+    EXPECT_NE(std::string::npos,
+              json.find("\"warnings\": [\n    {\n      \"stage\": \"" + std::string(c.stage) +
+                        "\",\n      \"lines\": [" + JsonString(c.line)))
+        << c.name << "\n"
+        << json.substr(0, 1500);
+    const std::size_t box = html.find("<div class=\"warnings\" id=\"warnings\"");
+    EXPECT_LT(box, html.find("<h2>")) << c.name;
+    EXPECT_LT(html.find(XmlText(Trimmed(c.line)), box), html.find("</div>", box)) << c.name;
+    EXPECT_NE(std::string::npos, svg.find("class=\"warning\"")) << c.name;
+    // On screen at the end only for the extra items, just before the list
+    // and after its blank line.
+    if (c.line == extra_line) {
+      EXPECT_EQ(extra_line, *(list - 1)) << c.name;
+      EXPECT_EQ(" ", *(list - 2)) << c.name;
+    } else {
+      EXPECT_EQ(" ", *(list - 1)) << c.name;
+    }
+  }
+}
+
+// Texts whole where the reports cut them (noise names to 12 characters,
+// their levels to 6), and null for what a session that stopped at the
+// signal levels never read.
+TEST(ResultFilesTest, TextsWholeAndUnreadValuesNull) {
+  std::map<std::string, std::string> inputs = GoldenInputs("k7_plating_l4_graph");
+  std::string& par = inputs["SAMPLA.PAR"];
+  par.replace(par.find("HUMIDITY,8,2,DRY,WET"), 20, "HUMIDITY OF THE AIR,8,2,VERY DRY,WET");
+  par.replace(par.find("OPERATOR,8,2"), 12, "HUMIDITY OF THE BATH,8,2");
+  const std::vector<std::string> answers = {"0", "", "", "3", "1,1,1,1,1,1,1", "0,0,0,0,0,0,0", ""};
+  OptionRun run =
+      RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, inputs, answers, {false, true, true});
+  EXPECT_EQ(0, run.status);
+  const std::string json = run.fake->files.Get("SAMPLALR.JSON");
+  EXPECT_NE(std::string::npos, json.find("\"name\": \"HUMIDITY OF THE AIR\",\n        "
+                                         "\"column\": 8,\n        \"levels\": [\"VERY DRY\""))
+      << json.substr(0, 3000);
+  EXPECT_NE(std::string::npos, json.find("\"name\": \"HUMIDITY OF THE BATH\"")) << json;
+  EXPECT_NE(std::string::npos, json.find("\"labels\": [\"1Amp\", \"2Amp\", \"3Amp\"]"));
+  const std::string html = run.fake->files.Get("SAMPLALR.HTML");
+  EXPECT_NE(std::string::npos, html.find("<td>HUMIDITY OF THE BATH</td>"));
+  EXPECT_NE(std::string::npos, html.find("<td>VERY DRY, WET</td>"));
+
+  std::string& data = inputs["SAMPLA.DAT"];
+  data.replace(data.find("\n4\n"), 3, "\n0\n");  // R = 0 is refused
+  run = RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, inputs, answers, {false, true, true});
+  EXPECT_EQ(2, run.status);
+  const std::string stopped = run.fake->files.Get("SAMPLALR.JSON");
+  EXPECT_NE(std::string::npos, stopped.find("\"stage\": \"signal-levels\"")) << stopped;
+  EXPECT_NE(std::string::npos, stopped.find("\"levels\": null\n    },\n    \"repetitions\": null"))
+      << stopped;
+}
+
+// The session's time as the report header gives it, in both of the JSON's
+// forms: hours first, then minutes.
+TEST(ResultFilesTest, SessionTimeIsTheReportHeaders) {
+  const Case c = Cases()[0];
+  const OptionRun run = RunCase(c);
+  const std::string header = SplitLines(run.fake->files.Get("SAMPLAL1.OUT"))[0];
+  const std::vector<std::string> when = AllMatches(header, "\\.\\.([0-9-]+ [0-9:]+) ");
+  ASSERT_EQ(1u, when.size()) << header;
+  EXPECT_EQ("03-15-01 14:05", when[0]);
+  const std::string json = run.fake->files.Get("SAMPLALR.JSON");
+  EXPECT_NE(std::string::npos, json.find("\"date\": \"03-15-01\",\n    \"time\": \"14:05\",\n"
+                                         "    \"started\": \"2001-03-15T14:05:30\""))
+      << json.substr(0, 600);
+}
+
+// The upper tail of the F distribution against closed forms: with 1 and 2
+// degrees of freedom 1 - sqrt(f / (f + 2)); with 2 and n, (1 + 2f/n)^(-n/2).
+TEST(ResultFilesTest, PValuesOfFRatios) {
+  struct PCase {
+    double f, dof1, dof2, p;
+  };
+  const PCase kCases[] = {
+      {11.942782715884366, 1, 2, 1 - std::sqrt(11.942782715884366 / 13.942782715884366)},
+      {0.25, 1, 2, 1 - std::sqrt(0.25 / 2.25)},
+      {0, 1, 2, 1},
+      {3.5, 2, 4, std::pow(1 + 2 * 3.5 / 4, -2)},
+      {1e6, 2, 1, std::pow(1 + 2e6, -0.5)},
+  };
+  for (const PCase& c : kCases) {
+    EXPECT_NEAR(c.p, FRatioPValue(c.f, c.dof1, c.dof2), 1e-12 + 1e-9 * c.p) << c.f;
+  }
+  for (const PCase& c : {PCase{1, 1, 0, 0}, PCase{1, 0, 2, 0}, PCase{-1, 1, 2, 0},
+                         PCase{INFINITY, 1, 2, 0}, PCase{NAN, 1, 2, 0}}) {
+    EXPECT_TRUE(std::isnan(FRatioPValue(c.f, c.dof1, c.dof2))) << c.f << " " << c.dof2;
+  }
+}
+
 TEST(ResultFilesTest, JsonTextsAndNumbers) {
   struct Text {
     const char* text;
@@ -536,7 +680,8 @@ TEST(ResultFilesTest, ValuesWithoutANumberAreNullWithANote) {
     const char* cell;
   };
   const Factor kFactors[] = {
-      {true, true, "\"f_ratio\": 12,", "<td class=\"n\">12</td>"},
+      {true, true, "\"f_ratio\": 11.75,\n        \"f_ratio_printed\": 12,",
+       "<td class=\"n\">12</td>"},
       {true, false,
        "\"f_ratio\": null,\n        \"f_ratio_note\": \"INF: ", "<td class=\"n\">INF</td>"},
       {false, false, "\"f_ratio\": null,\n        \"f_ratio_note\": \"not written",
@@ -548,9 +693,10 @@ TEST(ResultFilesTest, ValuesWithoutANumberAreNullWithANote) {
     factor.f_ratio_shown = f.shown;
     factor.f_ratio_finite = f.finite;
     factor.f_ratio = 12;
+    factor.f_ratio_exact = 11.75;
     r.factors = {factor};
     EXPECT_NE(std::string::npos, JsonResults(r).find(f.json)) << f.json << "\n" << JsonResults(r);
-    EXPECT_NE(std::string::npos, HtmlReport(r, "").find(f.cell)) << f.cell;
+    EXPECT_NE(std::string::npos, HtmlReport(r).find(f.cell)) << f.cell;
   }
   ComparisonResult c;
   c.ratio = INFINITY;
