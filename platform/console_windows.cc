@@ -29,6 +29,13 @@ constexpr LONG kTerminate = 15;  // logoff, shutdown
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
+// The reason of a failed read or write of a standard stream, in the words of
+// the POSIX build.
+const char* StreamReason(DWORD error) {
+  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? std::strerror(ENOSPC)
+                                                                     : std::strerror(EIO);
+}
+
 // The state the console-event thread and the exit paths may need. The
 // event handler runs on a thread of its own, so the flags are interlocked.
 volatile LONG g_signal = 0;        // the first event's signal number, or 0
@@ -310,10 +317,7 @@ bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
         const DWORD error =
             written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
         if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA) {
-          *failure =
-              std::string("standard output: cannot write: ") +
-              (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? std::strerror(ENOSPC)
-                                                                           : std::strerror(EIO));
+          *failure = CannotWrite("standard output", StreamReason(error));
         }
         return false;
       }
@@ -335,6 +339,9 @@ bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
     DWORD written = 0;
     const DWORD size = rest.size() > 8192 ? 8192 : static_cast<DWORD>(rest.size());
     if (::WriteConsoleW(out_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
+      // The console is lost (a signal does not end this write): the session
+      // ends on it, as on a failed write to a pipe or a file.
+      *failure = CannotWrite("standard output", StreamReason(::GetLastError()));
       return false;
     }
     rest.remove_prefix(written);
@@ -352,7 +359,7 @@ void WindowsStreams::WriteError(std::string_view bytes) {
   }
 }
 
-InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* /*failure*/) {
+InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* failure) {
   while (true) {
     if (g_signal != 0) return InputResult::kSignal;
     if (in_console_) {
@@ -365,8 +372,11 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* /*failure
                                      static_cast<DWORD>(std::size(buffer) - offset), &n, nullptr);
       if (g_signal != 0) return InputResult::kSignal;
       if (ok == 0) {
-        // A console that has gone, or a read that Ctrl-C cancelled.
+        // A read that Ctrl-C cancelled, or a console that cannot be read:
+        // no end of the answers but a failure.
+        const DWORD error = ::GetLastError();
         if (SignalArrived()) return InputResult::kSignal;
+        *failure = std::string("standard input: cannot read: ") + StreamReason(error);
         return InputResult::kEnd;
       }
       std::size_t length = offset + n;
@@ -388,6 +398,7 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* /*failure
     DWORD n = 0;
     ::InterlockedExchange(&g_blocked_read, 1);
     const BOOL ok = g_signal == 0 && ::ReadFile(in_, buffer, sizeof buffer, &n, nullptr) != 0;
+    const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
     ::InterlockedExchange(&g_blocked_read, 0);
     if (g_signal != 0) return InputResult::kSignal;
     if (ok && n > 0) {
@@ -396,6 +407,9 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* /*failure
     }
     // The end of the input (ERROR_BROKEN_PIPE for a pipe whose writer has
     // gone), or a stream that cannot be read.
+    if (!ok && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+      *failure = std::string("standard input: cannot read: ") + StreamReason(error);
+    }
     return InputResult::kEnd;
   }
 }

@@ -1,6 +1,6 @@
-// The files of a directory on Windows: UTF-8 names, whole reads, and report
-// files written in binary, so that each line ends in exactly the CR LF the
-// program writes.
+// The primitives of the files of a directory on Windows: UTF-8 names, whole
+// reads, opens that hold a file (no write sharing), and report files written
+// in binary, so that each line ends in exactly the CR LF the program writes.
 #include <io.h>
 #include <windows.h>
 
@@ -15,11 +15,6 @@
 #include "platform/utf16_windows.h"
 
 namespace {
-
-constexpr char kNotRegular[] = "not a regular file";
-constexpr char kTooLarge[] = "larger than 64 MiB";
-// An input file larger than this is refused unread.
-constexpr LONGLONG kMaxInputBytes = LONGLONG{64} << 20;
 
 // The reason in the words of the POSIX build, so that an error line reads
 // the same on both systems; other failures in the system's own words.
@@ -75,17 +70,9 @@ bool IsDeviceName(std::string_view name) {
          digit == "\xc2\xb9" || digit == "\xc2\xb2" || digit == "\xc2\xb3";
 }
 
-// What tells one file from another, whatever its name: the volume and the
-// file's index on it.
-struct FileIdentity {
-  DWORD volume = 0;
-  DWORD index_high = 0;
-  DWORD index_low = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
 FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return {info.dwVolumeSerialNumber,
+          (std::uint64_t{info.nFileIndexHigh} << 32) | std::uint64_t{info.nFileIndexLow}};
 }
 
 // The final path of the open |handle|, every link resolved ("\\?\C:\WORK\A.OUT"),
@@ -126,6 +113,7 @@ bool WriteHandle(HANDLE handle, std::string_view bytes, DWORD* error) {
 class HandleOutputFile : public OutputFile {
  public:
   explicit HandleOutputFile(HANDLE handle) : handle_(handle) {}
+  HANDLE handle() const { return handle_; }
   ~HandleOutputFile() override {
     std::string ignored;
     Close(&ignored);
@@ -211,116 +199,14 @@ class HandleOutputFile : public OutputFile {
   std::string buffer_;
 };
 
+// The handle of a file this platform opened.
+HANDLE HandleOf(const OpenedOutput& opened) {
+  return static_cast<const HandleOutputFile*>(opened.file.get())->handle();
+}
+
 class DirectoryFiles : public Files {
  public:
   explicit DirectoryFiles(std::string directory) : directory_(std::move(directory)) {}
-
-  bool Read(const std::string& name, std::string* content, std::string* err) override {
-    content->clear();
-    const HANDLE handle =
-        Open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, 0, err);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    if (BY_HANDLE_FILE_INFORMATION info{}; ::GetFileInformationByHandle(handle, &info) != 0) {
-      inputs_.push_back({IdentityOf(info), name});
-    }
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(handle, &size) != 0 && size.QuadPart > kMaxInputBytes) {
-      ::CloseHandle(handle);
-      *err = kTooLarge;
-      return false;
-    }
-    char buffer[64 * 1024];
-    while (true) {
-      DWORD n = 0;
-      if (::ReadFile(handle, buffer, sizeof buffer, &n, nullptr) == 0) {
-        *err = Reason(::GetLastError());
-        ::CloseHandle(handle);
-        content->clear();
-        return false;
-      }
-      if (n == 0) break;
-      content->append(buffer, n);
-      if (content->size() > static_cast<std::size_t>(kMaxInputBytes)) {
-        // The file grew while it was read.
-        ::CloseHandle(handle);
-        content->clear();
-        *err = kTooLarge;
-        return false;
-      }
-    }
-    ::CloseHandle(handle);
-    return true;
-  }
-
-  bool CreateAll(const std::vector<std::string>& names,
-                 std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
-                 std::string* err) override {
-    files->clear();
-    struct Opened {
-      HANDLE handle;
-      FileIdentity identity;
-      bool made;
-      bool empty;
-    };
-    std::vector<Opened> opened;
-    opened.reserve(names.size());
-    // Lets go of every file opened so far and removes those made here.
-    const auto give_up = [&](std::size_t index, std::string reason) {
-      for (std::size_t i = 0; i < opened.size(); ++i) {
-        ::CloseHandle(opened[i].handle);
-        std::wstring path;
-        if (opened[i].made && WideFromUtf8(PathOf(names[i]), &path)) ::DeleteFileW(path.c_str());
-      }
-      *failed = index;
-      *err = std::move(reason);
-      return false;
-    };
-    const std::wstring folder = FolderFinalPath();
-    // Each file is opened as it stands, a link itself rather than what it
-    // points to, without write sharing (the hold: another session cannot
-    // open it for writing while this one has it, and the system closes it
-    // when the process ends), and nothing is emptied before every file is
-    // open and known to be a plain disk file of this folder that is none of
-    // the inputs.
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      Opened file{INVALID_HANDLE_VALUE, {}, false, false};
-      std::string reason;
-      if (!OpenForCreate(names[i], &file.handle, &file.made, &reason)) return give_up(i, reason);
-      BY_HANDLE_FILE_INFORMATION info{};
-      if (::GetFileInformationByHandle(file.handle, &info) == 0) {
-        reason = Reason(::GetLastError());
-        ::CloseHandle(file.handle);
-        return give_up(i, reason);
-      }
-      file.identity = IdentityOf(info);
-      file.empty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
-      opened.push_back(file);
-      // A link shows as a reparse point on Windows; under Wine it does not,
-      // and only where the handle leads tells it: the file must lie in this
-      // folder under the name given.
-      if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-          !LiesInFolder(file.handle, folder, names[i])) {
-        return give_up(i, "the name is a symbolic link");
-      }
-      for (std::size_t j = 0; j < i; ++j) {
-        if (opened[j].identity == file.identity) return give_up(i, "the same file as " + names[j]);
-      }
-      for (const Input& input : inputs_) {
-        if (input.identity == file.identity) {
-          return give_up(i, "the same file as the input file " + input.name);
-        }
-      }
-    }
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!opened[i].empty && ::SetEndOfFile(opened[i].handle) == 0) {
-        return give_up(i, Reason(::GetLastError()));
-      }
-    }
-    for (const Opened& file : opened) {
-      files->push_back(std::make_unique<HandleOutputFile>(file.handle));
-    }
-    return true;
-  }
 
   bool IsPlainName(std::string_view name) const override {
     // "C:NAME" and "NAME:STREAM" lead to another drive's folder or into
@@ -329,75 +215,219 @@ class DirectoryFiles : public Files {
            !IsDeviceName(name);
   }
 
+  FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
+                      FileIdentity* identity, std::string* reason) override {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = 0;
+    const FileFault opened = Open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  OPEN_EXISTING, 0, &handle, reason, &error);
+    if (opened != FileFault::kNone) return opened;
+    if (BY_HANDLE_FILE_INFORMATION info{}; ::GetFileInformationByHandle(handle, &info) != 0) {
+      *identity = IdentityOf(info);
+    }
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(handle, &size) != 0 && static_cast<std::uint64_t>(size.QuadPart) > limit) {
+      ::CloseHandle(handle);
+      return FileFault::kTooLarge;
+    }
+    FileFault fault = FileFault::kNone;
+    char buffer[64 * 1024];
+    while (true) {
+      DWORD n = 0;
+      if (::ReadFile(handle, buffer, sizeof buffer, &n, nullptr) == 0) {
+        *reason = Reason(::GetLastError());
+        fault = FileFault::kSystem;
+        break;
+      }
+      if (n == 0) break;
+      content->append(buffer, n);
+      // A file that grows while it is read is held to the same bound.
+      if (content->size() > limit) {
+        fault = FileFault::kTooLarge;
+        break;
+      }
+    }
+    ::CloseHandle(handle);
+    if (fault != FileFault::kNone) content->clear();
+    return fault;
+  }
+
+  // Names on Windows are the same in any case: the open finds them.
+  std::vector<std::string> NamesInAnyCase(const std::string& /*name*/) override { return {}; }
+
+  FileFault OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+                       std::string* reason) override {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const FileFault fault = OpenForWriting(name, mode, &handle, &opened->made, reason);
+    if (fault == FileFault::kHeldElsewhere) IdentifyByName(name, opened);
+    if (fault != FileFault::kNone) return fault;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(handle, &info) == 0) {
+      *reason = Reason(::GetLastError());
+      ::CloseHandle(handle);
+      return FileFault::kSystem;
+    }
+    opened->file = std::make_unique<HandleOutputFile>(handle);
+    opened->identity = IdentityOf(info);
+    opened->identified = true;
+    opened->empty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
+    // A link shows as a reparse point on Windows; under Wine it does not,
+    // and only where the handle leads tells it: the file must lie in this
+    // folder under the name given.
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+        !LiesInFolder(handle, FolderFinalPath(), name)) {
+      // Made through a link that leads elsewhere: not left there.
+      const std::wstring made_at = opened->made ? FinalPath(handle) : std::wstring();
+      opened->file.reset();
+      if (!made_at.empty()) RemoveIfSame(made_at, opened->identity);
+      return FileFault::kLink;
+    }
+    return FileFault::kNone;
+  }
+
+  // The open holds the file already: it shares no writing.
+  bool Hold(OpenedOutput* /*opened*/) override { return true; }
+
+  bool StillNamed(const std::string& name, const FileIdentity& identity) override {
+    OpenedOutput named;
+    IdentifyByName(name, &named);
+    return named.identified && named.identity == identity;
+  }
+
+  bool Empty(const std::string& /*name*/, OpenedOutput* opened, std::string* reason) override {
+    // The file pointer stands at the start of the file just opened.
+    if (::SetEndOfFile(HandleOf(*opened)) != 0) return true;
+    *reason = Reason(::GetLastError());
+    return false;
+  }
+
+  // The held handle cannot remove the file: the right to would keep other
+  // programs from reading it while it is held. The file is let go and then
+  // removed by a handle that shares nothing, which another session that
+  // took it meanwhile keeps from opening.
+  void Discard(const std::string& name, OpenedOutput* opened) override {
+    opened->file.reset();
+    if (std::wstring path; WideFromUtf8(PathOf(name), &path)) RemoveIfSame(path, opened->identity);
+  }
+
+  bool Rename(const std::string& from, OpenedOutput* source, const std::string& to,
+              OutputFile* target, std::string* reason) override {
+    std::wstring wide_from;
+    std::wstring wide_to;
+    if (!WideFromUtf8(PathOf(from), &wide_from) || !WideFromUtf8(PathOf(to), &wide_to)) {
+      *reason = std::strerror(EILSEQ);
+      return false;
+    }
+    // Windows renames neither an open file nor over one that is open
+    // without shared deletion: both are closed first (the source is
+    // flushed already).
+    std::string ignored;
+    source->file->Close(&ignored);
+    if (target != nullptr) target->Close(&ignored);
+    if (::MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      return true;
+    }
+    *reason = Reason(::GetLastError());
+    return false;
+  }
+
  private:
-  // Opens the disk file |name| of the folder with |access| and |share|; a
-  // name that is not plain, a folder or anything that is not a disk file (a
-  // device, a pipe) is refused. |*error|, when given, receives the system's
+  // Opens the disk file |name| of the folder with |access| and |share| into
+  // |*handle|; a name that is not plain, a folder or anything that is not a
+  // disk file (a device, a pipe) is refused. |*error| receives the system's
   // error code of a failed open (0 otherwise).
-  HANDLE Open(const std::string& name, DWORD access, DWORD share, DWORD disposition, DWORD flags,
-              std::string* err, DWORD* error = nullptr) const {
-    if (error != nullptr) *error = 0;
+  FileFault Open(const std::string& name, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+                 HANDLE* handle, std::string* reason, DWORD* error) const {
+    *error = 0;
+    *handle = INVALID_HANDLE_VALUE;
     std::wstring path;
-    if (name.find('\0') != std::string::npos) {
-      // The system would take the name as ending at the NUL.
-      *err = std::strerror(EINVAL);
-      return INVALID_HANDLE_VALUE;
-    }
-    if (!IsPlainName(name)) {
-      *err = kNotRegular;
-      return INVALID_HANDLE_VALUE;
-    }
+    if (!IsPlainName(name)) return FileFault::kNotRegular;
     if (!WideFromUtf8(PathOf(name), &path)) {
-      *err = std::strerror(EILSEQ);
-      return INVALID_HANDLE_VALUE;
+      *reason = std::strerror(EILSEQ);
+      return FileFault::kSystem;
     }
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      *err = std::strerror(EISDIR);
-      return INVALID_HANDLE_VALUE;
+      *reason = std::strerror(EISDIR);
+      return FileFault::kSystem;
     }
-    const HANDLE handle = ::CreateFileW(path.c_str(), access, share, nullptr, disposition,
-                                        FILE_ATTRIBUTE_NORMAL | flags, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      const DWORD code = ::GetLastError();
-      if (error != nullptr) *error = code;
-      *err = Reason(code);
-      return INVALID_HANDLE_VALUE;
+    *handle = ::CreateFileW(path.c_str(), access, share, nullptr, disposition,
+                            FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    if (*handle == INVALID_HANDLE_VALUE) {
+      *error = ::GetLastError();
+      *reason = Reason(*error);
+      const bool missing = *error == ERROR_FILE_NOT_FOUND || *error == ERROR_PATH_NOT_FOUND;
+      return missing ? FileFault::kMissing : FileFault::kSystem;
     }
-    if (::GetFileType(handle) != FILE_TYPE_DISK) {
-      ::CloseHandle(handle);
-      *err = kNotRegular;
-      return INVALID_HANDLE_VALUE;
+    if (::GetFileType(*handle) != FILE_TYPE_DISK) {
+      ::CloseHandle(*handle);
+      *handle = INVALID_HANDLE_VALUE;
+      return FileFault::kNotRegular;
     }
-    return handle;
+    return FileFault::kNone;
   }
 
   // Opens |name| to be written and read back, as it stands (a link itself),
-  // and makes it when it does not exist (|*made|). Returns false and fills
-  // |*err| when it cannot.
-  bool OpenForCreate(const std::string& name, HANDLE* handle, bool* made, std::string* err) const {
+  // holding it (no write sharing), as |mode| says; |*made| tells whether
+  // this open made it.
+  FileFault OpenForWriting(const std::string& name, OpenMode mode, HANDLE* handle, bool* made,
+                           std::string* reason) const {
     constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
     // Twice at most: a file made by another between the two opens is then
     // opened as an existing one. A name that neither opens nor can be made
     // is a link that leads nowhere (Wine shows one so).
     for (int attempt = 0; attempt < 2; ++attempt) {
       for (const DWORD disposition : {DWORD{OPEN_EXISTING}, DWORD{CREATE_NEW}}) {
+        if (disposition == OPEN_EXISTING && mode == OpenMode::kMakeNew) continue;
+        if (disposition == CREATE_NEW && mode == OpenMode::kOpenExisting) continue;
         DWORD error = 0;
-        *handle = Open(name, kAccess, FILE_SHARE_READ, disposition, FILE_FLAG_OPEN_REPARSE_POINT,
-                       err, &error);
         *made = disposition == CREATE_NEW;
-        if (*handle != INVALID_HANDLE_VALUE) return true;
+        const FileFault fault = Open(name, kAccess, FILE_SHARE_READ, disposition,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, handle, reason, &error);
+        if (fault == FileFault::kNone) return fault;
         if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
-          *err = "the file is in use by another session";
-          return false;
+          return FileFault::kHeldElsewhere;
         }
         const bool missing = error == ERROR_FILE_NOT_FOUND;
         const bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-        if (disposition == OPEN_EXISTING ? !missing : !exists) return false;
+        if (exists && mode == OpenMode::kMakeNew) return FileFault::kExists;
+        if (missing && mode == OpenMode::kOpenExisting) return FileFault::kMissing;
+        if (disposition == OPEN_EXISTING ? !missing : !exists) return fault;
       }
     }
-    *err = "the name is a symbolic link";
-    return false;
+    return FileFault::kLink;
+  }
+
+  // Fills the identity of the file |name| leads to, when it can be opened
+  // for its attributes alone (which no hold forbids).
+  void IdentifyByName(const std::string& name, OpenedOutput* opened) const {
+    std::wstring path;
+    if (!WideFromUtf8(PathOf(name), &path)) return;
+    const HANDLE handle = ::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(handle, &info) != 0) {
+      opened->identity = IdentityOf(info);
+      opened->identified = true;
+    }
+    ::CloseHandle(handle);
+  }
+
+  // Removes the file |path| when it is the file |identity| and no one has
+  // it open.
+  static void RemoveIfSame(const std::wstring& path, const FileIdentity& identity) {
+    const HANDLE handle = ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(handle, &info) != 0 && IdentityOf(info) == identity) {
+      FILE_DISPOSITION_INFO remove{TRUE};
+      ::SetFileInformationByHandle(handle, FileDispositionInfo, &remove, sizeof remove);
+    }
+    ::CloseHandle(handle);
   }
 
   // The final path of this folder ("\\?\C:\WORK"), or empty when the system
@@ -429,19 +459,12 @@ class DirectoryFiles : public Files {
                                   static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
   }
 
-  // A file read, by its identity and the name it was read by.
-  struct Input {
-    FileIdentity identity;
-    std::string name;
-  };
-
   std::string PathOf(const std::string& name) const {
     if (directory_.empty()) return name;
     return directory_ + "\\" + name;
   }
 
   std::string directory_;
-  std::vector<Input> inputs_;  // every file read, for CreateAll to refuse
 };
 
 }  // namespace

@@ -9,13 +9,6 @@ bool Files::IsPlainName(std::string_view name) const {
   return name.find_first_of("/\\") == std::string_view::npos;
 }
 
-std::unique_ptr<OutputFile> Files::Create(const std::string& name, std::string* err) {
-  std::vector<std::unique_ptr<OutputFile>> files;
-  std::size_t failed = 0;
-  if (!CreateAll({name}, &files, &failed, err)) return nullptr;
-  return std::move(files.front());
-}
-
 std::string CannotWrite(std::string_view name, std::string_view reason) {
   return std::string(name).append(": cannot write: ").append(reason);
 }

@@ -106,7 +106,7 @@ struct BufferRoom {
   std::size_t size = 0;
 };
 
-/// A file being written, created or emptied by Files::Create.
+/// A file being written, created or emptied by Files::CreateAll.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
@@ -145,10 +145,57 @@ class OutputFile {
   BufferRoom room_;
 };
 
-/// Files of the current directory.
+/// What tells one file from another, whatever name it goes by: the device
+/// (or volume) and the file's number on it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t number = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// How a primitive of Files failed. Files words each kind itself; only
+/// kSystem and kMissing come with the system's reason.
+enum class FileFault {
+  kNone,           ///< no failure
+  kSystem,         ///< the system refused, for the reason given
+  kMissing,        ///< no file has the name (the reason is the system's)
+  kExists,         ///< the name exists, where a new file was to be made
+  kLink,           ///< the name is a symbolic link, never followed to write
+  kNotRegular,     ///< a FIFO, a socket, a device: no file to read or write
+  kHeldElsewhere,  ///< another session holds the file
+  kTooLarge,       ///< larger than the bound of a read
+};
+
+/// A file that Files::OpenOutput opened for writing.
+struct OpenedOutput {
+  std::unique_ptr<OutputFile> file;  ///< the open file; closing it lets the hold go
+  FileIdentity identity;             ///< the file opened (known also when it was held elsewhere)
+  bool identified = false;           ///< |identity| is known
+  bool made = false;                 ///< this open made the file
+  bool empty = false;                ///< it held no bytes when it was opened
+};
+
+/// How Files::OpenOutput treats a name that exists or does not.
+enum class OpenMode {
+  kOpenOrMake,    ///< open the file, or make it when there is none
+  kMakeNew,       ///< make a new file: an existing name is kExists
+  kOpenExisting,  ///< open the file only: a missing one is kMissing
+};
+
+class ReplacementFile;
+
+/// Files of the current directory. The rules that every file of a session
+/// follows (which files are refused and with which words, the order of the
+/// checks, all or nothing, the hold, the bound of an input) are written
+/// once here, over a few primitives each system supplies; the test fakes
+/// supply the same primitives, so that their tests run these rules.
 class Files {
  public:
   virtual ~Files() = default;
+
+  /// The largest input file read.
+  static constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
+
   /// Reads the whole file |name| into |*content|. Returns false and fills
   /// |*err| with the reason ("No such file or directory", "Is a directory",
   /// "not a regular file", "larger than 64 MiB") when it cannot be read. A
@@ -158,28 +205,48 @@ class Files {
   /// such files are refused ("more than one file has this name in another
   /// case: A.PAR, a.par"). The file read is remembered as an input:
   /// CreateAll never empties it.
-  virtual bool Read(const std::string& name, std::string* content, std::string* err) = 0;
+  bool Read(const std::string& name, std::string* content, std::string* err);
+
   /// Creates the files |names| for writing, all or nothing: the one way
-  /// every file a session writes (the reports, the picture) is made. Each
-  /// name is opened, or made when it does not exist, and checked first; only
-  /// when every one of them is open are the existing ones emptied. Each file
-  /// is held while its OutputFile lives (until Close): another session
-  /// cannot create it meanwhile, and the system lets go of the hold when the
-  /// process ends, however it ends. On success |*files| holds one file per
-  /// name, in order. Otherwise returns false, sets |*failed| to the index of
-  /// the name that failed and fills |*err| with the reason; no existing file
-  /// was changed and none made is left behind. A name is refused and left as
-  /// it is when it is a symbolic link ("the name is a symbolic link"), not a
-  /// regular file ("not a regular file"), held by another session ("the
-  /// file is in use by another session"), or the same file as one this
-  /// object has read ("the same file as the input file NAME"), whatever
-  /// name it goes by. A name holding a NUL is refused ("Invalid argument")
-  /// by Read and CreateAll.
-  virtual bool CreateAll(const std::vector<std::string>& names,
-                         std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
-                         std::string* err) = 0;
+  /// every file a session writes is made. On success |*files| holds one
+  /// open file per name, in order; otherwise returns false, sets |*failed|
+  /// to the index of the name that failed and fills |*err| with the reason.
+  /// - Each name is opened, or made when it does not exist, and held while
+  ///   its OutputFile lives (until Close): another session cannot create it
+  ///   meanwhile, and the system lets go of the hold when the process ends,
+  ///   however it ends.
+  /// - A name is refused and left as it is when it is a symbolic link ("the
+  ///   name is a symbolic link"), not a regular file ("not a regular file"),
+  ///   held by another session ("the file is in use by another session"),
+  ///   the same file as an earlier name of |names| ("the same file as NAME")
+  ///   or as a file this object has read ("the same file as the input file
+  ///   NAME"), whatever name it goes by; a name holding a NUL is refused
+  ///   ("Invalid argument").
+  /// - Nothing is emptied before every name is open, held and checked. Then
+  ///   the files that hold bytes are emptied in order, except the last
+  ///   |kept| names, which are neither made nor emptied: each keeps its
+  ///   content until a ReplacementFile takes its place, and the file of one
+  ///   that does not exist is null.
+  /// - On failure every file made by this call that it holds is removed; a
+  ///   file whose hold it did not get is never removed. A failure before the
+  ///   emptying leaves every existing file as it was; an emptying that fails
+  ///   (the system's own fault, as every check that can refuse a file is
+  ///   made before) leaves the files before it empty and the others as they
+  ///   were.
+  bool CreateAll(const std::vector<std::string>& names,
+                 std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
+                 std::string* err, std::size_t kept = 0);
   /// CreateAll for the one file |name|: the file, or null with |*err| filled.
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err);
+
+  /// A new file of the folder, under a fresh name (FreshName), that takes
+  /// the place of |name| only when ReplacementFile::Commit is called, once
+  /// it is whole; until then |name| is left as it is. Null with |*err|
+  /// filled when no fresh file can be made.
+  std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& name, std::string* err);
+  /// The fresh name of try |attempt| (0, 1, ...) for a replacement of |name|.
+  static std::string FreshName(const std::string& name, int attempt);
+
   /// True when |name| can only mean a file of this directory: it holds no
   /// folder separator ('/' or '\\'), and, on a system where such names lead
   /// elsewhere, no drive or stream colon and no device name (CON, NUL...).
@@ -188,6 +255,85 @@ class Files {
   /// directory, an absolute one as it stands (the installed samples). A
   /// platform that cannot tell answers false.
   virtual bool Exists(const std::string& /*path*/) { return false; }
+
+  // ---- The primitives each system supplies; the rules above use only these.
+
+  /// Reads the file |name| (a symbolic link followed) whole into |*content|
+  /// without waiting on a FIFO or a device; |*identity| is the file read.
+  /// kTooLarge for a file of more than |limit| bytes, also one that grows
+  /// while it is read.
+  virtual FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
+                              FileIdentity* identity, std::string* reason) = 0;
+  /// The names of the folder that equal |name| when ASCII letters are
+  /// compared without regard to case, sorted; none where the system's own
+  /// names are the same in any case.
+  virtual std::vector<std::string> NamesInAnyCase(const std::string& name) = 0;
+  /// Opens |name| to be written and read back, the name itself and never
+  /// what a link leads to (kLink), without waiting (kNotRegular for a FIFO
+  /// or a device), or makes it, as |mode| says. Where the system's open takes the hold as
+  /// well (Windows), a file another holds is kHeldElsewhere, with its
+  /// identity when the system tells it.
+  virtual FileFault OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+                               std::string* reason) = 0;
+  /// Takes the hold on |opened|; false when another session holds it. The
+  /// hold belongs to |opened|'s own open file and lasts until it is closed.
+  virtual bool Hold(OpenedOutput* opened) = 0;
+  /// Whether |name| still leads to the file |identity|, which a removal
+  /// while it was being opened would have taken from it.
+  virtual bool StillNamed(const std::string& name, const FileIdentity& identity) = 0;
+  /// Empties |opened|, which is held, so that it takes what is written next.
+  virtual bool Empty(const std::string& name, OpenedOutput* opened, std::string* reason) = 0;
+  /// Removes |opened|, a file this object made and holds, when |name| still
+  /// leads to it, and lets it go: removed before the hold goes, so that
+  /// another session that holds it by then keeps it.
+  virtual void Discard(const std::string& name, OpenedOutput* opened) = 0;
+  /// Gives |source|, the file |from| that this object made and holds, the
+  /// name |to| in place of the file there. |target|, when given, holds that
+  /// file: a system that will not rename over an open file closes it first.
+  /// |source| stays open, so that a failed rename can still discard it.
+  virtual bool Rename(const std::string& from, OpenedOutput* source, const std::string& to,
+                      OutputFile* target, std::string* reason) = 0;
+
+ private:
+  // A file read, by its identity and the name it was read by.
+  struct Input {
+    FileIdentity identity;
+    std::string name;
+  };
+  // Opens and holds |names|[index] for CreateAll; fills |*err| on failure.
+  bool OpenHeld(const std::vector<std::string>& names, std::size_t index, OpenMode mode,
+                const std::vector<OpenedOutput>& earlier, OpenedOutput* opened, std::string* err);
+
+  std::vector<Input> inputs_;  // every file read, for CreateAll to refuse
+};
+
+/// A file written under a fresh name of the folder, to take the place of
+/// its name when whole. Made by Files::CreateReplacement; the fresh file is
+/// removed when the object goes without Commit.
+class ReplacementFile {
+ public:
+  ReplacementFile(Files* files, std::string name, std::string fresh_name, OpenedOutput opened)
+      : files_(files),
+        name_(std::move(name)),
+        fresh_name_(std::move(fresh_name)),
+        opened_(std::move(opened)) {}
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  /// The file to write, under its fresh name.
+  OutputFile* file() { return opened_.file.get(); }
+  /// Closes the file and gives it its name, in place of the file there,
+  /// which |held| (when given) holds and which is let go. On failure returns
+  /// false, fills |*err|, removes the fresh file and leaves |name| as it was.
+  bool Commit(std::unique_ptr<OutputFile>* held, std::string* err);
+
+ private:
+  Files* files_;
+  std::string name_;
+  std::string fresh_name_;
+  OpenedOutput opened_;
+  bool committed_ = false;
 };
 
 /// The uniform pseudo-random generator of the verification readings.

@@ -33,6 +33,11 @@ constexpr int kStandardError = 2;
 ///   (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGQUIT) ends the process;
 ///   a suspend (SIGTSTP, Ctrl-Z) during a key wait restores it while the
 ///   program is stopped and takes the wait up again when it is continued.
+/// - On Windows each standard stream is the process's console (where
+///   GetConsoleMode succeeds) or a pipe or file: the console mode is
+///   restored on every way out, and Ctrl-C and Ctrl-Break count as SIGINT
+///   (2), closing the window as SIGHUP (1), logoff and shutdown as SIGTERM
+///   (15), so that a session ends with the same statuses as on POSIX.
 /// The destructor puts the previous signal dispositions back. Only one
 /// console may live at a time.
 std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd = -1);
@@ -66,12 +71,6 @@ std::string SamplesHelp(const std::string& name, const std::string& nominal,
 
 /// The system clock, in local time.
 std::unique_ptr<Clock> NewSystemClock();
-
-/// On Windows the console is the process's console or the pipe or file of
-/// each standard stream (a console where GetConsoleMode succeeds): the
-/// console mode is restored on every way out, Ctrl-C and Ctrl-Break count
-/// as SIGINT (2), closing the window as SIGHUP (1), logoff and shutdown as
-/// SIGTERM (15), so a session ends with the same statuses as on POSIX.
 
 /// The files of |directory| ("." for the current directory). Error texts are
 /// reasons only ("Permission denied"); the caller names the file.

@@ -70,7 +70,7 @@ std::string HelpText(const ProgramVariant& variant) {
 // Runs one session on the real console, clock and files of the current
 // directory.
 int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> clock,
-                          const Options& options) {
+                          const Options& options, bool* told_status) {
   std::unique_ptr<Console> console =
       NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
@@ -86,6 +86,9 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   // RunSession flushes and closes every report file on each way out, a
   // signal included.
   const int status = RunSession(*session);
+  // Once the result files say the status, a signal that comes after it no
+  // longer ends the program by that signal.
+  *told_status = session->status_told;
   session.reset();
   HoldClosingWindow(ConsoleClosesWithProgram());
   InstallPlatform(previous);
@@ -119,8 +122,9 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
     return kExitError;
   }
   int status = kExitError;
+  bool told_status = false;
   try {
-    status = RunInteractiveSession(variant, std::move(clock), options);
+    status = RunInteractiveSession(variant, std::move(clock), options, &told_status);
   } catch (const std::bad_alloc&) {
     // Out of memory even while the session ended; its files were flushed
     // and closed as it went.
@@ -128,6 +132,7 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
   }
   // A signal that the console recorded ends the process by that signal,
   // now that the terminal is restored and the report files are closed.
+  if (told_status) return status > kExitSignal ? EndBySignal(status - kExitSignal) : status;
   if (RecordedSignal() != 0) return EndBySignal(RecordedSignal());
   return status;
 }

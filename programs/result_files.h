@@ -1,24 +1,40 @@
-// The files the options add: the picture file, written after the optimum,
-// and the HTML report and the JSON results, written whole from the
-// session's results when the session ends, whichever way it ends.
+// The files the options add: the picture file, the HTML report and the JSON
+// results, written when the session ends, whichever way it ends, each under
+// a fresh name that takes the place of its own only when it is whole.
 #ifndef PROGRAMS_RESULT_FILES_H_
 #define PROGRAMS_RESULT_FILES_H_
 
+#include <string>
+
 #include "session/session_state.h"
 
-/// Records how the session ends (the stop and the stage it came in, or a
-/// normal end; |status| is the exit status it ends with) and
-/// writes the open HTML report and JSON results whole, then closes them. A
-/// file that cannot be written stops the session (exit status 2) with
-/// "NAME: cannot write: REASON". Reads results, html_file, json_file; writes
-/// results, html_file, json_file.
-void CompleteResultFiles(AnalysisSession& s, int status);
+/// With --svg, once the optimum is known and the picture file is held:
+/// names it in graph_file, to be written when the session ends. Reads
+/// option_files, svg_option, results; writes graph_file.
+void ChooseResponseGraphFile(AnalysisSession& s);
 
-/// With --svg (svg_option): writes ResponseGraphSvg to GraphFileName,
-/// created as the report files are, and sets graph_file. A file that cannot
-/// be created or written stops the session (exit status 2) with "NAME:
-/// cannot create: REASON" or "NAME: cannot write: REASON". Does nothing
-/// without the option, once stopped, or before the optimum.
-void WriteResponseGraphFile(AnalysisSession& s);
+/// The exit status the session ends with as it stands: 128 + a signal that
+/// has come, 2 after |failed| (a result file that could not be written),
+/// the stop's status, or 0.
+int EndStatus(const AnalysisSession& s, bool failed);
+
+/// Writes the files of the options (with option_files): the picture (with
+/// graph_file), then the HTML report, then the JSON results, each whole
+/// under a fresh
+/// name that then takes the place of its name, the earlier file staying
+/// until then; the JSON last, so that it and the page say the status the
+/// session really ends with (a signal that came while they were written
+/// has them written again). The page reads the reports back through the
+/// report files, which are closed (CloseReportFiles) before the status is
+/// told. Records how the session ended (the stop and its stage, or a normal
+/// end) and lets go of every held file. A
+/// file that cannot be written leaves its earlier file and no fresh one,
+/// sets |*failure| to "NAME: cannot write: REASON" (the first such) and
+/// makes the status 2. Returns the status the files say, and sets
+/// status_told when they say one. Reads option_files, svg_option,
+/// html_option, json_option, results, graph_file, svg_file, html_file,
+/// json_file, report_file; writes results, svg_file, html_file, json_file,
+/// report_file, status_told, stop.
+int CompleteResultFiles(AnalysisSession& s, std::string* failure);
 
 #endif  // PROGRAMS_RESULT_FILES_H_

@@ -115,7 +115,7 @@ void WriteTableHeads(AnalysisSession& s) {
 }
 
 void ShowResponseGraph(AnalysisSession& s) {
-  WriteResponseGraphFile(s);
+  ChooseResponseGraphFile(s);
   if (s.NOGRAPH) return;
   DrawResponseGraph(s);
 }
@@ -135,9 +135,7 @@ void Guarded(AnalysisSession& s, Work work) {
   try {
     work();
   } catch (const std::bad_alloc&) {
-    std::string_view line = kOutOfMemoryLine;
-    line.remove_suffix(1);
-    s.stop.StopByError(std::string(line));
+    s.stop.StopByError(std::string(kOutOfMemory));
   }
 }
 
@@ -186,34 +184,48 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
   }
   Console* console = CurrentPlatform().console;
   Guarded(s, [&] {
-    const int pending = console->PendingSignal();
-    const int status = pending != 0 && !s.stop.stopped() ? kExitSignal + pending
-                       : s.stop.stopped()                ? s.stop.status
-                                                         : kExitNormal;
-    CompleteResultFiles(s, status);
-  });
-  Guarded(s, [&] {
     s.console.Flush();
-    CloseReportFiles(s);
+    FlushReportFiles(s);
   });
+  // The result files come last, with the report files closed among them,
+  // so that they say the status the session ends with.
+  std::string failure;
+  int status = kExitError;
+  bool out_of_memory = false;
+  try {
+    status = CompleteResultFiles(s, &failure);
+  } catch (const std::bad_alloc&) {
+    // The fresh files are gone with their objects; the earlier ones stay.
+    out_of_memory = true;
+    if (failure.empty()) failure = kOutOfMemory;
+  }
+  Guarded(s, [&] { CloseReportFiles(s); });
   // The report may quote an item of a file: shown as text, like the
-  // dialogue's lines, here and on standard error.
+  // dialogue's lines, here and on standard error. A result file's failure
+  // follows it, unless it is the report itself.
   const std::string message = ShownAsText(s.stop.message);
-  if (!message.empty()) {
+  if (message == failure) failure.clear();
+  const std::string lines =
+      message.empty() || failure.empty() ? message + failure : message + "\n" + failure;
+  if (!lines.empty()) {
     if (s.console.column() > 1) console->Write("\n");
-    console->Write(message);
+    console->Write(lines);
     console->Write("\n");
   }
   // The error report and a worded stop's lines go to standard error too,
   // so that a session whose output is hidden still says why it ended.
   console->WriteError(ShownAsText(s.stop.lines));
   if (!message.empty()) console->WriteError(message + "\n");
+  if (!failure.empty()) console->WriteError(failure + "\n");
+  if (s.status_told && !out_of_memory) return status;
+  if (!failure.empty()) s.stop.StopByError(failure);
   // A signal that came while the files were being closed still ends the
   // session by that signal.
   const int signal = console->PendingSignal();
   if (signal != 0 && s.stop.kind != StopKind::kSignal) {
     return kExitSignal + signal;
   }
+  if (!failure.empty()) return kExitError;
   return s.stop.stopped() ? s.stop.status : kExitNormal;
 }
 

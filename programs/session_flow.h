@@ -17,8 +17,10 @@ enum class KeepAfter {
 };
 
 /// The line that ends a session out of memory, with its line end: written
-/// as it stands, it needs no memory of its own.
+/// as it stands, it needs no memory of its own; and the line alone.
 inline constexpr std::string_view kOutOfMemoryLine = "OUT OF MEMORY: THE SESSION CANNOT GO ON\n";
+inline constexpr std::string_view kOutOfMemory =
+    kOutOfMemoryLine.substr(0, kOutOfMemoryLine.size() - 1);
 
 /// One stage of the session.
 struct Stage {
@@ -38,10 +40,12 @@ std::span<const Stage> SessionStages();
 /// results and the comparisons of settings when an option asks for them,
 /// up to and
 /// including the stage named |last_stage| (all when null), stopping at the
-/// first stop. Then ends the session: the HTML report and the JSON results
-/// are written whole (with what the session found up to its stop), the
-/// stop's report is written, every report file is flushed and closed.
-/// Returns the exit status.
+/// first stop. Then ends the session: every report file is flushed and
+/// closed, the stop's report is written, and the files of the options are
+/// written whole (CompleteResultFiles, with what the session found up to its
+/// stop), a failure of theirs with its line. Returns the exit status: once
+/// the result files say it (status_told), a later signal no longer changes
+/// it.
 int RunSession(AnalysisSession& s, const char* last_stage = nullptr);
 
 /// The line that holds a console window which closes with the program.

@@ -131,24 +131,29 @@ std::string HtmlFileName(const AnalysisSession& s) { return PrefixedName(s, "R.H
 
 std::string JsonFileName(const AnalysisSession& s) { return PrefixedName(s, "R.JSON"); }
 
-std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::string& name) {
-  std::string reason;
-  std::unique_ptr<OutputFile> file = CurrentPlatform().files->Create(name, &reason);
-  if (file == nullptr) s.stop.StopByError(name + ": cannot create: " + reason);
-  return file;
-}
-
 void CreateReportFiles(AnalysisSession& s) {
   std::vector<std::string> names;
   for (int n = 1; n <= kReportFiles; ++n) names.push_back(ReportFileName(s, n));
-  // The files of the options with the reports, all or nothing; they are
-  // written whole when the session ends.
-  if (s.html_option) names.push_back(HtmlFileName(s));
-  if (s.json_option) names.push_back(JsonFileName(s));
+  // The files of the options with the reports, all or nothing, held but
+  // not emptied: each keeps an earlier session's content until the whole
+  // new file takes its place when the session ends.
+  std::vector<std::unique_ptr<OutputFile>*> kept;
+  if (s.svg_option) {
+    names.push_back(GraphFileName(s));
+    kept.push_back(&s.svg_file);
+  }
+  if (s.html_option) {
+    names.push_back(HtmlFileName(s));
+    kept.push_back(&s.html_file);
+  }
+  if (s.json_option) {
+    names.push_back(JsonFileName(s));
+    kept.push_back(&s.json_file);
+  }
   std::vector<std::unique_ptr<OutputFile>> files;
   std::size_t failed = 0;
   std::string reason;
-  if (!CurrentPlatform().files->CreateAll(names, &files, &failed, &reason)) {
+  if (!CurrentPlatform().files->CreateAll(names, &files, &failed, &reason, kept.size())) {
     s.stop.StopByError(names[failed] + ": cannot create: " + reason);
     return;
   }
@@ -158,9 +163,8 @@ void CreateReportFiles(AnalysisSession& s) {
     s.report_sink[n] = std::make_unique<ReportFileSink>(names[at - 1], s.report_file[n].get());
     s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   }
-  std::size_t next = kReportFiles;
-  if (s.html_option) s.html_file = std::move(files[next++]);
-  if (s.json_option) s.json_file = std::move(files[next++]);
+  for (std::size_t i = 0; i < kept.size(); ++i) *kept[i] = std::move(files[kReportFiles + i]);
+  s.option_files = !kept.empty();
   const ClockTime now = CurrentPlatform().clock->Now();
   s.report_time = now;
   const std::string header = ReportHeader(s, now.hour, now.minute);
@@ -218,11 +222,11 @@ void ListReportFiles(AnalysisSession& s) {
     if (n == 8) continue;
     s.console.Column(25).Text(ReportFileName(s, n)).End();
   }
-  // The picture file of the response graph (--svg), after the report files.
+  // The picture file of the response graph (--svg), after the report files,
+  // and the HTML report and the JSON results, written as the session ends.
   if (!s.graph_file.empty()) s.console.Column(25).Text(s.graph_file).End();
-  // The HTML report and the JSON results, written as the session ends.
-  if (s.html_file != nullptr) s.console.Column(25).Text(HtmlFileName(s)).End();
-  if (s.json_file != nullptr) s.console.Column(25).Text(JsonFileName(s)).End();
+  if (s.option_files && s.html_option) s.console.Column(25).Text(HtmlFileName(s)).End();
+  if (s.option_files && s.json_option) s.console.Column(25).Text(JsonFileName(s)).End();
   s.console.End();
   // The caret stands under the last character of REPORTPREFIX, the letter
   // of the analysis choice.

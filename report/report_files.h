@@ -18,28 +18,24 @@ std::string GraphFileName(const AnalysisSession& s);
 std::string HtmlFileName(const AnalysisSession& s);
 std::string JsonFileName(const AnalysisSession& s);
 
-/// Creates (or empties) the file |name| the way every file a session writes
-/// is created (Files::Create: held, never through a link, never an input
-/// file). A file that cannot be created stops the session (exit status 2)
-/// with "NAME: cannot create: REASON" and gives null.
-std::unique_ptr<OutputFile> CreateOutputFile(AnalysisSession& s, const std::string& name);
-
 /// REPORTHEADER for SNCHOICE, DATESTR, REPORTPREFIX and the time of day
 /// |hour|:|minute|.
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
 
 /// Creates report files 1..9 named REPORTPREFIX + n + ".OUT", and with
-/// their options the HTML report and the JSON results, all or nothing
-/// (Files::CreateAll: emptied when they exist, held until closed), connects
+/// their options the picture file, the HTML report and the JSON results,
+/// all or nothing (Files::CreateAll: held until closed; the report files
+/// emptied when they exist, the others kept as they are until the session
+/// ends and writes them under fresh names that take their place), connects
 /// s.report[n] to them and writes the header block to files 1-6, 9, 7 and the
 /// console. A file that cannot be created (held by another
 /// session, one of the input files, a link...) stops the session (exit
 /// status 2) with "NAME: cannot create: REASON", and every file is left as
 /// it was. A write that fails later stops the session with
 /// "NAME: cannot write: REASON".
-/// Reads REPORTPREFIX, SNCHOICE, DATESTR, PARTITLE, html_option,
-/// json_option; writes report_file, report_sink, report, html_file,
-/// json_file, report_time.
+/// Reads REPORTPREFIX, SNCHOICE, DATESTR, PARTITLE, svg_option,
+/// html_option, json_option; writes report_file, report_sink, report,
+/// svg_file, html_file, json_file, option_files, report_time.
 void CreateReportFiles(AnalysisSession& s);
 
 /// The lines ShowReportFiles writes for a report file of |content|: its
@@ -57,7 +53,8 @@ void ShowReportFiles(AnalysisSession& s);
 /// picture file when one was written and the HTML report and JSON results
 /// when they are open, the caret under the analysis letter
 /// with its meaning, and the support-contact lines.
-/// Reads REPORTPREFIX, SNCHOICE, graph_file, html_file, json_file.
+/// Reads REPORTPREFIX, SNCHOICE, graph_file, option_files, html_option,
+/// json_option.
 void ListReportFiles(AnalysisSession& s);
 
 /// Hands what was written to the open report files on to disk, so that the

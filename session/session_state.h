@@ -74,14 +74,24 @@ struct AnalysisSession {
   std::string REPORTPREFIX;  ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
   bool svg_option = false;   ///< --svg: the response graph also goes to a picture file
   bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
-  std::string graph_file;    ///< the picture file once written (REPORTPREFIX + "G.SVG"), else ""
+  /// The picture file (REPORTPREFIX + "G.SVG") once the optimum is known,
+  /// to be written when the session ends; else "".
+  std::string graph_file;
   bool html_option = false;  ///< --html: the HTML report REPORTPREFIX + "R.HTML"
   bool json_option = false;  ///< --json: the results as data, REPORTPREFIX + "R.JSON"
-  /// The HTML report and the JSON results, open from the report files'
-  /// creation until the session ends, when they are written whole; null
-  /// without their options and once written.
+  /// The files of the options are checked and held with the report files,
+  /// and are written when the session ends (report files).
+  bool option_files = false;
+  /// The picture file, the HTML report and the JSON results as an earlier
+  /// session left them, held from the report files' creation until the
+  /// session ends, when whole new files take their place; null without
+  /// their options, when there was none and once let go.
+  std::unique_ptr<OutputFile> svg_file;
   std::unique_ptr<OutputFile> html_file;
   std::unique_ptr<OutputFile> json_file;
+  /// The result files say the exit status the session ends with: a signal
+  /// that comes later no longer changes it (the driver, at the end).
+  bool status_told = false;
   ClockTime report_time;  ///< the time of the report header (report files)
   /// What the session found, for the picture file, the HTML report and the
   /// JSON results (the driver, after each stage; the settings comparisons),

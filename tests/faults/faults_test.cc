@@ -40,6 +40,7 @@
 #include "platform/real_platform.h"
 #include "programs/session_flow.h"
 #include "tests/support/key_wait_console.h"
+#include "tests/support/option_session.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/scratch_folder.h"
@@ -382,17 +383,19 @@ long long MillisOf(const std::function<void()>& work) {
       .count();
 }
 
-// The time a 100 MB line may take; the sanitizers slow every byte down.
+// The time a line of nearly 64 MiB may take; the sanitizers slow every byte
+// down.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long long kSecondsPerHugeLine = 30;
 #else
 constexpr long long kSecondsPerHugeLine = 10;
 #endif
 
-TEST(InputFileFaultTest, HundredMegabyteLineIsReadInBoundedTime) {
+TEST(InputFileFaultTest, LineNearTheInputBoundIsReadInBoundedTime) {
   const std::string par = ReadSourceFile("samples/SAMPLA.PAR");
   const std::size_t second_line = par.find('\n') + 1;
-  const std::size_t kHuge = 100u << 20;
+  // Just under the bound of an input file, which the fakes keep too.
+  const std::size_t kHuge = (64u << 20) - par.size() - 2;
   struct Case {
     char fill;         // the line put in front of the one that holds NF:
     std::size_t size;  // |size| times |fill|
@@ -400,11 +403,11 @@ TEST(InputFileFaultTest, HundredMegabyteLineIsReadInBoundedTime) {
     std::string last;  // the console's last line
   };
   const Case kCases[] = {
-      // A 100 MB item where the count of control factors belongs.
+      // A 64 MiB item where the count of control factors belongs.
       {'A', kHuge, kExitError,
        "SAMPLA.PAR:2: '" + std::string(40, 'A') +
            "...' is not a number; expected the number of control factors"},
-      // A 100 MB number: too large for single precision.
+      // A 64 MiB number: too large for single precision.
       {'9', kHuge, kExitError,
        "SAMPLA.PAR:2: '" + std::string(40, '9') +
            "...' is not a number; expected the number of control factors"},
@@ -544,21 +547,24 @@ TEST(ReadingFaultTest, MinusZeroReadsAsZero) {
             b.files.at("SAMPLAL7.OUT").find(" TCVALUE( 1 , 1 , 1 )= 0   SIGNAL LEVEL = 1 \r\n"));
 }
 
-TEST(ReadingFaultTest, TotsumsqRoundedToZeroMeetsTheFailedVerdictFirst) {
-  // Beta values within 1E-4 dB of 100 dB: the float sum of squares loses
-  // their spread, TOTSUMSQ is 0 and TOTFACTSQ is not. ERRSQ = -TOTFACTSQ
-  // fails the verdict, which ends the session before TOTSUMSQ divides.
+// Beta values within 1E-4 dB of 100 dB: the float sum of squares loses
+// their spread, TOTSUMSQ is 0 and TOTFACTSQ is not. ERRSQ = -TOTFACTSQ
+// fails the verdict (status 1) with the answers {"0", "", "", "4"}.
+std::map<std::string, std::string> TotsumsqRoundedToZero() {
   std::string dat = "OUT\nUNIT\n1\n1\n2\n";
   for (const char* value :
        {"100001", "99999", "100001", "99999", "100000", "100001", "100000", "99999"}) {
     dat += std::string(value) + "," + value + "\n";
   }
-  const std::map<std::string, std::string> inputs = {
-      {"SAMPLB.PAR",
-       "TOTSUMSQ ROUNDING\n4\nA,FIRST,2,L1,L2\nB,SECOND,2,L1,L2\nC,THIRD,2,L1,L2\n"
-       "D,FOURTH,2,L1,L2\nP,SIGNAL\n1\nONE\n0\n"},
-      {"SAMPLB.DAT", dat}};
-  const FakeRun run = RunOnFakes(kHarrier, {"0", "", "", "4"}, inputs);
+  return {{"SAMPLB.PAR",
+           "TOTSUMSQ ROUNDING\n4\nA,FIRST,2,L1,L2\nB,SECOND,2,L1,L2\nC,THIRD,2,L1,L2\n"
+           "D,FOURTH,2,L1,L2\nP,SIGNAL\n1\nONE\n0\n"},
+          {"SAMPLB.DAT", dat}};
+}
+
+TEST(ReadingFaultTest, TotsumsqRoundedToZeroMeetsTheFailedVerdictFirst) {
+  // The failed verdict ends the session before TOTSUMSQ divides.
+  const FakeRun run = RunOnFakes(kHarrier, {"0", "", "", "4"}, TotsumsqRoundedToZero());
   EXPECT_EQ(1, run.status);
   const std::string interacting =
       " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not included";
@@ -1093,6 +1099,130 @@ TEST(ReportFileFaultTest, ReportFilesAreOnDiskWhileAnAnswerIsAwaited) {
     const std::string name = ReportName("SAMPLAL", n);
     EXPECT_EQ(run.files.at(name), at_last_answer[name]) << name;
   }
+}
+
+// ---- The files of the options: whole or not at all, and saying the status ----
+
+const SessionOptions kAllOptions = {true, true, true};
+
+// The JSON results' exit status, or -1 without one.
+int JsonStatus(const std::string& json) {
+  const std::string key = "\"exit_status\": ";
+  const std::size_t at = json.find(key);
+  return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + key.size());
+}
+
+TEST(ResultFileFaultTest, ResultFileThatFailsAfterAStopEndsWithItsLineAndStatus2) {
+  const OptionRun run = RunWithOptions(kHarrier, {2001, 3, 15, 14, 5, 30}, TotsumsqRoundedToZero(),
+                                       {"0", "", "", "4"}, kAllOptions, [](FakePlatform& fake) {
+                                         fake.files.Put("SAMPLBBR.HTML", "AN EARLIER PAGE");
+                                         fake.files.FailWritesAfter("SAMPLBBR.HTML", 100);
+                                       });
+  EXPECT_EQ(kExitError, run.status);
+  const std::string& console = run.fake->console.transcript();
+  EXPECT_EQ("SAMPLBBR.HTML: cannot write: No space left on device", LastLine(console));
+  EXPECT_NE(std::string::npos,
+            console.find(" program is going to be aborted as error is TOO HIGH"));
+  EXPECT_EQ("AN EARLIER PAGE", run.fake->files.Get("SAMPLBBR.HTML"));
+  EXPECT_EQ(kExitError, JsonStatus(run.fake->files.Get("SAMPLBBR.JSON")));
+  EXPECT_EQ(std::vector<std::string>{}, run.fake->files.FreshNames());
+}
+
+// A signal while the result files are written has them say its status,
+// the page and the data alike; one after the data has taken its place
+// comes after the session's end, which keeps the status the files say.
+TEST(ResultFileFaultTest, SignalWhileTheResultFilesAreWrittenLeavesFilesThatAgree) {
+  struct Case {
+    const char* what;
+    const char* opened;   // the signal comes as this file is opened
+    const char* renamed;  // or as a file is given this name
+    int status;
+  };
+  const std::string html = "SAMPLALR.HTML";
+  const std::string json = "SAMPLALR.JSON";
+  const Case kCases[] = {
+      {"as the page is begun", "SAMPLALR.HTML.new", "", 128 + SIGTERM},
+      {"as the data is begun", "SAMPLALR.JSON.new", "", 128 + SIGTERM},
+      {"once the page has its place", "", "SAMPLALR.HTML", kExitNormal},
+      {"once the data has its place", "", "SAMPLALR.JSON", kExitNormal},
+  };
+  const std::vector<std::string> answers = {"0", "", "", "3", "1,1,1,1,1,1,1", "0,0,0,0,0,0,0", ""};
+  for (const Case& c : kCases) {
+    const OptionRun run =
+        RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, SampleInputs(), answers, kAllOptions,
+                       [&c](FakePlatform& fake) {
+                         fake.files.OnOpen([&c, &fake](const std::string& name) {
+                           if (name == c.opened) fake.console.RaiseSignalNow(SIGTERM);
+                         });
+                         fake.files.OnRename([&c, &fake](const std::string& name) {
+                           if (name == c.renamed) fake.console.RaiseSignalNow(SIGTERM);
+                         });
+                       });
+    const std::string page = run.fake->files.Get(html);
+    EXPECT_EQ(c.status, run.status) << c.what;
+    EXPECT_EQ(c.status, JsonStatus(run.fake->files.Get(json))) << c.what;
+    EXPECT_EQ(c.status != 0,
+              page.find("(exit status " + std::to_string(c.status) + ")") != std::string::npos)
+        << c.what;
+    EXPECT_TRUE(page.ends_with("</html>\n")) << c.what;
+    EXPECT_EQ(std::vector<std::string>{}, run.fake->files.FreshNames()) << c.what;
+  }
+}
+
+// The earlier session's picture, page and data in a scratch folder.
+void PutEarlierResultFiles(const ScratchFolder& folder) {
+  for (const char* name : {"SAMPLALG.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
+    ASSERT_TRUE(folder.Put(name, std::string("AN EARLIER ") + name));
+  }
+}
+
+// In the child of a real program: the program itself, with every option.
+void ExecKestrelWithEveryOption() {
+  ::execl(KH_KESTREL_BINARY, KH_KESTREL_BINARY, "--svg", "--html", "--json",
+          static_cast<char*>(nullptr));
+  ::_exit(92);
+}
+
+// A file-size limit (ulimit -f 20) cuts the page: the earlier one stays, no
+// fresh file is left, and the data that could be written says status 2.
+TEST(ResultFileFaultTest, FileSizeLimitLeavesTheEarlierPageAndDataThatSaysSo) {
+  SampleFolder folder;
+  ASSERT_NO_FATAL_FAILURE(PutEarlierResultFiles(folder));
+  const ChildRun run =
+      RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 10000, false, [] {
+        const rlimit limit{20 * 1024, 20 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ExecKestrelWithEveryOption();
+      });
+  EXPECT_EQ(kExitError, run.status) << run.out;
+  EXPECT_EQ("SAMPLALR.HTML: cannot write: File too large\n", run.err);
+  EXPECT_EQ("AN EARLIER SAMPLALR.HTML", folder.Get("SAMPLALR.HTML"));
+  const std::string json = folder.Get("SAMPLALR.JSON");
+  if (json != "AN EARLIER SAMPLALR.JSON") {
+    EXPECT_EQ(kExitError, JsonStatus(json)) << json;
+    EXPECT_TRUE(json.ends_with("}\n")) << json;
+  }
+  EXPECT_EQ(2u + 3 + kReportFiles, folder.Names().size());
+}
+
+// Killed outright at a question, a session leaves the earlier picture, page
+// and data as they were, and no fresh file.
+TEST(ResultFileFaultTest, SessionKilledAtAQuestionLeavesTheEarlierFiles) {
+  SampleFolder folder;
+  ASSERT_NO_FATAL_FAILURE(PutEarlierResultFiles(folder));
+  const std::string path = folder.path();
+  PtyProgram program([&path] {
+    if (::chdir(path.c_str()) != 0) return 91;
+    ExecKestrelWithEveryOption();
+    return 92;
+  });
+  ASSERT_NO_FATAL_FAILURE(AnswerUpToTheVerdict(program));
+  ASSERT_EQ(0, ::kill(program.pid(), SIGKILL));
+  EXPECT_EQ(1000 + SIGKILL, program.Finish());
+  for (const char* name : {"SAMPLALG.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
+    EXPECT_EQ(std::string("AN EARLIER ") + name, folder.Get(name));
+  }
+  EXPECT_EQ(2u + 3 + kReportFiles, folder.Names().size());
 }
 
 // ---- Signals during a key wait on a real terminal ----

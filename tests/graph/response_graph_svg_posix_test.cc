@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/real_platform.h"
-#include "programs/result_files.h"
 #include "report/report_files.h"
 #include "tests/support/scratch_folder.h"
 
@@ -36,19 +35,14 @@ TEST(ResponseGraphSvgTest, FilesOfTheOptionsAreNeverWrittenThroughALink) {
     s->html_option = c.html;
     s->json_option = c.json;
     s->results.has_optimum = true;
-    // The picture after the optimum; the HTML report and the JSON results
-    // with the report files (refused before the header needs the clock).
-    if (c.svg) {
-      WriteResponseGraphFile(*s);
-    } else {
-      CreateReportFiles(*s);
-      CloseReportFiles(*s);
-    }
+    // Each with the report files (refused before the header needs the clock).
+    CreateReportFiles(*s);
+    CloseReportFiles(*s);
     InstallPlatform(previous);
     EXPECT_EQ(kExitError, s->stop.status) << c.name;
     EXPECT_EQ(std::string(c.name) + ": cannot create: the name is a symbolic link",
               s->stop.message);
-    EXPECT_EQ("", s->graph_file);
+    EXPECT_EQ(nullptr, s->svg_file) << c.name;
     EXPECT_EQ(nullptr, s->json_file) << c.name;
     EXPECT_EQ("kept\n", elsewhere.Get("PRECIOUS")) << c.name;
   }

@@ -371,8 +371,15 @@ TEST(ResponseGraphSvgTest, FileThatCannotBeWrittenEndsTheSessionWithOneLine) {
     const std::vector<std::string> lines = SplitLines(run.fake->console.transcript());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(0u, lines.back().find(c.line)) << lines.back();
-    // The session stops before the screen shows the graph.
-    EXPECT_EQ(std::string::npos, run.fake->console.transcript().find("   28.7  dB"));
+    // A file that cannot be created stops the session with the report
+    // files, before the screen shows the graph; one that cannot be written
+    // leaves no file, as it is written whole or not at all.
+    if (c.fail_create) {
+      EXPECT_EQ(std::string::npos, run.fake->console.transcript().find("   28.7  dB"));
+    } else {
+      EXPECT_FALSE(run.fake->files.Has("SAMPLALG.SVG"));
+    }
+    EXPECT_EQ(std::vector<std::string>{}, run.fake->files.FreshNames());
   }
 }
 

@@ -22,8 +22,9 @@ namespace {
 class DirectoryFilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kh_files_XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    // In the temporary folder the tests are given, as the scratch folders are.
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/kh_files_XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
     dir_ = pattern;
     files_ = NewDirectoryFiles(dir_);
   }

@@ -208,43 +208,12 @@ TEST_F(ReportFilesTest, ListNamesEveryFileButEightWithTheCaretUnderTheLetter) {
   EXPECT_EQ(std::string(30, ' ') + "L FOR LINEARITY ", lines[20 + 12]);
 }
 
-// Files whose close fails, as a full disk makes the last flush fail.
-class FailingCloseFiles : public Files {
- public:
-  bool Read(const std::string&, std::string*, std::string* err) override {
-    *err = "not readable";
-    return false;
-  }
-  bool CreateAll(const std::vector<std::string>& names,
-                 std::vector<std::unique_ptr<OutputFile>>* files, std::size_t*,
-                 std::string*) override {
-    class File : public OutputFile {
-     public:
-      bool WriteBeyondRoom(std::string_view, std::string*) override { return true; }
-      bool Flush(std::string*) override { return true; }
-      bool Close(std::string* err) override {
-        *err = "Input/output error";
-        return false;
-      }
-      bool ReadBack(std::string*, std::string* err) override {
-        *err = "not readable";
-        return false;
-      }
-    };
-    for (std::size_t i = 0; i < names.size(); ++i) files->push_back(std::make_unique<File>());
-    return true;
-  }
-};
-
 TEST_F(ReportFilesTest, AFailingCloseStopsButEveryFileIsClosed) {
-  FailingCloseFiles files;
-  Platform platform = CurrentPlatform();
-  platform.files = &files;
-  const Platform previous = InstallPlatform(platform);
+  // As a full disk makes the last flush fail.
+  for (int n = 1; n <= 9; ++n) fake_.files.FailClose("SAMPLAL" + std::to_string(n) + ".OUT");
   CreateReportFiles(*s_);
   ASSERT_FALSE(s_->stop.stopped());
   CloseReportFiles(*s_);
-  InstallPlatform(previous);
   EXPECT_EQ(kExitError, s_->stop.status);
   EXPECT_EQ("SAMPLAL1.OUT: cannot write: Input/output error", s_->stop.message);
   for (int n = 1; n <= 9; ++n) EXPECT_EQ(nullptr, s_->report_file[n]) << n;

@@ -68,11 +68,15 @@ class MemoryOutputFile : public OutputFile {
   }
   bool Flush(std::string* err) override { return closed_ || HandOnBuffer(err); }
   bool Close(std::string* err) override {
-    const bool flushed = Flush(err);
+    if (closed_) return true;
+    const bool flushed = HandOnBuffer(err);
     closed_ = true;
     room_ = {};
     if (files_->on_close_) files_->on_close_();
-    return flushed;
+    if (!flushed) return false;
+    if (files_->fail_close_.count(name_) == 0) return true;
+    *err = "Input/output error";
+    return false;
   }
   bool ReadBack(std::string* content, std::string* err) override {
     if (closed_) {
@@ -83,6 +87,7 @@ class MemoryOutputFile : public OutputFile {
     *content = *content_;
     return true;
   }
+  std::string& content() { return *content_; }
 
  private:
   void EmptyBuffer() { room_ = {buffer_.data(), buffer_.size()}; }
@@ -94,7 +99,7 @@ class MemoryOutputFile : public OutputFile {
   }
   bool Append(std::string_view bytes, std::string* err) {
     std::string& content = *content_;
-    const auto limit = files_->fail_after_.find(name_);
+    const auto limit = files_->fail_after_.find(MemoryFiles::FailureName(name_));
     if (limit != files_->fail_after_.end() && content.size() + bytes.size() > limit->second) {
       content.append(bytes.substr(0, limit->second - std::min(limit->second, content.size())));
       *err = "No space left on device";
@@ -111,52 +116,109 @@ class MemoryOutputFile : public OutputFile {
   bool closed_ = false;
 };
 
-bool MemoryFiles::Read(const std::string& name, std::string* content, std::string* err) {
+namespace {
+
+FileIdentity IdentityOf(const std::string* file) {
+  return {1, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(file))};
+}
+
+}  // namespace
+
+std::string MemoryFiles::FailureName(const std::string& name) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::size_t at = name.rfind(FreshName("", attempt));
+    if (at != std::string::npos && at != 0 && at + FreshName("", attempt).size() == name.size()) {
+      return name.substr(0, at);
+    }
+  }
+  return name;
+}
+
+FileFault MemoryFiles::ReadWhole(const std::string& name, std::size_t limit, std::string* content,
+                                 FileIdentity* identity, std::string* reason) {
   const auto found = files_.find(name);
   if (found == files_.end()) {
-    *err = "No such file or directory";
-    return false;
+    *reason = "No such file or directory";
+    return FileFault::kMissing;
   }
-  read_.emplace_back(found->second, name);
+  if (found->second->size() > limit) return FileFault::kTooLarge;
+  *identity = IdentityOf(found->second.get());
   *content = *found->second;
+  return FileFault::kNone;
+}
+
+FileFault MemoryFiles::OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+                                  std::string* reason) {
+  if (on_open_) on_open_(name);
+  if (fail_create_.count(FailureName(name)) != 0) {
+    *reason = "Permission denied";
+    return FileFault::kSystem;
+  }
+  if (mode == OpenMode::kOpenExisting && files_.count(name) == 0) {
+    *reason = "No such file or directory";
+    return FileFault::kMissing;
+  }
+  std::shared_ptr<std::string>& file = files_[name];
+  if (file != nullptr && mode == OpenMode::kMakeNew) return FileFault::kExists;
+  opened->made = file == nullptr;
+  if (file == nullptr) file = std::make_shared<std::string>();
+  opened->file = std::make_unique<MemoryOutputFile>(this, name, file, buffer_);
+  opened->identity = IdentityOf(file.get());
+  opened->identified = true;
+  opened->empty = file->empty();
+  return FileFault::kNone;
+}
+
+bool MemoryFiles::Hold(OpenedOutput* opened) {
+  for (const std::string* held : held_) {
+    if (IdentityOf(held) == opened->identity) return false;
+  }
   return true;
 }
 
-bool MemoryFiles::CreateAll(const std::vector<std::string>& names,
-                            std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
-                            std::string* err) {
-  files->clear();
-  // Every name is checked before any file is made or emptied.
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    *failed = i;
-    const auto found = files_.find(names[i]);
-    if (fail_create_.count(names[i]) != 0) {
-      *err = "Permission denied";
-      return false;
-    }
-    if (held_.count(names[i]) != 0) {
-      *err = "the file is in use by another session";
-      return false;
-    }
-    for (const auto& [file, name] : read_) {
-      if (found != files_.end() && found->second == file) {
-        *err = "the same file as the input file " + name;
-        return false;
-      }
-    }
+bool MemoryFiles::StillNamed(const std::string& name, const FileIdentity& identity) {
+  const auto found = files_.find(name);
+  return found != files_.end() && IdentityOf(found->second.get()) == identity;
+}
+
+bool MemoryFiles::Empty(const std::string& name, OpenedOutput* opened, std::string* reason) {
+  if (fail_empty_.count(name) != 0) {
+    *reason = "Input/output error";
+    return false;
   }
-  for (const std::string& name : names) {
-    std::shared_ptr<std::string>& file = files_[name];
-    if (file == nullptr) file = std::make_shared<std::string>();
-    file->clear();
-    files->push_back(std::make_unique<MemoryOutputFile>(this, name, file, buffer_));
+  static_cast<MemoryOutputFile*>(opened->file.get())->content().clear();
+  return true;
+}
+
+void MemoryFiles::Discard(const std::string& name, OpenedOutput* opened) {
+  if (StillNamed(name, opened->identity)) files_.erase(name);
+  opened->file.reset();
+}
+
+bool MemoryFiles::Rename(const std::string& from, OpenedOutput* /*source*/, const std::string& to,
+                         OutputFile* /*target*/, std::string* reason) {
+  const auto found = files_.find(from);
+  if (found == files_.end()) {
+    *reason = "No such file or directory";
+    return false;
   }
+  files_[to] = found->second;
+  files_.erase(from);
+  if (on_rename_) on_rename_(to);
   return true;
 }
 
 std::string MemoryFiles::Get(const std::string& name) const {
   const auto found = files_.find(name);
   return found == files_.end() ? std::string() : *found->second;
+}
+
+std::vector<std::string> MemoryFiles::FreshNames() const {
+  std::vector<std::string> fresh;
+  for (const auto& entry : files_) {
+    if (FailureName(entry.first) != entry.first) fresh.push_back(entry.first);
+  }
+  return fresh;
 }
 
 std::vector<std::string> MemoryFiles::Names() const {

@@ -73,17 +73,16 @@ class FixedClock : public Clock {
   ClockTime time_;
 };
 
-/// Files held in memory. Each name leads to a file of its own, or to the
-/// same file as another name (Link), as on disk; a name given new content
-/// (Put) leads to a new file, while a file still open goes on writing its
-/// own. A name can be made to fail on creation, to be held by another
-/// session, or to fail writing once a number of bytes has been written.
+/// Files held in memory, under the same rules as the real ones (Files):
+/// this fake supplies only the primitives. Each name leads to a file of its
+/// own, or to the same file as another name (Link), as on disk; a name given
+/// new content (Put) leads to a new file, while a file still open goes on
+/// writing its own. A name can be made to fail on creation, to be held by
+/// another session, to fail its emptying, or to fail writing once a number
+/// of bytes has been written; a replacement's fresh file fails as the name
+/// it replaces.
 class MemoryFiles : public Files {
  public:
-  bool Read(const std::string& name, std::string* content, std::string* err) override;
-  bool CreateAll(const std::vector<std::string>& names,
-                 std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
-                 std::string* err) override;
   bool Exists(const std::string& path) override { return Has(path); }
 
   void Put(const std::string& name, std::string content) {
@@ -97,27 +96,59 @@ class MemoryFiles : public Files {
   /// The content of |name| (empty when it does not exist).
   std::string Get(const std::string& name) const;
   std::vector<std::string> Names() const;
+  /// The names of replacements' fresh files that are still there.
+  std::vector<std::string> FreshNames() const;
 
   void FailCreate(const std::string& name) { fail_create_.insert(name); }
   /// Makes |name| held by another session, so that creating it fails.
-  void HoldElsewhere(const std::string& name) { held_.insert(name); }
+  void HoldElsewhere(const std::string& name) {
+    std::shared_ptr<std::string>& file = files_[name];
+    if (file == nullptr) file = std::make_shared<std::string>();
+    held_.insert(file.get());
+  }
+  /// Makes the emptying of |name| fail ("Input/output error").
+  void FailEmpty(const std::string& name) { fail_empty_.insert(name); }
+  /// Closing |name| fails ("Input/output error"), though the file is closed.
+  void FailClose(const std::string& name) { fail_close_.insert(name); }
   /// Writes to |name| fail once it holds |bytes| bytes ("No space left on device").
   void FailWritesAfter(const std::string& name, std::size_t bytes) { fail_after_[name] = bytes; }
   /// Calls |hook| whenever an output file is closed.
   void OnClose(std::function<void()> hook) { on_close_ = std::move(hook); }
-  /// Files created from now on keep |bytes| in a buffer, as the real files
+  /// Files opened from now on keep |bytes| in a buffer, as the real files
   /// do, which only Flush, Close and ReadBack hand on; none by default.
   void BufferWrites(std::size_t bytes) { buffer_ = bytes; }
+  /// Calls |hook| with the name of every output file opened, and of every
+  /// name a file is renamed to.
+  void OnOpen(std::function<void(const std::string&)> hook) { on_open_ = std::move(hook); }
+  void OnRename(std::function<void(const std::string&)> hook) { on_rename_ = std::move(hook); }
+
+  FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
+                      FileIdentity* identity, std::string* reason) override;
+  std::vector<std::string> NamesInAnyCase(const std::string& /*name*/) override { return {}; }
+  FileFault OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+                       std::string* reason) override;
+  bool Hold(OpenedOutput* opened) override;
+  bool StillNamed(const std::string& name, const FileIdentity& identity) override;
+  bool Empty(const std::string& name, OpenedOutput* opened, std::string* reason) override;
+  void Discard(const std::string& name, OpenedOutput* opened) override;
+  bool Rename(const std::string& from, OpenedOutput* source, const std::string& to,
+              OutputFile* target, std::string* reason) override;
 
  private:
   friend class MemoryOutputFile;
+  // The name a failure set for |name| is looked up by: the name a fresh
+  // file replaces, or |name| itself.
+  static std::string FailureName(const std::string& name);
+
   std::map<std::string, std::shared_ptr<std::string>> files_;
-  // Every file read, with the name it was read by.
-  std::vector<std::pair<std::shared_ptr<std::string>, std::string>> read_;
   std::set<std::string> fail_create_;
-  std::set<std::string> held_;
+  std::set<const std::string*> held_;  // files held by another session
+  std::set<std::string> fail_empty_;
+  std::set<std::string> fail_close_;
   std::map<std::string, std::size_t> fail_after_;
   std::function<void()> on_close_;
+  std::function<void(const std::string&)> on_open_;
+  std::function<void(const std::string&)> on_rename_;
   std::size_t buffer_ = 0;
 };
 
