@@ -24,6 +24,7 @@
 #include "report/report_files.h"
 #include "session/console_input.h"
 #include "text/console_text.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -46,12 +47,6 @@ const Stage kStages[] = {
     {"settings", RunSettingsDialogue},
     {"end", EndSession},
 };
-
-std::string TwoDigits(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", n % 100);
-  return text;
-}
 
 }  // namespace
 
@@ -133,8 +128,6 @@ void EndSession(AnalysisSession& s) {
 
 namespace {
 
-constexpr char kOutOfMemory[] = "OUT OF MEMORY: THE SESSION CANNOT GO ON";
-
 // Runs |work|; running out of memory ends the session like any error, and
 // the session still ends in order: the files flushed and closed.
 template <typename Work>
@@ -142,7 +135,7 @@ void Guarded(AnalysisSession& s, Work work) {
   try {
     work();
   } catch (const std::bad_alloc&) {
-    s.stop.StopByError(kOutOfMemory);
+    s.stop.StopByError(std::string(kOutOfMemory));
   }
 }
 
