@@ -115,7 +115,10 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, A
     }
     argument = beta_squared / errvar;
   }
-  // Ten times the logarithm to base 10, as one double expression.
+  // Ten times the logarithm to base 10, as one double expression: the
+  // natural logarithm divided by ln 10, as the programs always formed it.
+  // std::log10 may differ from that quotient in the double's last bit, and
+  // so, near a float's rounding boundary, in the stored value.
   const float sn = static_cast<float>(10 * (std::log(argument) / std::numbers::ln10));
   if (!Finite(sn)) {
     *err = "THE ANALYSED VALUE IS NOT FINITE";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graph/response_graph_svg.h"
+#include "platform/utf8.h"
 #include "results/html_report.h"
 #include "results/json_results.h"
 #include "results/markup.h"
@@ -26,16 +27,14 @@ void Require(bool condition) {
 // cannot hold (C0 controls but tab, LF and CR; DEL and C1; U+FFFE, U+FFFF).
 void RequireText(std::string_view text, bool xml) {
   while (!text.empty()) {
-    const std::size_t length = ValidSequence(text);
+    const Utf8Character character = DecodeUtf8(text, xml);
     const auto c = static_cast<unsigned char>(text[0]);
+    Require(character.accepted);
     if (xml) {
-      Require(length != 0);
       Require(c >= 0x20 || c == '\t' || c == '\n' || c == '\r');
       Require(c != 0x7F);
-    } else {
-      Require(length != 0 || (c == 0xC2 || c == 0xEF));  // C1, U+FFFE/F pass in JSON
     }
-    text.remove_prefix(length == 0 ? (c == 0xC2 ? 2 : 3) : length);
+    text.remove_prefix(character.length);
   }
 }
 

@@ -58,35 +58,13 @@ void ItemReader::Rewind() {
 }
 
 bool ItemReader::Next(Item* item) {
-  const std::size_t size = content_.size();
   if (AtEnd()) return false;
-  after_comma_ = false;
   item->line = line_;
-  const std::string_view content = content_;
-  std::size_t p = BlanksEnd(content, pos_);
-  if (p < size && content[p] == '"') {
-    const std::size_t start = ++p;
-    p = QuoteEnd(content, p);
-    item->text = content.substr(start, p - start);
-    // What follows the closing quote, up to the next comma, is dropped.
-    p = ItemEnd(content, p);
-  } else {
-    const std::size_t start = p;
-    p = ItemEnd(content, p);
-    std::size_t end = p;
-    while (end > start && IsItemBlank(content[end - 1])) --end;
-    item->text = content.substr(start, end - start);
-  }
-  if (p < size) {
-    const char delimiter = content[p++];
-    if (delimiter == ',') {
-      after_comma_ = true;
-    } else {
-      if (delimiter == '\r' && p < size && content[p] == '\n') ++p;
-      ++line_;
-    }
-  }
-  pos_ = p;
+  const ScannedItem scanned = ScanItem(content_, pos_, TrailingBlanks::kDrop);
+  item->text = scanned.text;
+  after_comma_ = scanned.ending == ItemEnding::kComma;
+  if (scanned.ending == ItemEnding::kLineEnd) ++line_;
+  pos_ = scanned.next;
   last_line_ = item->line;
   ++items_read_;
   return true;
@@ -144,7 +122,7 @@ bool ItemReader::ReadNumber(float* value, std::string_view expected, std::string
 bool ItemReader::ReadWhole(float* value, std::string_view expected, std::string* err) {
   Item item;
   if (!ReadNumberItem(&item, value, expected, err)) return false;
-  *value = std::nearbyint(*value);  // ties to even
+  *value = static_cast<float>(NearestWhole(static_cast<double>(*value)));
   return true;
 }
 

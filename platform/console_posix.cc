@@ -30,6 +30,7 @@
 #include "platform/real_platform.h"
 #include "platform/screen.h"
 #include "platform/stream_console.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -41,13 +42,12 @@ volatile std::sig_atomic_t g_signal = 0;      // first SIGINT/SIGTERM/SIGHUP, or
 volatile std::sig_atomic_t g_wake_fd = -1;    // write end of the wake-up pipe
 volatile std::sig_atomic_t g_raw_active = 0;  // the terminal is in Pause's mode
 volatile std::sig_atomic_t g_alt_screen = 0;  // the picture's screen is shown
-volatile std::sig_atomic_t g_resized = 0;     // SIGWINCH while the picture is shown
-int g_mode_fd = -1;                           // the terminal whose mode was changed
-termios g_saved_mode;                         // its mode before the change
-termios g_raw_mode;                           // Pause's mode, put back after a suspend
-int g_screen_fd = -1;                         // the terminal showing the picture
-const char* g_screen_bytes = nullptr;         // the picture, drawn again after a suspend
-std::size_t g_screen_size = 0;
+// The picture must be drawn again: SIGWINCH under it, or a suspend left it.
+volatile std::sig_atomic_t g_redraw = 0;
+int g_mode_fd = -1;    // the terminal whose mode was changed
+termios g_saved_mode;  // its mode before the change
+termios g_raw_mode;    // Pause's mode, put back after a suspend
+int g_screen_fd = -1;  // the terminal showing the picture
 bool g_console_live = false;
 bool g_exit_hook_registered = false;
 
@@ -101,13 +101,19 @@ void WriteOnTheWayOut(int fd, const char* bytes, std::size_t size) {
   if (made_non_blocking) ::fcntl(fd, F_SETFL, flags);
 }
 
-// Puts the terminal back as the program found it; only async-signal-safe
-// calls, as it also runs from a crash handler.
-void RestoreTerminalNow() {
+// Leaves the picture's screen, when shown, without waiting long; only
+// async-signal-safe calls.
+void LeaveAlternateScreenNow() {
   if (g_alt_screen != 0) {
     g_alt_screen = 0;
     WriteOnTheWayOut(g_screen_fd, kLeaveAlternateScreen.data(), kLeaveAlternateScreen.size());
   }
+}
+
+// Puts the terminal back as the program found it; only async-signal-safe
+// calls, as it also runs from a crash handler.
+void RestoreTerminalNow() {
+  LeaveAlternateScreenNow();
   if (g_raw_active != 0) {
     g_raw_active = 0;
     ::tcsetattr(g_mode_fd, TCSANOW, &g_saved_mode);
@@ -125,14 +131,19 @@ extern "C" void RecordSignal(int number) {
   errno = saved_errno;
 }
 
-extern "C" void RecordResize(int /*number*/) {
-  const int saved_errno = errno;
-  g_resized = 1;
+// Asks the key wait to draw the picture again.
+void RecordRedraw() {
+  g_redraw = 1;
   if (g_wake_fd >= 0) {
     const char byte = 0;
     const ssize_t ignored = ::write(g_wake_fd, &byte, 1);
     (void)ignored;
   }
+}
+
+extern "C" void RecordResize(int /*number*/) {
+  const int saved_errno = errno;
+  RecordRedraw();
   errno = saved_errno;
 }
 
@@ -145,8 +156,9 @@ extern "C" void RestoreTerminalAndDie(int number) {
 extern "C" void RestoreTerminalAtExit() { RestoreTerminalNow(); }
 
 // Ctrl-Z during a key wait: the shell gets its terminal back as it was, and
-// the wait goes on in its own mode (the picture drawn again) once the
-// program is continued.
+// the wait goes on in its own mode once the program is continued. The key
+// wait draws the picture again, through the output's own writes: a
+// terminal whose output is stopped cannot hold the handler up.
 extern "C" void SuspendWithTerminalRestored(int number) {
   const int saved_errno = errno;
   const bool was_raw = g_raw_active != 0;
@@ -165,11 +177,7 @@ extern "C" void SuspendWithTerminalRestored(int number) {
   ::raise(number);  // stops here until SIGCONT
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   ::sigaction(number, &ours, nullptr);
-  if (was_shown) {
-    const ssize_t ignored = ::write(g_screen_fd, g_screen_bytes, g_screen_size);
-    (void)ignored;
-    g_alt_screen = 1;
-  }
+  if (was_shown) RecordRedraw();
   if (was_raw) {
     ::tcsetattr(g_mode_fd, TCSANOW, &g_raw_mode);
     g_raw_active = 1;
@@ -256,25 +264,47 @@ class PosixStreams : public ConsoleStreams {
   InputResult ReadInput(AnswerLines* lines, std::string* failure) override;
   InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
   void WindowSize(int* columns, int* rows) const override;
-  void HoldingSuspend(const std::function<void()>& change) override {
-    SuspendBlock block;
-    change();
-  }
-  void KeepPictureScreen(std::string_view screen) override {
-    g_screen_fd = out_fd_;
-    g_screen_bytes = screen.data();
-    g_screen_size = screen.size();
-  }
-  void MarkPictureShown(bool shown) override { g_alt_screen = shown ? 1 : 0; }
-  bool PictureShown() const override { return g_alt_screen != 0; }
-  void LeavePictureNow() override { RestoreTerminalNow(); }
+  PictureScreen& Picture() override { return picture_; }
 
  private:
+  // The picture's screen on the output terminal. The exit paths and the
+  // suspend handler read g_alt_screen and g_screen_fd, which change only
+  // while a suspend is held back.
+  class AlternateScreen : public PictureScreen {
+   public:
+    explicit AlternateScreen(PosixStreams* streams) : streams_(streams) {}
+    bool Show(std::string_view bytes, std::string* failure) override {
+      SuspendBlock block;
+      g_screen_fd = streams_->out_fd_;
+      g_alt_screen = 1;
+      return streams_->WriteAllOutput(bytes, failure);
+    }
+    void Leave() override {
+      SuspendBlock block;
+      std::string failure;
+      if (g_alt_screen != 0 && g_signal == 0 &&
+          streams_->WriteAllOutput(kLeaveAlternateScreen, &failure)) {
+        g_alt_screen = 0;
+      }
+      LeaveAlternateScreenNow();
+      g_redraw = 0;  // a suspend since the wait: nothing left to draw
+    }
+
+   private:
+    PosixStreams* streams_;
+  };
+
   // Waits until |fd| is ready for |events| or a signal arrives; a
   // |deadline| (monotonic milliseconds) below 0 means no limit.
   Ready Wait(int fd, short events, long long deadline);
   // Writes all of |bytes| to the output, in pieces where it may block.
   bool WriteAllOutput(std::string_view bytes, std::string* failure);
+  // Opens the pipe through which a signal handler wakes a wait.
+  void OpenWakePipe();
+  // Records SIGINT, SIGTERM and SIGHUP, restores the terminal on a crash
+  // and a suspend, ignores SIGPIPE and SIGXFSZ; the destructor puts back
+  // what was there.
+  void InstallHandlers();
   // In Pause's mode: waits for one key and consumes all of its bytes.
   InputResult ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end);
 
@@ -293,6 +323,7 @@ class PosixStreams : public ConsoleStreams {
   struct sigaction old_file_size_;
   struct sigaction old_suspend_;
   bool suspend_installed_ = false;
+  AlternateScreen picture_{this};
 };
 
 PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
@@ -313,19 +344,28 @@ PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
       (out_info.st_dev != err_info.st_dev || out_info.st_ino != err_info.st_ino)) {
     err_fd_ = err_fd;
   }
-  int wake[2] = {-1, -1};
-  if (::pipe(wake) == 0) {
-    for (int& fd : wake) {
-      // Above the standard streams, even when one of them was closed.
-      const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-      ::close(fd);
-      fd = moved;
-      if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    }
-    wake_read_fd_ = wake[0];
-    g_wake_fd = wake[1];
+  OpenWakePipe();
+  InstallHandlers();
+  if (!g_exit_hook_registered) {
+    g_exit_hook_registered = std::atexit(RestoreTerminalAtExit) == 0;
   }
+}
 
+void PosixStreams::OpenWakePipe() {
+  int wake[2] = {-1, -1};
+  if (::pipe(wake) != 0) return;
+  for (int& fd : wake) {
+    // Above the standard streams, even when one of them was closed.
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    fd = moved;
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+  wake_read_fd_ = wake[0];
+  g_wake_fd = wake[1];
+}
+
+void PosixStreams::InstallHandlers() {
   // Without SA_RESTART, so that a signal also ends a blocked read or write.
   // A signal ignored from the start (nohup, a background job) stays
   // ignored.
@@ -369,10 +409,6 @@ PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
   if (::sigaction(SIGTSTP, nullptr, &old_suspend_) == 0 && old_suspend_.sa_handler == SIG_DFL) {
     suspend_installed_ = ::sigaction(SIGTSTP, &suspend, nullptr) == 0;
   }
-
-  if (!g_exit_hook_registered) {
-    g_exit_hook_registered = std::atexit(RestoreTerminalAtExit) == 0;
-  }
 }
 
 PosixStreams::~PosixStreams() {
@@ -414,8 +450,7 @@ bool PosixStreams::WriteAllOutput(std::string_view bytes, std::string* failure) 
     } else if (n < 0 && errno == EPIPE) {
       return false;  // the reader has gone: the session goes on quietly
     } else {
-      *failure =
-          std::string("standard output: cannot write: ") + std::strerror(n == 0 ? ENOSPC : errno);
+      *failure = CannotWrite("standard output", std::strerror(n == 0 ? ENOSPC : errno));
       return false;
     }
   }
@@ -452,7 +487,7 @@ Ready PosixStreams::Wait(int fd, short events, long long deadline) {
       while (::read(wake_read_fd_, bytes, sizeof bytes) > 0) {
       }
     }
-    if (g_resized != 0) return Ready::kResize;
+    if (g_redraw != 0) return Ready::kResize;
     if (n > 0 && fds[0].revents != 0) return Ready::kInput;
     if (n < 0 && errno != EINTR && errno != EAGAIN) return Ready::kInput;  // let the I/O report it
   }
@@ -500,12 +535,12 @@ InputResult PosixStreams::WaitForKey(int seconds, const std::function<void()>& r
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = SA_RESTART;
   struct sigaction old_resize {};
-  g_resized = 0;
+  // A suspend before the wait may have asked for a redraw already: it stays.
   const bool resize_installed =
       redraw != nullptr && ::sigaction(SIGWINCH, &resize, &old_resize) == 0;
   const InputResult result = ReadKey(seconds, redraw, at_end);
   if (resize_installed) ::sigaction(SIGWINCH, &old_resize, nullptr);
-  g_resized = 0;
+  g_redraw = 0;
   SuspendBlock block;
   if (g_raw_active != 0) {
     g_raw_active = 0;
@@ -525,8 +560,8 @@ InputResult PosixStreams::ReadKey(int seconds, const std::function<void()>& redr
     if (ready == Ready::kSignal) return InputResult::kSignal;
     if (ready == Ready::kResize) {
       SuspendBlock block;
-      g_resized = 0;
-      if (g_alt_screen != 0 && redraw != nullptr) redraw();
+      g_redraw = 0;
+      if (redraw != nullptr) redraw();
       continue;
     }
     if (ready == Ready::kTimeout) return InputResult::kLine;
@@ -574,19 +609,8 @@ std::size_t KeyLength(std::string_view bytes) {
     }
     return bytes.size() + 1;
   }
-  std::size_t length = 1;
-  if (first >= 0xc2 && first <= 0xdf) {
-    length = 2;
-  } else if (first >= 0xe0 && first <= 0xef) {
-    length = 3;
-  } else if (first >= 0xf0 && first <= 0xf4) {
-    length = 4;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return length;
-    if ((at(i) & 0xc0) != 0x80) return i;
-  }
-  return length;
+  const Utf8Character character = DecodeUtf8(bytes);
+  return character.cut != 0 ? character.cut : character.length;
 }
 
 bool WriteToStream(int fd, std::string_view bytes) {

@@ -17,6 +17,7 @@
 #include "platform/screen.h"
 #include "platform/stream_console.h"
 #include "platform/utf16_windows.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -150,22 +151,12 @@ bool IsConsole(HANDLE handle, DWORD* mode) {
 // The length of the longest start of |bytes| that ends on a whole UTF-8
 // character, so that a character is never split between two writes.
 std::size_t WholeCharacters(std::string_view bytes) {
-  std::size_t end = bytes.size();
+  // A character cut off by the end has at most 3 of its bytes there.
   for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-    if ((byte & 0xc0) == 0x80) continue;  // a continuation byte
-    std::size_t length = 1;
-    if (byte >= 0xf0) {
-      length = 4;
-    } else if (byte >= 0xe0) {
-      length = 3;
-    } else if (byte >= 0xc0) {
-      length = 2;
-    }
-    if (length > back) end = bytes.size() - back;
-    break;
+    const std::size_t start = bytes.size() - back;
+    if (DecodeUtf8(bytes.substr(start)).cut != 0) return start;
   }
-  return end;
+  return bytes.size();
 }
 
 bool IsModifierKey(WORD key) {
@@ -206,23 +197,37 @@ class WindowsStreams : public ConsoleStreams {
   InputResult ReadInput(AnswerLines* lines, std::string* failure) override;
   InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
   void WindowSize(int* columns, int* rows) const override;
-  void HoldingSuspend(const std::function<void()>& change) override { change(); }
-  void KeepPictureScreen(std::string_view /*screen*/) override {}
-  void MarkPictureShown(bool shown) override {
-    ::InterlockedExchange(&g_alt_screen, shown ? 1 : 0);
-  }
-  bool PictureShown() const override {
-    return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0;
-  }
-  void LeavePictureNow() override {
-    if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
-      DWORD written = 0;
-      ::WriteFile(out_, kLeaveAlternateScreen.data(),
-                  static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
-    }
-  }
+  PictureScreen& Picture() override { return picture_; }
 
  private:
+  // The picture's screen on the output console; the exit paths read
+  // g_alt_screen. Windows has no suspend to hold back.
+  class AlternateScreen : public PictureScreen {
+   public:
+    explicit AlternateScreen(WindowsStreams* streams) : streams_(streams) {}
+    bool Show(std::string_view bytes, std::string* failure) override {
+      ::InterlockedExchange(&g_alt_screen, 1);
+      std::string output(bytes);
+      return streams_->WriteOutput(&output, failure);
+    }
+    void Leave() override {
+      std::string output(kLeaveAlternateScreen);
+      std::string failure;
+      if (Shown() && g_signal == 0 && streams_->WriteOutput(&output, &failure)) {
+        ::InterlockedExchange(&g_alt_screen, 0);
+      }
+      if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
+        DWORD written = 0;
+        ::WriteFile(streams_->out_, kLeaveAlternateScreen.data(),
+                    static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
+      }
+    }
+    static bool Shown() { return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0; }
+
+   private:
+    WindowsStreams* streams_;
+  };
+
   // In Pause's mode: waits for one key press and consumes it.
   InputResult ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end);
   // After a read that ended without text: waits briefly for the event
@@ -240,6 +245,7 @@ class WindowsStreams : public ConsoleStreams {
   bool utf8_output_ = false;           // the output console's code page is UTF-8
   HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
   wchar_t pending_surrogate_ = 0;      // the first half of a character split by a read
+  AlternateScreen picture_{this};
 };
 
 WindowsStreams::WindowsStreams(int in_fd, int out_fd, int err_fd)
@@ -311,7 +317,7 @@ bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
         const DWORD error =
             written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
         if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA) {
-          *failure = std::string("standard output: cannot write: ") + StreamReason(error);
+          *failure = CannotWrite("standard output", StreamReason(error));
         }
         return false;
       }
@@ -335,7 +341,7 @@ bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
     if (::WriteConsoleW(out_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
       // The console is lost (a signal does not end this write): the session
       // ends on it, as on a failed write to a pipe or a file.
-      *failure = std::string("standard output: cannot write: ") + StreamReason(::GetLastError());
+      *failure = CannotWrite("standard output", StreamReason(::GetLastError()));
       return false;
     }
     rest.remove_prefix(written);
@@ -445,7 +451,7 @@ InputResult WindowsStreams::ReadKey(int seconds, const std::function<void()>& re
       return InputResult::kEnd;
     }
     if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && redraw != nullptr &&
-        PictureShown()) {
+        AlternateScreen::Shown()) {
       redraw();
       continue;
     }

@@ -323,7 +323,7 @@ class DirectoryFiles : public Files {
   }
 
   // Empties the file through a descriptor of its own, closed before anything
-  // is written: ext4 then owes it no writeback at the close (see README.md).
+  // is written: ext4 then owes it no writeback at the close (see docs/performance.md).
   // The hold survives it, as a flock(2) lock belongs to the held description
   // (an fcntl(2) lock would go with any close of the file). A name that no
   // longer leads to the file leaves the emptying to the held descriptor.

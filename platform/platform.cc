@@ -9,6 +9,10 @@ bool Files::IsPlainName(std::string_view name) const {
   return name.find_first_of("/\\") == std::string_view::npos;
 }
 
+std::string CannotWrite(std::string_view name, std::string_view reason) {
+  return std::string(name).append(": cannot write: ").append(reason);
+}
+
 Platform& CurrentPlatform() { return g_platform; }
 
 std::string SamplesFolder() {

@@ -362,6 +362,9 @@ struct Platform {
 /// or the one the build was configured with (KH_SAMPLES_DIR).
 std::string SamplesFolder();
 
+/// The line that reports a write that failed: "NAME: cannot write: REASON".
+std::string CannotWrite(std::string_view name, std::string_view reason);
+
 /// The installed platform. Every pointer is set before a session runs.
 Platform& CurrentPlatform();
 

@@ -9,26 +9,9 @@
 #include <cstdlib>
 #include <utility>
 
-namespace {
+#include "platform/utf8.h"
 
-// The byte length of the UTF-8 character that starts |text|; a byte that
-// does not start a well-formed sequence is one character on its own, the
-// same count the line writers use for their columns.
-std::size_t CharacterLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (k >= text.size() || (static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
-}
+namespace {
 
 // floor(p / q) for q > 0, in integers.
 std::int64_t FloorDivide(std::int64_t p, std::int64_t q) {
@@ -44,6 +27,90 @@ int RoundedStep(std::int64_t s, std::int64_t d, std::int64_t n) {
 // The braille dot bits of the left (dx = 0) and right (dx = 1) column, top
 // to bottom.
 constexpr unsigned kDotBits[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+// The dots of a window of |width| by |height| cells (80 by 20 to 640 by
+// 200), two across and four down a cell, each read from its share of the
+// bitmap: dot column j of 2W covers [floor(640j / 2W), floor(640(j + 1) /
+// 2W)), at least one pixel; the same for dot rows of 4H over 200 pixel
+// rows. A dot is raised when any pixel of its share is set.
+class DotGrid {
+ public:
+  DotGrid(const std::uint8_t* pixels, int width, int height)
+      : rows_(static_cast<std::size_t>(4 * height)), columns_(static_cast<std::size_t>(2 * width)) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const auto [y0, y1] = Share(static_cast<int>(i), 4 * height, Screen::kHeight);
+      for (int y = y0; y < y1; ++y) {
+        for (int b = 0; b < Screen::kColumns; ++b) {
+          rows_[i][static_cast<std::size_t>(b)] |= pixels[y * Screen::kColumns + b];
+        }
+      }
+    }
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      const auto [x0, x1] = Share(static_cast<int>(j), 2 * width, Screen::kWidth);
+      assert(x1 - x0 <= 4);
+      const unsigned bits = ((1u << (x1 - x0)) - 1u) << (x0 % 8);
+      columns_[j] = {static_cast<std::size_t>(x0 / 8), bits & 0xFFu, bits >> 8};
+    }
+  }
+
+  // Whether dot row |i|, dot column |j| is raised.
+  bool Raised(int i, int j) const {
+    const auto& pixels = rows_[static_cast<std::size_t>(i)];
+    const Column& column = columns_[static_cast<std::size_t>(j)];
+    return (pixels[column.byte] & column.first) != 0 ||
+           (column.next != 0 && (pixels[column.byte + 1] & column.next) != 0);
+  }
+
+ private:
+  // The pixels [begin, end) of share |index| of |count| over |pixels|.
+  static std::pair<int, int> Share(int index, int count, int pixels) {
+    const int begin = index * pixels / count;
+    return {begin, std::max(begin + 1, (index + 1) * pixels / count)};
+  }
+
+  // A dot row's pixel rows taken together: bit x % 8 of byte x / 8 is set
+  // when any pixel of column x in them is. Read so, a picture of many lines
+  // renders in 0.05 ms at 80 by 25, against 0.18 ms testing the pixels of
+  // each dot one by one.
+  std::vector<std::array<std::uint8_t, Screen::kColumns>> rows_;
+  // A dot column's pixels, at most 4 (the window has 80 columns or more):
+  // the masks of its bits in its first byte and the next.
+  struct Column {
+    std::size_t byte;
+    unsigned first;
+    unsigned next;
+  };
+  std::vector<Column> columns_;
+};
+
+// Appends the character that shows the dots of window cell |r|, |c|: a
+// braille pattern (a blank for none) or its ASCII stand-in.
+void AppendDots(const DotGrid& grid, int r, int c, PictureDots dots, std::string* line) {
+  unsigned column_dots[2] = {0, 0};  // bit dy of each dot column
+  for (int dx = 0; dx < 2; ++dx) {
+    for (int dy = 0; dy < 4; ++dy) {
+      if (grid.Raised(4 * r + dy, 2 * c + dx)) column_dots[dx] |= 1u << dy;
+    }
+  }
+  if (dots == PictureDots::kAscii) {
+    line->push_back(AsciiDots(column_dots[0], column_dots[1]));
+    return;
+  }
+  unsigned bits = 0;
+  for (int dy = 0; dy < 4; ++dy) {
+    for (int dx = 0; dx < 2; ++dx) {
+      if ((column_dots[dx] >> dy & 1u) != 0) bits |= kDotBits[dx][dy];
+    }
+  }
+  if (bits == 0) {
+    line->push_back(' ');
+    return;
+  }
+  // U+2800 + bits in UTF-8: E2, A0 + (bits >> 6), 80 + (bits & 3F).
+  line->push_back(static_cast<char>(0xE2));
+  line->push_back(static_cast<char>(0xA0 | (bits >> 6)));
+  line->push_back(static_cast<char>(0x80 | (bits & 0x3F)));
+}
 
 }  // namespace
 
@@ -76,7 +143,8 @@ bool Screen::Pixel(int x, int y) const {
 
 Screen& Screen::Text(std::string_view text) {
   while (!text.empty()) {
-    const std::size_t length = CharacterLength(text);
+    // A stray byte is a cell of its own, as it is a column of a line.
+    const std::size_t length = DecodeUtf8(text).length;
     Put(text.substr(0, length), false);
     text.remove_prefix(length);
   }
@@ -107,7 +175,7 @@ void Screen::Put(std::string_view character, bool spacing) {
   }
   if (row_ <= kRows) {
     Cell& cell = cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(cell_ - 1)];
-    // A character is one byte or one UTF-8 sequence (CharacterLength).
+    // A character is one byte or one UTF-8 sequence (DecodeUtf8).
     cell.size = static_cast<std::uint8_t>(std::min(character.size(), cell.bytes.size()));
     std::copy_n(character.data(), cell.size, cell.bytes.data());
     cell.spacing = spacing;
@@ -172,86 +240,20 @@ std::vector<std::string> Screen::Render(int columns, int rows, PictureDots dots)
   const int shown_rows = std::clamp(rows, 1, height);
 
   const std::vector<const Cell*> cover = PlaceTexts(width, height);
-  const auto at = [&cover, width](int row, int column) {
-    const int index = row * width + column;
-    return cover[static_cast<std::size_t>(index)];
-  };
-
-  // Each dot's share of the pixels: dot column j of 2W covers
-  // [floor(640j / 2W), floor(640(j + 1) / 2W)), at least one pixel; the same
-  // for dot rows of 4H over 200 pixel rows.
-  const auto share = [](int index, int count, int pixels) {
-    const int begin = index * pixels / count;
-    return std::pair<int, int>{begin, std::max(begin + 1, (index + 1) * pixels / count)};
-  };
-  // A dot row's pixel rows taken together: bit x % 8 of byte x / 8 is set
-  // when any pixel of column x in them is. Read so, a picture of many lines
-  // renders in 0.05 ms at 80 by 25, against 0.18 ms testing the pixels of
-  // each dot one by one.
-  std::vector<std::array<std::uint8_t, kColumns>> dot_rows(static_cast<std::size_t>(4 * height));
-  for (std::size_t i = 0; i < dot_rows.size(); ++i) {
-    const auto [y0, y1] = share(static_cast<int>(i), 4 * height, kHeight);
-    for (int y = y0; y < y1; ++y) {
-      for (int b = 0; b < kColumns; ++b) {
-        const int index = y * kColumns + b;
-        dot_rows[i][static_cast<std::size_t>(b)] |= pixels_[static_cast<std::size_t>(index)];
-      }
-    }
-  }
-  // A dot column's pixels, at most 4 (the window has 80 columns or more):
-  // the masks of its bits in its first byte and the next.
-  struct DotColumn {
-    std::size_t byte;
-    unsigned first;
-    unsigned next;
-  };
-  std::vector<DotColumn> dot_columns(static_cast<std::size_t>(2 * width));
-  for (std::size_t j = 0; j < dot_columns.size(); ++j) {
-    const auto [x0, x1] = share(static_cast<int>(j), 2 * width, kWidth);
-    assert(x1 - x0 <= 4);
-    const unsigned bits = ((1u << (x1 - x0)) - 1u) << (x0 % 8);
-    dot_columns[j] = {static_cast<std::size_t>(x0 / 8), bits & 0xFFu, bits >> 8};
-  }
-  const auto raised = [&dot_rows, &dot_columns](int i, int j) {
-    const auto& pixels = dot_rows[static_cast<std::size_t>(i)];
-    const DotColumn& column = dot_columns[static_cast<std::size_t>(j)];
-    return (pixels[column.byte] & column.first) != 0 ||
-           (column.next != 0 && (pixels[column.byte + 1] & column.next) != 0);
-  };
+  const DotGrid grid(pixels_.data(), width, height);
   std::vector<std::string> result;
   result.reserve(static_cast<std::size_t>(shown_rows));
   for (int r = 0; r < shown_rows; ++r) {
     std::string line;
     line.reserve(3 * static_cast<std::size_t>(shown_columns));
     for (int c = 0; c < shown_columns; ++c) {
-      if (const Cell* written = at(r, c); written != nullptr) {
+      const int index = r * width + c;
+      const Cell* written = cover[static_cast<std::size_t>(index)];
+      if (written != nullptr) {
         line.append(written->bytes.data(), written->size);
-        continue;
+      } else {
+        AppendDots(grid, r, c, dots, &line);
       }
-      unsigned column_dots[2] = {0, 0};  // bit dy of each dot column
-      for (int dx = 0; dx < 2; ++dx) {
-        for (int dy = 0; dy < 4; ++dy) {
-          if (raised(4 * r + dy, 2 * c + dx)) column_dots[dx] |= 1u << dy;
-        }
-      }
-      if (dots == PictureDots::kAscii) {
-        line.push_back(AsciiDots(column_dots[0], column_dots[1]));
-        continue;
-      }
-      unsigned bits = 0;
-      for (int dy = 0; dy < 4; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-          if ((column_dots[dx] >> dy & 1u) != 0) bits |= kDotBits[dx][dy];
-        }
-      }
-      if (bits == 0) {
-        line.push_back(' ');
-        continue;
-      }
-      // U+2800 + bits in UTF-8: E2, A0 + (bits >> 6), 80 + (bits & 3F).
-      line.push_back(static_cast<char>(0xE2));
-      line.push_back(static_cast<char>(0xA0 | (bits >> 6)));
-      line.push_back(static_cast<char>(0x80 | (bits & 0x3F)));
     }
     const std::size_t last = line.find_last_not_of(' ');
     line.erase(last == std::string::npos ? 0 : last + 1);

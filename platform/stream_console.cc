@@ -44,9 +44,11 @@ class StreamConsole : public Console {
   void FlushOutput();
   // The picture as lines of text at its own size.
   void PrintPicture(const Screen& picture, PictureDots dots);
-  // Makes picture_screen_ the escape sequences and rows that draw picture_
-  // on the alternate screen at the window's size.
-  void ComposePictureScreen();
+  // The escape sequences and rows that draw picture_ on the alternate
+  // screen at the window's size.
+  std::string ComposePictureScreen() const;
+  // Draws picture_ on the alternate screen, unless the output is lost.
+  void DrawPicture();
 
   std::unique_ptr<ConsoleStreams> streams_;
   bool in_terminal_;
@@ -61,11 +63,9 @@ class StreamConsole : public Console {
   AnswerLines lines_;    // answer text read but not yet taken
   // Why standard input could not be read; empty at its plain end.
   std::string input_failure_;
-  // While ShowPicture shows it: the picture, how its dots are drawn, and
-  // the bytes that draw it.
+  // While ShowPicture shows it: the picture and how its dots are drawn.
   const Screen* picture_ = nullptr;
   PictureDots picture_dots_ = PictureDots::kBraille;
-  std::string picture_screen_;
 };
 
 void StreamConsole::Write(std::string_view bytes) {
@@ -121,15 +121,9 @@ InputResult StreamConsole::Pause(int seconds) {
   if (at_end_) return InputResult::kEnd;
   if (picture_ == nullptr) return streams_->WaitForKey(seconds, nullptr, &at_end_);
   // Under the picture, a change of the window's size draws it again at the
-  // new size.
+  // new size, and so does the end of a suspend.
   return streams_->WaitForKey(
-      seconds,
-      [this] {
-        ComposePictureScreen();
-        Write(picture_screen_);
-        FlushOutput();
-      },
-      &at_end_);
+      seconds, [this] { DrawPicture(); }, &at_end_);
 }
 
 InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
@@ -149,29 +143,13 @@ InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
     PrintPicture(picture, dots);
     return Pause(0);
   }
-  streams_->HoldingSuspend([&] {
-    picture_ = &picture;
-    picture_dots_ = dots;
-    ComposePictureScreen();
-    streams_->MarkPictureShown(true);
-    Write(picture_screen_);
-    FlushOutput();
-  });
+  FlushOutput();
+  picture_ = &picture;
+  picture_dots_ = dots;
+  DrawPicture();
   const InputResult result = Pause(0);
-  streams_->HoldingSuspend([&] {
-    if (streams_->PictureShown() && streams_->Signal() == 0) {
-      // A terminal whose output is stopped holds this up until the user
-      // resumes it or a signal comes.
-      Write(kLeaveAlternateScreen);
-      FlushOutput();
-      if (!output_dropped_) streams_->MarkPictureShown(false);
-    }
-    // After a signal the buffered output is dropped: the screen is left at
-    // once, without waiting for a stopped terminal.
-    if (streams_->PictureShown()) streams_->LeavePictureNow();
-    streams_->KeepPictureScreen({});
-    picture_ = nullptr;
-  });
+  streams_->Picture().Leave();
+  picture_ = nullptr;
   Clear();
   FlushOutput();
   return result;
@@ -184,7 +162,7 @@ void StreamConsole::PrintPicture(const Screen& picture, PictureDots dots) {
   }
 }
 
-void StreamConsole::ComposePictureScreen() {
+std::string StreamConsole::ComposePictureScreen() const {
   int columns = 0;
   int rows = 0;
   streams_->WindowSize(&columns, &rows);
@@ -197,8 +175,12 @@ void StreamConsole::ComposePictureScreen() {
     screen += "\x1b[" + std::to_string(r + 1) + ";1H";
     screen += lines[r];
   }
-  picture_screen_ = std::move(screen);
-  streams_->KeepPictureScreen(picture_screen_);
+  return screen;
+}
+
+void StreamConsole::DrawPicture() {
+  if (output_dropped_) return;
+  if (!streams_->Picture().Show(ComposePictureScreen(), &output_failure_)) output_dropped_ = true;
 }
 
 }  // namespace

@@ -16,6 +16,24 @@
 inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
+/// The picture's alternate screen on the system's side. It owns what the
+/// exit paths and a suspend (Ctrl-Z) need to know of it, and changes that
+/// state only while a suspend is held back, so that none of them sees it
+/// half changed.
+class PictureScreen {
+ public:
+  virtual ~PictureScreen() = default;
+  /// Writes |bytes|, which enter the alternate screen and draw the picture
+  /// on it, to the output terminal; from then on every way out leaves that
+  /// screen. False once the output is lost (|*failure| as
+  /// ConsoleStreams::WriteOutput says).
+  virtual bool Show(std::string_view bytes, std::string* failure) = 0;
+  /// Leaves the alternate screen when it is shown: through the output
+  /// while no signal has come; after a signal, or when that write fails, at
+  /// once, without waiting long for a terminal whose output is stopped.
+  virtual void Leave() = 0;
+};
+
 /// The system's side of the stream console: the standard streams, and the
 /// handlers that record a signal and put the terminal back (while it lives).
 class ConsoleStreams {
@@ -33,9 +51,12 @@ class ConsoleStreams {
   /// The number of the signal recorded first, or 0.
   virtual int Signal() const = 0;
 
-  /// Writes |*bytes| to standard output, keeping only the start of a split
-  /// character. False once the output is lost; |*failure| says why, unless
-  /// the reader went or a signal ended the write.
+  /// Writes |*bytes| to standard output and takes what was written out of
+  /// it: all of it, or, where the system writes whole characters only, all
+  /// but the first bytes of a character whose last bytes have not come yet,
+  /// which go with the next write. False once the output is lost;
+  /// |*failure| says why, unless the reader went or a signal ended the
+  /// write.
   virtual bool WriteOutput(std::string* bytes, std::string* failure) = 0;
   /// Whether the console's own lines must go out before error lines, as
   /// the system cannot tell that both streams reach one reader.
@@ -49,23 +70,16 @@ class ConsoleStreams {
   virtual InputResult ReadInput(AnswerLines* lines, std::string* failure) = 0;
   /// Waits up to |seconds| (0: no limit) for one unechoed key: kLine (a key
   /// or the time limit), kEnd (|*at_end| set when the input ended), kSignal.
-  /// |redraw|, when given, runs when the window's size changes under the picture.
+  /// |redraw|, when given, runs when the picture must be drawn again: the
+  /// window's size changed, or a suspend (Ctrl-Z) left its screen.
   virtual InputResult WaitForKey(int seconds, const std::function<void()>& redraw,
                                  bool* at_end) = 0;
 
   /// The output terminal's window in cells; the picture's own size when it
   /// does not tell.
   virtual void WindowSize(int* columns, int* rows) const = 0;
-  /// Runs |change| with a suspend (Ctrl-Z) held back, so that the terminal
-  /// and the state that describes it change together.
-  virtual void HoldingSuspend(const std::function<void()>& change) = 0;
-  /// The bytes that draw the picture's screen, drawn again after a suspend.
-  virtual void KeepPictureScreen(std::string_view screen) = 0;
-  /// Whether the alternate screen is shown, as the exit paths see it.
-  virtual void MarkPictureShown(bool shown) = 0;
-  virtual bool PictureShown() const = 0;
-  /// Leaves the alternate screen at once, bypassing the output buffer.
-  virtual void LeavePictureNow() = 0;
+  /// The picture's alternate screen on this output.
+  virtual PictureScreen& Picture() = 0;
 };
 
 /// The system's streams |in_fd|, |out_fd| and |err_fd| (-1: none).

@@ -141,7 +141,7 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
   } catch (const std::bad_alloc&) {
     // Out of memory even while the session ended; its files were flushed
     // and closed as it went.
-    WriteErrorLine("OUT OF MEMORY: THE SESSION CANNOT GO ON\n");
+    WriteErrorLine(kOutOfMemoryLine);
   }
   // A signal that the console recorded ends the process by that signal,
   // now that the terminal is restored and the report files are closed.

@@ -89,7 +89,7 @@ std::unique_ptr<ReplacementFile> WriteFresh(AnalysisSession& s, const std::strin
   FileSink sink(fresh->file());
   write(s, sink);
   if (!sink.Flush(&reason)) {
-    Fail(s, name + ": cannot write: " + reason, failure);
+    Fail(s, CannotWrite(name, reason), failure);
     return nullptr;
   }
   return fresh;
@@ -101,7 +101,7 @@ void Commit(AnalysisSession& s, const std::string& name, std::unique_ptr<Replace
             std::unique_ptr<OutputFile>* held, std::string* failure) {
   std::string reason;
   if (fresh != nullptr && !fresh->Commit(held, &reason)) {
-    Fail(s, name + ": cannot write: " + reason, failure);
+    Fail(s, CannotWrite(name, reason), failure);
   }
   held->reset();
 }

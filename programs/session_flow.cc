@@ -26,6 +26,7 @@
 #include "report/report_files.h"
 #include "session/console_input.h"
 #include "text/console_text.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -51,12 +52,6 @@ const Stage kStages[] = {
     {"confirmation", CheckConfirmationRun, RecordConfirmation},
     {"end", EndSession},
 };
-
-std::string TwoDigits(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", n % 100);
-  return text;
-}
 
 }  // namespace
 
@@ -138,8 +133,6 @@ void EndSession(AnalysisSession& s) {
 
 namespace {
 
-constexpr char kOutOfMemory[] = "OUT OF MEMORY: THE SESSION CANNOT GO ON";
-
 // Runs |work|; running out of memory ends the session like any error, and
 // the session still ends in order: the files flushed and closed.
 template <typename Work>
@@ -147,7 +140,7 @@ void Guarded(AnalysisSession& s, Work work) {
   try {
     work();
   } catch (const std::bad_alloc&) {
-    s.stop.StopByError(kOutOfMemory);
+    s.stop.StopByError(std::string(kOutOfMemory));
   }
 }
 

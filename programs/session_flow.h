@@ -4,6 +4,7 @@
 #define PROGRAMS_SESSION_FLOW_H_
 
 #include <span>
+#include <string_view>
 
 #include "session/session_state.h"
 #include "text/stop_state.h"
@@ -14,6 +15,12 @@ enum class KeepAfter {
   kVerdict,  ///< also a stage the verdict stopped, which has every value of it
   kAnyStop,  ///< whatever stopped the stage
 };
+
+/// The line that ends a session out of memory, with its line end: written
+/// as it stands, it needs no memory of its own; and the line alone.
+inline constexpr std::string_view kOutOfMemoryLine = "OUT OF MEMORY: THE SESSION CANNOT GO ON\n";
+inline constexpr std::string_view kOutOfMemory =
+    kOutOfMemoryLine.substr(0, kOutOfMemoryLine.size() - 1);
 
 /// One stage of the session.
 struct Stage {

@@ -10,6 +10,7 @@
 #include "session/console_input.h"
 #include "text/analysis_choice.h"
 #include "text/item_scan.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class ReportFileSink : public LineSink {
 
   bool Write(std::string_view bytes, std::string* err) override {
     if (file_->Write(bytes, err)) return true;
-    *err = name_ + ": cannot write: " + *err;
+    *err = CannotWrite(name_, *err);
     return false;
   }
 
@@ -59,19 +60,13 @@ class ClosedFileSink : public LineSink {
   explicit ClosedFileSink(std::string name) : name_(std::move(name)) {}
 
   bool Write(std::string_view /*bytes*/, std::string* err) override {
-    *err = name_ + ": cannot write: the file is already closed";
+    *err = CannotWrite(name_, "the file is already closed");
     return false;
   }
 
  private:
   std::string name_;
 };
-
-std::string TwoDigits(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", n % 100);
-  return text;
-}
 
 // Ends the writing of report file |n|: what was written goes to the file,
 // and whatever is still written to it is an error. The file itself stays
@@ -83,7 +78,7 @@ void EndReportFile(AnalysisSession& s, int n) {
   s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
   s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   std::string reason;
-  if (!s.report_file[n]->Flush(&reason)) s.stop.StopByError(name + ": cannot write: " + reason);
+  if (!s.report_file[n]->Flush(&reason)) s.stop.StopByError(CannotWrite(name, reason));
 }
 
 // Closes report file |n| when it is open; a failure stops the session.
@@ -92,32 +87,9 @@ void CloseReportFile(AnalysisSession& s, int n) {
   EndReportFile(s, n);
   std::string reason;
   if (!s.report_file[n]->Close(&reason)) {
-    s.stop.StopByError(ReportFileName(s, n) + ": cannot write: " + reason);
+    s.stop.StopByError(CannotWrite(ReportFileName(s, n), reason));
   }
   s.report_file[n].reset();
-}
-
-// The item at |*pos| of |content|, a view into it; moves |*pos| past the
-// comma or line end that ends it (a CR LF counts as one line end).
-std::string_view NextItem(std::string_view content, std::size_t* pos) {
-  std::size_t p = BlanksEnd(content, *pos);
-  std::size_t start = p;
-  std::size_t end = p;
-  if (p < content.size() && content[p] == '"') {
-    start = ++p;
-    end = QuoteEnd(content, p);
-    // What follows the closing quote, up to the comma or line end, is dropped.
-    p = ItemEnd(content, end);
-  } else {
-    p = ItemEnd(content, p);
-    end = p;
-  }
-  if (p < content.size()) {
-    const char ending = content[p++];
-    if (ending == '\r' && p < content.size() && content[p] == '\n') ++p;
-  }
-  *pos = p;
-  return content.substr(start, end - start);
 }
 
 // Calls |visit| with each item of |content| that ShownItems holds, in
@@ -126,9 +98,10 @@ template <typename Visit>
 void ForEachShownItem(std::string_view content, Visit visit) {
   std::size_t pos = 0;
   for (int read = 0; read < kMaxShownItems; ++read) {
-    const std::string_view item = NextItem(content, &pos);
+    const ScannedItem item = ScanItem(content, pos, TrailingBlanks::kKeep);
+    pos = item.next;
     if (pos >= content.size()) break;
-    visit(item);
+    visit(item.text);
   }
 }
 
@@ -149,7 +122,7 @@ std::string ReportFileName(const AnalysisSession& s, int n) {
 
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
   return std::string("TAGUCHI METHOD. L8 EXPT ..") + SNNAME(s.SNCHOICE) + "..QUIL.." + s.DATESTR +
-         " " + TwoDigits(hour) + ":" + TwoDigits(minute) + "  //" + s.REPORTPREFIX + "//";
+         " " + HoursAndMinutes(hour, minute) + "  //" + s.REPORTPREFIX + "//";
 }
 
 std::string GraphFileName(const AnalysisSession& s) { return PrefixedName(s, "G.SVG"); }
@@ -275,7 +248,7 @@ void FlushReportFiles(AnalysisSession& s) {
     s.report[n].Flush();
     std::string reason;
     if (!s.report_file[n]->Flush(&reason)) {
-      s.stop.StopByError(ReportFileName(s, n) + ": cannot write: " + reason);
+      s.stop.StopByError(CannotWrite(ReportFileName(s, n), reason));
     }
   }
 }

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "text/analysis_choice.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -108,12 +110,6 @@ void PrintedOrNote(Json& j, std::string_view key, float x) {
   j.NumberOrNote(key, std::isfinite(x), x, "not a finite number");
 }
 
-std::string TwoDigits(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", n % 100);
-  return text;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -150,7 +146,7 @@ void WriteSession(Json& j, const SessionResults& r) {
   j.Key("session");
   j.Open('{');
   j.Text("date", r.date);
-  j.Text("time", TwoDigits(r.hour) + ":" + TwoDigits(r.minute));
+  j.Text("time", HoursAndMinutes(r.hour, r.minute));
   char started[40];
   std::snprintf(started, sizeof started, "%04d-%02d-%02dT%02d:%02d:%02d", r.year % 10000,
                 r.month % 100, r.day % 100, r.hour % 100, r.minute % 100, r.second % 100);
@@ -480,17 +476,11 @@ void WriteJsonString(std::string_view text, TextSink& out) {
     run = at + length;
   };
   for (std::size_t at = 0; at < text.size();) {
-    const std::string_view rest = text.substr(at);
-    const auto byte = [&rest](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
-    const unsigned char c = byte(0);
-    std::size_t length = ValidSequence(rest);
+    const auto c = static_cast<unsigned char>(text[at]);
     // C1 controls, U+FFFE and U+FFFF are valid in JSON: only XML refuses them.
-    if (length == 0 && rest.size() >= 2 && c == 0xC2 && (byte(1) & 0xC0u) == 0x80) length = 2;
-    if (length == 0 && rest.size() >= 3 && c == 0xEF && byte(1) == 0xBF &&
-        (byte(2) & 0xFEu) == 0xBE) {
-      length = 3;
-    }
-    if (length == 0) {
+    const Utf8Character character = DecodeUtf8(text.substr(at));
+    const std::size_t length = character.length;
+    if (!character.accepted) {
       escape(at, 1, "\xEF\xBF\xBD");
     } else if (c == '"' || c == '\\') {
       const char escaped[2] = {'\\', static_cast<char>(c)};
@@ -500,7 +490,7 @@ void WriteJsonString(std::string_view text, TextSink& out) {
       std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
       escape(at, 1, escaped);
     }
-    at += std::max<std::size_t>(length, 1);
+    at += length;
   }
   out.Write(text.substr(run));
   out.Write("\"");

@@ -25,16 +25,12 @@ class StringTextSink : public TextSink {
 /// |text| as XML character data, usable in an attribute value too: & < > "
 /// and ' are escaped; a control character (below 0x20 but tab, line feed and
 /// carriage return; 0x7F to 0x9F), a byte that is not part of valid UTF-8,
-/// and U+FFFE, U+FFFF, none of which XML can hold, become U+FFFD.
+/// and U+FFFE, U+FFFF, none of which XML can hold, become U+FFFD, one for
+/// each character (DecodeUtf8; a stray byte is one).
 std::string XmlText(std::string_view text);
 
 /// XmlText(|text|) written to |out| in runs, without a copy of the whole.
 void WriteXmlText(std::string_view text, TextSink& out);
-
-/// The length of the UTF-8 sequence at the start of non-empty |text| when
-/// it is valid and XML can hold it (neither C1 controls nor U+FFFE,
-/// U+FFFF), else 0.
-std::size_t ValidSequence(std::string_view text);
 
 /// |text| without the blanks before and after it.
 std::string Trimmed(std::string_view text);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "text/line.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ std::size_t ControlLength(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   if (lead < 0x80) return IsC0OrDelete(lead) ? 1 : 0;
   if (lead <= 0x9f) return 1;  // a continuation byte with no lead before it
-  if (lead == 0xc2 && SequenceLength(bytes) == 2 && static_cast<unsigned char>(bytes[1]) <= 0x9f) {
-    return 2;
-  }
-  return 0;
+  // A C1 control: a well-formed two-byte character below U+00A0.
+  const bool c1 =
+      lead == 0xc2 && DecodeUtf8(bytes).accepted && static_cast<unsigned char>(bytes[1]) <= 0x9f;
+  return c1 ? 2 : 0;
 }
 
 }  // namespace
@@ -42,8 +42,7 @@ bool ShowControlsAsText(std::string_view bytes, std::string* shown) {
     const std::string_view rest = bytes.substr(at);
     const std::size_t control = ControlLength(rest);
     if (control == 0) {
-      const std::size_t length = SequenceLength(rest);
-      at += length == 0 ? 1 : length;
+      at += DecodeUtf8(rest).length;
       continue;
     }
     if (!found) text.reserve(bytes.size());

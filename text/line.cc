@@ -5,47 +5,10 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/utf8.h"
 #include "text/number_format.h"
 
-std::size_t SequenceLength(std::string_view text) {
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // the range of the second byte
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 int CharacterCount(std::string_view text) {
-  // Nearly every text is ASCII: one byte, one character. Its bytes are
-  // tested eight at a time for a high bit.
-  std::uint64_t high = 0;
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    high |= word;
-  }
-  for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
-  if ((high & 0x8080808080808080u) == 0) return static_cast<int>(text.size());
   // A byte that does not start a well-formed sequence counts on its own.
   int count = 0;
   std::size_t i = 0;
@@ -53,8 +16,7 @@ int CharacterCount(std::string_view text) {
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
     } else {
-      const std::size_t length = SequenceLength(text.substr(i));
-      i += length == 0 ? 1 : length;
+      i += DecodeUtf8(text.substr(i)).length;
     }
     ++count;
   }
@@ -64,8 +26,7 @@ int CharacterCount(std::string_view text) {
 std::string FirstCharacters(std::string_view text, int n) {
   std::size_t i = 0;
   for (int count = 0; count < n && i < text.size(); ++count) {
-    const std::size_t length = SequenceLength(text.substr(i));
-    i += length == 0 ? 1 : length;
+    i += DecodeUtf8(text.substr(i)).length;
   }
   return std::string(text.substr(0, i));
 }

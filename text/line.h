@@ -29,12 +29,6 @@ class LineSink {
   BufferRoom* room_ = nullptr;
 };
 
-/// The length of the well-formed UTF-8 sequence at the start of |text|
-/// (not empty), or 0 when its first byte does not start one (overlong
-/// forms, surrogate halves and code points above U+10FFFF are not well
-/// formed): such a stray byte is a character of its own.
-std::size_t SequenceLength(std::string_view text);
-
 /// Number of characters (UTF-8 code points; a stray byte counts as one) in
 /// |text|.
 int CharacterCount(std::string_view text);

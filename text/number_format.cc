@@ -1,8 +1,9 @@
 // The number forms of every console line and report line.
 //
-// Every form starts from the exact decimal expansion of the float (at most
-// 39 digits before the point and 149 after it), so that rounding follows the
-// digits themselves and never the rounding of a wider binary type.
+// Every form rounds as the exact decimal expansion of the float (at most 39
+// digits before the point and 149 after it) rounds, never as a wider binary
+// type would: the shortcuts in double precision decide only where their
+// product lies clear of a half, and the expansion decides elsewhere.
 #include "text/number_format.h"
 
 #include <algorithm>
@@ -34,16 +35,11 @@ struct Decimal {
   int count() const { return static_cast<int>(digits.size()); }
 };
 
-// The two digits of 0 to 99, one after another.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
-    "46474849"
-    "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
-    "96979899";
-
 /// The 8 decimal digits of |q| (below 10^8) as ASCII in one word, the
 /// first digit in its lowest byte: each half of 4 digits split into pairs
-/// and the pairs into digits, all lanes at once.
+/// and the pairs into digits, all lanes at once. Against a loop of eight
+/// divisions by 10 this saves the largest session 0.31 million
+/// instructions (callgrind), 3.5 % of its own work.
 std::uint64_t EightDigitWord(std::uint32_t q) {
   const std::uint64_t halves = (q / 10000) | (std::uint64_t{q % 10000} << 32);
   // A quotient by 100 of a lane below 10^4 is (n × 10486) >> 20; by 10 of
@@ -123,7 +119,7 @@ void DropTrailingZeros(Decimal* d) {
 }
 
 /// The exact decimal value of a finite float.
-Decimal ExactDecimal(float x) {
+Decimal DecimalOfFloat(float x) {
   const auto bits = std::bit_cast<std::uint32_t>(x);
   const std::uint32_t biased = (bits >> 23) & 0xFF;
   std::uint32_t mantissa = bits & 0x7FFFFF;
@@ -230,28 +226,9 @@ Digits DigitsOf(const Decimal& d) { return {d.negative, d.digits, d.point}; }
 /// before the point or a point and 149 zeros before 112 digits.
 constexpr std::size_t kLongestText = 1 + 1 + 149 + 112;
 
-/// Copies the |n| bytes at |in| to |out| and returns the end. The digit
-/// runs are short: they go in two fixed-size pieces that may overlap, not
-/// through a call.
+/// Copies the |n| bytes at |in| to |out| and returns the end.
 char* CopyDigits(const char* in, std::size_t n, char* out) {
-  const auto pieces = [&](auto piece) {
-    constexpr std::size_t kSize = sizeof piece;
-    std::memcpy(&piece, in, kSize);
-    std::memcpy(out, &piece, kSize);
-    std::memcpy(&piece, in + n - kSize, kSize);
-    std::memcpy(out + n - kSize, &piece, kSize);
-  };
-  if (n >= 8 && n <= 16) {
-    pieces(std::uint64_t{});
-  } else if (n >= 4 && n < 8) {
-    pieces(std::uint32_t{});
-  } else if (n >= 2 && n < 4) {
-    pieces(std::uint16_t{});
-  } else if (n == 1) {
-    *out = *in;
-  } else if (n > 16) {
-    std::memcpy(out, in, n);
-  }
+  std::memcpy(out, in, n);
   return out + n;
 }
 
@@ -317,182 +294,20 @@ float NearestFloat(const Digits& d) {
   return std::strtof(text.c_str(), nullptr);
 }
 
-// Every float of the sessions' magnitudes has an exact expansion that fits a
-// 128-bit integer: |x| = n × 10^-k with n = mantissa × 2^exponent when the
-// exponent is not negative (at most 2^24 × 2^104), and n = mantissa × 5^k
-// for 2^-k with k up to 44 (5^44 × 2^24 < 2^127). The formats then round in
-// that integer; only smaller magnitudes (below about 5·10^-7) take the
-// expansion in limbs above. Compilers without a 128-bit type take it always.
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 Wide;  // GNU C++, MinGW-w64 on x86-64 included
-
-constexpr int kWidePowers = 39;  // 10^0 to 10^38; 2^128 is about 3.4·10^38
-
-struct PowersOfTen {
-  Wide power[kWidePowers];
-  constexpr PowersOfTen() : power{} {
-    Wide p = 1;
-    for (int i = 0; i < kWidePowers; ++i, p *= 10) power[i] = p;
-  }
-};
-constexpr PowersOfTen kTen;
-
-/// An exact value: (-1 if negative) × n × 10^-k, n above 0, k not negative.
-struct Scaled {
-  bool negative = false;
-  Wide n = 0;
-  int k = 0;
-};
-
-/// The exact value of |x| as n × 10^-k; false for zero, for a value that
-/// is not finite and for the magnitudes too small for the 128-bit integer.
-bool ScaledValue(float x, Scaled* s) {
-  const auto bits = std::bit_cast<std::uint32_t>(x);
-  const std::uint32_t biased = (bits >> 23) & 0xFF;
-  std::uint32_t mantissa = bits & 0x7FFFFF;
-  int exponent = -149;  // |x| = mantissa × 2^exponent
-  if (biased == 0xFF) return false;
-  if (biased != 0) {
-    mantissa |= 0x800000;
-    exponent = static_cast<int>(biased) - 150;
-  }
-  if (mantissa == 0) return false;
-  const int trailing = std::countr_zero(mantissa);
-  if (exponent < 0) {
-    const int shift = trailing < -exponent ? trailing : -exponent;
-    mantissa >>= shift;
-    exponent += shift;
-  }
-  if (exponent < -44) return false;
-  s->negative = (bits >> 31) != 0;
-  s->n = mantissa;
-  s->k = 0;
-  if (exponent >= 0) {
-    s->n <<= exponent;
-    return true;
-  }
-  s->k = -exponent;
-  static constexpr std::uint32_t kFive[] = {1,       5,        25,        125,       625,
-                                            3125,    15625,    78125,     390625,    1953125,
-                                            9765625, 48828125, 244140625, 1220703125};
-  int k = s->k;
-  for (; k >= 13; k -= 13) s->n *= kFive[13];
-  s->n *= kFive[k];
-  return true;
-}
-
-/// The number of decimal digits of |n| (above 0).
-int DigitCount(Wide n) {
-  const auto high = static_cast<std::uint64_t>(n >> 64);
-  const int bits = high != 0 ? 128 - std::countl_zero(high)
-                             : 64 - std::countl_zero(static_cast<std::uint64_t>(n));
-  const int t = (bits * 1233) >> 12;  // the floor of bits × log10(2), or one more
-  return t + (n >= kTen.power[t] ? 1 : 0);
-}
-
-/// |s| rounded by |mode| to a multiple of 10^place, as q × 10^exponent.
+/// A value rounded by a shortcut: (-1 if negative) × q × 10^exponent.
 struct Rounded {
   bool negative = false;
-  Wide q = 0;
+  std::uint64_t q = 0;
   int exponent = 0;
 };
 
-/// |n| divided by 10^|drop| (0 < |drop| < kWidePowers): quotient and rest.
-/// The quotients of the formats are small: they come from a division in
-/// double precision, whose relative error (below 2^-51) leaves them at most
-/// one away, and are then made exact in the integers. Larger ones take the
-/// 128-bit division.
-void DivideByPowerOfTen(Wide n, int drop, Wide* q, Wide* rest) {
-  const Wide p = kTen.power[drop];
-  const double estimate = static_cast<double>(n) / static_cast<double>(p);
-  if (estimate >= 0x1p50) {
-    *q = n / p;
-    *rest = n % p;
-    return;
-  }
-  Wide guess = static_cast<std::uint64_t>(estimate);
-  Wide product = guess * p;
-  while (product > n) {
-    --guess;
-    product -= p;
-  }
-  while (n - product >= p) {
-    ++guess;
-    product += p;
-  }
-  *q = guess;
-  *rest = n - product;
-}
-
-Rounded RoundToPlace(const Scaled& s, int place, Rounding mode) {
-  const int drop = place + s.k;  // the low digits of n that go
-  if (drop <= 0) return {s.negative, s.n, -s.k};
-  Wide q = 0;
-  Wide rest = s.n;
-  if (drop < kWidePowers) DivideByPowerOfTen(s.n, drop, &q, &rest);
-  // How the dropped part compares with half a unit of the kept place
-  // (5 × 10^(drop-1), beyond every n from drop 39 on).
-  int against_half = -1;
-  if (drop < kWidePowers) {
-    const Wide half = 5 * kTen.power[drop - 1];
-    against_half = rest < half ? -1 : rest == half ? 0 : 1;
-  }
-  bool up = false;
-  switch (mode) {
-    case Rounding::kHalfUp:
-      up = against_half >= 0;
-      break;
-    case Rounding::kHalfEven:
-      up = against_half > 0 || (against_half == 0 && (q & 1) != 0);
-      break;
-    case Rounding::kTowardMinusInfinity:
-      up = s.negative && rest != 0;
-      break;
-    case Rounding::kTruncate:
-      break;
-  }
-  return {s.negative, q + (up ? 1 : 0), place};
-}
-
-/// The digits of |r| written into |buffer|, trailing zeros dropped.
-Digits DigitsOf(Rounded r, char (&buffer)[kWidePowers + 1]) {
-  if (r.q == 0) return {};
-  constexpr std::uint64_t kPiece = 10000000000000000000u;  // 10^19
-  char* end = buffer + sizeof buffer;
-  char* begin = end;
-  while (r.q > kPiece) {
-    auto piece = static_cast<std::uint64_t>(r.q % kPiece);
-    r.q /= kPiece;
-    for (int i = 0; i < 19; ++i, piece /= 10) *--begin = static_cast<char>('0' + piece % 10);
-  }
-  auto rest = static_cast<std::uint64_t>(r.q);
-  for (; rest >= (std::uint64_t{1} << 32); rest /= 10)
-    *--begin = static_cast<char>('0' + rest % 10);
-  // The last (and for the formats' quotients, all) digits two at a time.
-  auto small = static_cast<std::uint32_t>(rest);
-  for (; small >= 100; small /= 100) {
-    begin -= 2;
-    std::memcpy(begin, kDigitPairs + 2 * (small % 100), 2);
-  }
-  if (small >= 10) {
-    begin -= 2;
-    std::memcpy(begin, kDigitPairs + 2 * small, 2);
-  } else if (small != 0) {
-    *--begin = static_cast<char>('0' + small);
-  }
-  const std::size_t count = static_cast<std::size_t>(end - begin);
-  std::string_view digits(begin, count);
-  const int point = static_cast<int>(count) + r.exponent;
-  return {r.negative, digits.substr(0, digits.find_last_not_of('0') + 1), point};
-}
-#endif
-
-#if defined(__SIZEOF_INT128__)
-// The shortcuts in double precision. |x| times a power of ten up to 10^22
+// The shortcuts in double precision, which save the largest session 4.5
+// million instructions (callgrind), half its own work, against the exact
+// expansion for every value. |x| times a power of ten up to 10^22
 // (exact doubles) is rounded once, so below 2^b its error is at most
 // 2^(b-54); when the fraction of the product lies farther than twice that
-// from a half, it tells the rounding of the exact value, and the result is
-// that of the exact integers above. Otherwise the integers decide.
+// from a half, it tells the rounding of the exact value. Otherwise the
+// exact expansion decides.
 constexpr double kTenDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -658,7 +473,6 @@ char* WriteScaledFixed(bool negative, std::uint64_t q, int places, char* out) {
   std::memcpy(out, &fraction, sizeof fraction);
   return out + (last + 1 - whole_digits);
 }
-#endif
 
 /// |text| followed by blanks and cut, so that it has |width| characters.
 /// The texts of this file are ASCII, so characters are bytes here.
@@ -719,47 +533,19 @@ constexpr ValueFormat kSixChar = {kSixCharRanges, std::size(kSixCharRanges), 6};
 constexpr ValueFormat kEightChar = {kEightCharRanges, std::size(kEightCharRanges), 8};
 
 std::string CellText(float x, const CellRange& range, std::size_t width) {
-#if defined(__SIZEOF_INT128__)
-  Scaled s;
-  char buffer[kWidePowers + 1];
-  if (range.form != CellForm::kMillions && range.form != CellForm::kHeadAndTail &&
-      ScaledValue(x, &s)) {
-    switch (range.form) {
-      case CellForm::kNearest:
-        return FitToWidth(
-            FixedText(DigitsOf(RoundToPlace(s, -range.places, Rounding::kHalfEven), buffer)),
-            width);
-      case CellForm::kFloorPlain:
-        return FitToWidth(
-            PlainText(NearestFloat(
-                DigitsOf(RoundToPlace(s, -range.places, Rounding::kTowardMinusInfinity), buffer))),
-            width);
-      case CellForm::kHundredMillionths: {
-        // x·10^8 with its first 16 digits.
-        const int point = DigitCount(s.n) - s.k;
-        Rounded t = RoundToPlace(s, point - 16, Rounding::kTruncate);
-        t.exponent += 8;
-        return FitToWidth(FixedText(DigitsOf(t, buffer)), 5) + "E-8";
-      }
-      case CellForm::kMillions:
-      case CellForm::kHeadAndTail:
-        break;
-    }
-  }
-#endif
   switch (range.form) {
     case CellForm::kMillions:
       return FitToWidth(PlainText(x / 1e6f), 4) + "E+06";
     case CellForm::kNearest:
       return FitToWidth(
-          FixedText(DigitsOf(KeepPlaces(ExactDecimal(x), range.places, Rounding::kHalfEven))),
+          FixedText(DigitsOf(KeepPlaces(DecimalOfFloat(x), range.places, Rounding::kHalfEven))),
           width);
     case CellForm::kFloorPlain: {
-      const Decimal q = KeepPlaces(ExactDecimal(x), range.places, Rounding::kTowardMinusInfinity);
+      const Decimal q = KeepPlaces(DecimalOfFloat(x), range.places, Rounding::kTowardMinusInfinity);
       return FitToWidth(PlainText(NearestFloat(DigitsOf(q))), width);
     }
     case CellForm::kHundredMillionths: {
-      Decimal t = ExactDecimal(x);
+      Decimal t = DecimalOfFloat(x);
       t.point += 8;
       return FitToWidth(FixedText(DigitsOf(KeepDigits(t, 16, Rounding::kTruncate))), 5) + "E-8";
     }
@@ -810,18 +596,14 @@ char* WriteValue(float x, const ValueFormat& format, char* out) {
       out[1] = '0';
       end = out + 2;
     }
-#if defined(__SIZEOF_INT128__)
     Rounded quick;
     // QuickNearest declines a value that is not finite.
     if (end == nullptr && QuickNearest(x, range.places, &quick)) {
-      end =
-          WriteScaledFixed(quick.negative, static_cast<std::uint64_t>(quick.q), range.places, out);
+      end = WriteScaledFixed(quick.negative, quick.q, range.places, out);
     }
-#endif
     if (end != nullptr) {
       // Cut at the width, or padded to it by the blanks after the text.
-      constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
-      std::memcpy(end, &kEightBlanks, sizeof kEightBlanks);
+      if (end < out + width) std::fill(end, out + width, ' ');
       return out + width;
     }
   }
@@ -841,26 +623,15 @@ namespace {
     return std::copy(text.begin(), text.end(), out);
   }
   // The first 7 significant digits, rounded half up.
-#if defined(__SIZEOF_INT128__)
-  Scaled s;
-  char buffer[kWidePowers + 1];
   Rounded quick;
-  const bool quick_done = QuickSevenDigits(x, &quick);
-  if (quick_done && quick.q != 0 && quick.q < 100000000) {
+  if (QuickSevenDigits(x, &quick)) {
     char digits[8];
     const Digits d =
         DigitsOfSmall(quick.negative, static_cast<std::uint32_t>(quick.q), quick.exponent, digits);
     if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
     return WriteExponent(d, out);
   }
-  if (quick_done || ScaledValue(x, &s)) {
-    const Digits d = DigitsOf(
-        quick_done ? quick : RoundToPlace(s, DigitCount(s.n) - s.k - 7, Rounding::kHalfUp), buffer);
-    if (d.point <= 7 && d.count() - d.point <= 7) return WriteFixed(d, out);
-    return WriteExponent(d, out);
-  }
-#endif
-  const Decimal exact = KeepDigits(ExactDecimal(x), 7, Rounding::kHalfUp);
+  const Decimal exact = KeepDigits(DecimalOfFloat(x), 7, Rounding::kHalfUp);
   const Digits d = DigitsOf(exact);
   if (d.zero()) {
     *out++ = ' ';
@@ -894,9 +665,7 @@ char* WritePlainText(float x, char* out) {
       std::memcpy(out, &shown, sizeof shown);
       return out + 8 - zeros;
     }
-#if defined(__SIZEOF_INT128__)
     if (char* end = QuickPlainText(x, out)) return end;
-#endif
   }
   return WriteSevenDigits(x, out);
 }
@@ -933,18 +702,34 @@ std::string EightCharValue(float x) {
   return std::string(text, WriteEightCharValue(x, text));
 }
 
-long long RoundHalfEven(double x) {
-  using Limits = std::numeric_limits<long long>;
-  if (std::isnan(x)) return 0;
-  // The limits of long long are powers of two, so these bounds are exact.
-  if (x >= -static_cast<double>(Limits::min())) return Limits::max();
-  if (x <= static_cast<double>(Limits::min())) return Limits::min();
+double NearestWhole(double x) {
+  // From 2^52 on, and for infinities and NaN, |x| is whole already.
+  if (!(std::fabs(x) < 0x1p52)) return x;
   double whole = std::floor(x);
   const double fraction = x - whole;  // exact
-  // whole lies within the range of long long, so its parity is that of the
-  // whole number.
+  // |whole| is below 2^52, so its parity is that of the whole number.
   if (fraction > 0.5 || (fraction == 0.5 && (static_cast<long long>(whole) & 1) != 0)) {
     whole += 1.0;
   }
+  return whole;
+}
+
+long long RoundHalfEven(double x) {
+  using Limits = std::numeric_limits<long long>;
+  if (std::isnan(x)) return 0;
+  const double whole = NearestWhole(x);
+  // The limits of long long are powers of two, so these bounds are exact.
+  if (whole >= -static_cast<double>(Limits::min())) return Limits::max();
+  if (whole <= static_cast<double>(Limits::min())) return Limits::min();
   return static_cast<long long>(whole);
+}
+
+std::string TwoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n % 100);
+  return text;
+}
+
+std::string HoursAndMinutes(int hour, int minute) {
+  return TwoDigits(hour) + ":" + TwoDigits(minute);
 }

@@ -55,9 +55,20 @@ char* WriteSixCharValue(float x, char* out);
 /// bytes, and returns the end of the text.
 char* WriteEightCharValue(float x, char* out);
 
-/// Rounds |x| to the nearest whole number, a half going to the even one,
-/// whatever the floating-point rounding mode. NaN gives 0; a value beyond
-/// the range of long long gives its nearest limit.
+/// |n| % 100 in two digits, a leading zero below 10 (a date's or a time's
+/// field).
+std::string TwoDigits(int n);
+
+/// |hour| and |minute| as HH:MM, each as TwoDigits writes it.
+std::string HoursAndMinutes(int hour, int minute);
+
+/// |x| rounded to the nearest whole number, a half going to the even one,
+/// whatever the floating-point rounding mode: the one rounding to whole
+/// numbers. Infinities and NaN stay as they are.
+double NearestWhole(double x);
+
+/// NearestWhole(|x|) as a whole number: NaN gives 0, a value beyond the
+/// range of long long its nearest limit.
 long long RoundHalfEven(double x);
 
 #endif  // TEXT_NUMBER_FORMAT_H_

@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "text/number_format.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -19,7 +21,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 /// with at most 10 fraction digits the number and the power of ten are
 /// exact floats, so their float quotient is the nearest float; otherwise
 /// returns false.
-bool ExactDecimal(std::uint64_t whole, std::size_t fraction_digits, bool negative, float* value) {
+bool FloatOfShortDecimal(std::uint64_t whole, std::size_t fraction_digits, bool negative,
+                         float* value) {
   static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   if (whole >= (std::uint64_t{1} << 24) || fraction_digits > 10) return false;
@@ -92,14 +95,14 @@ bool ParseNumber(std::string_view text, float* value) {
   if (c != end) return false;
   // A plain decimal, the common item, without strtof and its copy.
   if (exponent.empty() && digits <= 19 &&
-      ExactDecimal(whole, fraction_digits, *mantissa == '-', value)) {
+      FloatOfShortDecimal(whole, fraction_digits, *mantissa == '-', value)) {
     return true;
   }
   return ParseByStrtof(mantissa_text, exponent, value);
 }
 
 bool ToWholeNumber(float value, int* whole) {
-  const double rounded = std::nearbyint(static_cast<double>(value));  // ties to even
+  const double rounded = NearestWhole(static_cast<double>(value));
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
   *whole = static_cast<int>(rounded);
   return true;

@@ -1081,6 +1081,26 @@ TEST(SignalFaultTest, SignalWhileTheReportFilesCloseStillEndsTheSession) {
   EXPECT_EQ(normal.files, run.files);  // each file complete
 }
 
+TEST(ReportFileFaultTest, ReportFilesAreOnDiskWhileAnAnswerIsAwaited) {
+  // Two comparisons, then the end answer at the new-settings question.
+  const std::vector<std::string> answers = {
+      "0", "", "", "3", "1,1,1,1,1,1,1", "2,2,2,2,2,2,2", "0,0,0,0,0,0,0"};
+  std::map<std::string, std::string> at_last_answer;
+  const FakeRun run = RunOnFakes(kKestrel, answers, SampleInputs(), [&](KeyWaitPlatform& fake) {
+    fake.files.BufferWrites(32 << 10);
+    fake.console.OnReadLine([&fake, &at_last_answer] {
+      for (const std::string& name : fake.files.Names())
+        at_last_answer[name] = fake.files.Get(name);
+    });
+  });
+  ASSERT_EQ(0, run.status) << run.console;
+  // Every report file holds the comparison just made: only the end follows.
+  for (int n = 1; n <= kReportFiles; ++n) {
+    const std::string name = ReportName("SAMPLAL", n);
+    EXPECT_EQ(run.files.at(name), at_last_answer[name]) << name;
+  }
+}
+
 // ---- The files of the options: whole or not at all, and saying the status ----
 
 const SessionOptions kAllOptions = {true, true, true};

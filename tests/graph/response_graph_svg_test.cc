@@ -274,8 +274,8 @@ TEST(ResponseGraphSvgTest, EscapesTextsAndReplacesWhatXmlCannotHold) {
       {"LONE \xC3", "LONE \xEF\xBF\xBD"},
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong "/"
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
-      {"\xEF\xBF\xBE", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // U+FFFE
-      {"\xC2\x85\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // C1 and DEL
+      {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},                          // U+FFFE, one character
+      {"\xC2\x85\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD"},              // C1 and DEL
       {"\xF0\x9F\x93\x88", "\xF0\x9F\x93\x88"},                  // beyond the BMP
   };
   for (const Escape& c : kCases) EXPECT_EQ(c.xml, XmlText(c.text)) << c.text;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,21 @@ TEST(ItemReaderTest, NumbersAndWholeNumbers) {
       EXPECT_EQ(c.whole, exact) << c.item;
     }
   }
+}
+
+// The halves read exactly in every mode; only their rounding could follow it.
+TEST(ItemReaderTest, WholeNumbersRoundHalfToEvenInEveryRoundingMode) {
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(0, std::fesetround(mode));
+    ItemReader reader("F", "2.5,3.5,-2.5,-3.5\n");
+    for (const float expected : {2.0f, 4.0f, -2.0f, -4.0f}) {
+      float whole = 0;
+      std::string err;
+      ASSERT_TRUE(reader.ReadWhole(&whole, "x", &err)) << err;
+      EXPECT_EQ(expected, whole) << "mode " << mode;
+    }
+  }
+  std::fesetround(FE_TONEAREST);
 }
 
 TEST(ItemReaderTest, ReportsNameTheFileTheLineAndTheItem) {

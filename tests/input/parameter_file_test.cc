@@ -465,6 +465,13 @@ TEST(ParameterFileTest, NoiseLayoutAndLogStep) {
   EXPECT_EQ(27, full.s->NZCOMB);
   EXPECT_EQ(100, full.s->LOGSTEP);
 
+  // Exactly 9 conditions in the full factorial keep the step of 10.
+  StageRun nine = RunKestrel(ParFile(7, "NOISE\n2\nA,8,3,1,2,3\nB,8,3,1,2,3\n1\n"), {"", "YES"});
+  ASSERT_EQ(-1, nine.status()) << nine.s->stop.message;
+  EXPECT_EQ(49, nine.s->NZLAYOUT);
+  EXPECT_EQ(9, nine.s->NZCOMB);
+  EXPECT_EQ(10, nine.s->LOGSTEP);
+
   StageRun l9 = RunKestrel(ParFile(7, "NOISE\n" + std::string(kThree3) + "1\n"), {"", ""});
   EXPECT_EQ(9, l9.s->NZLAYOUT);
   EXPECT_EQ(10, l9.s->LOGSTEP);

@@ -27,6 +27,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/picture_reading.h"
 #include "tests/support/pty_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -192,10 +193,10 @@ TEST(StreamConsoleTest, PipedPictureFollowsTheLocaleAndTheAsciiChoice) {
 }
 
 TEST(StreamConsoleTest, OverlongLineIsRefusedAndSkippedWithoutBeingKept) {
-  char pattern[] = "/tmp/kh_line_XXXXXX";
-  const int fd = ::mkstemp(pattern);
+  std::string pattern = TemporaryPattern("kh_line_");
+  const int fd = ::mkstemp(pattern.data());
   ASSERT_GE(fd, 0);
-  ::unlink(pattern);
+  ::unlink(pattern.c_str());
   const std::size_t kSize = 100u << 20;
   const std::string block(1 << 20, 'A');
   for (std::size_t written = 0; written < kSize; written += block.size()) {
@@ -305,6 +306,7 @@ TEST(StreamConsoleTest, KeyLengthCoversWholeKeys) {
       {"\xc3\xa9!", 2},  // e acute
       {"\xe2\x94", 3},   // incomplete three-byte character
       {"\xe2x", 1},      // broken character: the lead byte alone
+      {"\xe0\x80", 1},   // overlong already: no more to wait for
       {"\xf0\x9f\x98\x80", 4},
       {"\xff", 1},
   };
@@ -596,23 +598,6 @@ TEST(StreamConsolePtyTest, ResizeRedrawsThePicture) {
   EXPECT_TRUE(child.ReadUntil("PICTURE LINE MODE SAME"));
   EXPECT_EQ(0, child.Finish());
 }
-
-// A fresh folder the real program runs in, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char pattern[] = "/tmp/kh_program_XXXXXX";
-    if (::mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 struct ProgramRun {
   int status;

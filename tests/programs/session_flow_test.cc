@@ -143,6 +143,7 @@ TEST(ConsoleInputTest, ParsesNumericAnswers) {
       {"32767", 1, true, {32767}},  {"32768", 1, false, {}},
       {"-32768", 1, true, {-32768}}, {"1E39", 1, false, {}},
       {".", 1, false, {}},          {"+.5", 1, true, {0}},
+      {"1, ,3", 3, true, {1, 0, 3}}, {" \t ", 1, true, {0}},
   };
   for (const Case& c : kCases) {
     std::vector<int> values;

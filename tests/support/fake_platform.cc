@@ -11,6 +11,7 @@
 ScriptedConsole::ScriptedConsole(std::vector<std::string> answers) : answers_(std::move(answers)) {}
 
 InputResult ScriptedConsole::ReadLine(std::string* line) {
+  if (on_read_line_) on_read_line_();
   if (signal_at_next_wait_ != 0) {
     pending_signal_ = signal_at_next_wait_;
     signal_at_next_wait_ = 0;
@@ -51,13 +52,52 @@ InputResult ScriptedConsole::ShowPicture(const Screen& picture, bool ascii) {
 
 class MemoryOutputFile : public OutputFile {
  public:
-  MemoryOutputFile(MemoryFiles* files, std::string name, std::shared_ptr<std::string> content)
-      : files_(files), name_(std::move(name)), content_(std::move(content)) {}
+  MemoryOutputFile(MemoryFiles* files, std::string name, std::shared_ptr<std::string> content,
+                   std::size_t buffer)
+      : files_(files), name_(std::move(name)), content_(std::move(content)), buffer_(buffer) {
+    EmptyBuffer();
+  }
   bool WriteBeyondRoom(std::string_view bytes, std::string* err) override {
     if (closed_) {
       *err = "the file is closed";
       return false;
     }
+    if (!HandOnBuffer(err)) return false;
+    if (!bytes.empty() && bytes.size() <= room_.size) return Write(bytes, err);
+    return Append(bytes, err);
+  }
+  bool Flush(std::string* err) override { return closed_ || HandOnBuffer(err); }
+  bool Close(std::string* err) override {
+    if (closed_) return true;
+    const bool flushed = HandOnBuffer(err);
+    closed_ = true;
+    room_ = {};
+    if (files_->on_close_) files_->on_close_();
+    if (!flushed) return false;
+    if (files_->fail_close_.count(name_) == 0) return true;
+    *err = "Input/output error";
+    return false;
+  }
+  bool ReadBack(std::string* content, std::string* err) override {
+    if (closed_) {
+      *err = "the file is closed";
+      return false;
+    }
+    if (!HandOnBuffer(err)) return false;
+    *content = *content_;
+    return true;
+  }
+  std::string& content() { return *content_; }
+
+ private:
+  void EmptyBuffer() { room_ = {buffer_.data(), buffer_.size()}; }
+  // Appends the buffered bytes to the file.
+  bool HandOnBuffer(std::string* err) {
+    const std::string pending(buffer_.data(), buffer_.size() - room_.size);
+    EmptyBuffer();
+    return Append(pending, err);
+  }
+  bool Append(std::string_view bytes, std::string* err) {
     std::string& content = *content_;
     const auto limit = files_->fail_after_.find(MemoryFiles::FailureName(name_));
     if (limit != files_->fail_after_.end() && content.size() + bytes.size() > limit->second) {
@@ -68,29 +108,11 @@ class MemoryOutputFile : public OutputFile {
     content.append(bytes);
     return true;
   }
-  bool Flush(std::string* /*err*/) override { return true; }
-  bool Close(std::string* err) override {
-    if (closed_) return true;
-    closed_ = true;
-    if (files_->on_close_) files_->on_close_();
-    if (files_->fail_close_.count(name_) == 0) return true;
-    *err = "Input/output error";
-    return false;
-  }
-  bool ReadBack(std::string* content, std::string* err) override {
-    if (closed_) {
-      *err = "the file is closed";
-      return false;
-    }
-    *content = *content_;
-    return true;
-  }
-  std::string& content() { return *content_; }
 
- private:
   MemoryFiles* files_;
   std::string name_;
   std::shared_ptr<std::string> content_;  // the file, whatever its name leads to now
+  std::vector<char> buffer_;              // what waits for Flush, as on disk
   bool closed_ = false;
 };
 
@@ -140,7 +162,7 @@ FileFault MemoryFiles::OpenOutput(const std::string& name, OpenMode mode, Opened
   if (file != nullptr && mode == OpenMode::kMakeNew) return FileFault::kExists;
   opened->made = file == nullptr;
   if (file == nullptr) file = std::make_shared<std::string>();
-  opened->file = std::make_unique<MemoryOutputFile>(this, name, file);
+  opened->file = std::make_unique<MemoryOutputFile>(this, name, file, buffer_);
   opened->identity = IdentityOf(file.get());
   opened->identified = true;
   opened->empty = file->empty();

@@ -39,6 +39,8 @@ class ScriptedConsole : public Console {
   void RaiseSignalNow(int n) { pending_signal_ = n; }
   /// Makes reading answer |n| (counted from 0) run out of memory.
   void RunOutOfMemoryAtAnswer(std::size_t n) { out_of_memory_at_ = n; }
+  /// Calls |hook| whenever an answer line is asked for, before it is read.
+  void OnReadLine(std::function<void()> hook) { on_read_line_ = std::move(hook); }
 
   const std::string& transcript() const { return transcript_; }
   const std::vector<int>& pauses() const { return pauses_; }
@@ -57,6 +59,7 @@ class ScriptedConsole : public Console {
   int signal_at_next_wait_ = 0;
   int pending_signal_ = 0;
   std::size_t out_of_memory_at_ = static_cast<std::size_t>(-1);
+  std::function<void()> on_read_line_;
 };
 
 /// A clock that always shows the same moment.
@@ -111,6 +114,9 @@ class MemoryFiles : public Files {
   void FailWritesAfter(const std::string& name, std::size_t bytes) { fail_after_[name] = bytes; }
   /// Calls |hook| whenever an output file is closed.
   void OnClose(std::function<void()> hook) { on_close_ = std::move(hook); }
+  /// Files opened from now on keep |bytes| in a buffer, as the real files
+  /// do, which only Flush, Close and ReadBack hand on; none by default.
+  void BufferWrites(std::size_t bytes) { buffer_ = bytes; }
   /// Calls |hook| with the name of every output file opened, and of every
   /// name a file is renamed to.
   void OnOpen(std::function<void(const std::string&)> hook) { on_open_ = std::move(hook); }
@@ -143,6 +149,7 @@ class MemoryFiles : public Files {
   std::function<void()> on_close_;
   std::function<void(const std::string&)> on_open_;
   std::function<void(const std::string&)> on_rename_;
+  std::size_t buffer_ = 0;
 };
 
 /// Installs the fakes for the lifetime of the object and restores the

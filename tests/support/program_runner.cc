@@ -11,7 +11,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -73,14 +76,15 @@ void Collect(pid_t pid, int out_fd, int err_fd, int timeout_millis, SteadyClock:
 }
 
 // A copy of |binary| that the user nobody may run, in a folder of its own
-// under /tmp (the build tree may lie in a folder only its owner can enter,
-// such as one made by mktemp -d); the folder goes with the object.
+// in the temporary folder (the build tree may lie in a folder only its
+// owner can enter, such as one made by mktemp -d); the folder goes with the
+// object.
 class NobodyCopy {
  public:
   explicit NobodyCopy(const std::string& binary) {
     if (binary.empty()) return;
-    char pattern[] = "/tmp/kh_nobody_XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return;
+    std::string pattern = TemporaryPattern("kh_nobody_");
+    if (::mkdtemp(pattern.data()) == nullptr) return;
     folder_ = pattern;
     namespace fs = std::filesystem;
     std::error_code error;
@@ -117,10 +121,10 @@ ChildRun RunRealProgram(const std::string& binary, const std::string& folder,
   const std::string& program = become_nobody ? copy.path() : binary;
   // The answers stand in an unlinked file: the program sees a plain file
   // that ends, never a terminal.
-  char pattern[] = "/tmp/kh_answers_XXXXXX";
-  const int in_fd = ::mkstemp(pattern);
+  std::string pattern = TemporaryPattern("kh_answers_");
+  const int in_fd = ::mkstemp(pattern.data());
   if (in_fd < 0) return run;
-  ::unlink(pattern);
+  ::unlink(pattern.c_str());
   WriteAll(in_fd, input);
   ::lseek(in_fd, 0, SEEK_SET);
   int out[2];

@@ -28,6 +28,11 @@ ScratchFolder::ScratchFolder() {
   }
 }
 
+std::string TemporaryPattern(const std::string& prefix) {
+  std::error_code error;  // none found: the current folder
+  return (std::filesystem::temp_directory_path(error) / (prefix + "XXXXXX")).string();
+}
+
 ScratchFolder::~ScratchFolder() {
   if (path_.empty()) return;
   std::error_code ignored;

@@ -37,4 +37,9 @@ class ScratchFolder {
   std::string path_;
 };
 
+/// A pattern for mkstemp or mkdtemp: |prefix| and XXXXXX in the temporary
+/// folder (TMPDIR, else /tmp, as std::filesystem::temp_directory_path
+/// finds it).
+std::string TemporaryPattern(const std::string& prefix);
+
 #endif  // TESTS_SUPPORT_SCRATCH_FOLDER_H_

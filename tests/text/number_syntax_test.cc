@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -81,6 +82,27 @@ TEST(NumberSyntaxTest, LongDigitsAndExponentsReadAsTheNearestFloat) {
       EXPECT_EQ(c.value, parsed) << c.text;
     }
   }
+}
+
+// Answers are rounded to whole numbers as file items are, whatever the
+// floating-point rounding mode.
+TEST(NumberSyntaxTest, WholeNumbersRoundHalfToEvenInEveryRoundingMode) {
+  struct Case {
+    float value;
+    int whole;
+  };
+  const Case kCases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-0.5f, 0}, {32767.4f, 32767}};
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(0, std::fesetround(mode));
+    for (const Case& c : kCases) {
+      int whole = 99;
+      EXPECT_TRUE(ToWholeNumber(c.value, &whole)) << c.value;
+      EXPECT_EQ(c.whole, whole) << c.value << " in mode " << mode;
+    }
+    int whole = 0;
+    EXPECT_FALSE(ToWholeNumber(32767.5f, &whole)) << "mode " << mode;  // 32768: beyond 16 bits
+  }
+  std::fesetround(FE_TONEAREST);
 }
 
 }  // namespace
