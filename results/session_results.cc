@@ -1,9 +1,19 @@
 // SessionResults: the rules its values share with the reports.
 #include "results/session_results.h"
 
-#include <boost/math/distributions/fisher_f.hpp>
 #include <cmath>
 #include <limits>
+
+// Boost.Math's root finders include <iostream> for their debugging output
+// only (under BOOST_MATH_INSTRUMENT, never set here). With libstdc++ that
+// include puts the standard streams' start-up into every session, which
+// raised the peak memory of a session without options by about 300 KiB
+// (3296 to 3672 KiB, bench/measure): the header's guard is set so that the
+// include adds nothing.
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
+#define _GLIBCXX_IOSTREAM 1  // NOLINT(bugprone-reserved-identifier)
+#endif
+#include <boost/math/distributions/fisher_f.hpp>
 
 #include "text/number_format.h"
 
