@@ -145,7 +145,7 @@ void ReduceRuns(AnalysisSession& s) {
     if (s.stop.stopped() || !ReadRun(s, i, numbers)) return;
     WriteTable44Run(s, i);
   }
-  WarnOfItemsAfterReadings(s);
+  if (s.data_file != nullptr) WarnOfItemsAfterReadings(s, *s.data_file);
 
   s.report[7]
       .Text(" YMAX = ")

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "confirm/verification_readings.h"
 #include "text/number_format.h"
@@ -32,24 +34,30 @@ float PredictedValue(const AnalysisSession& s, const std::array<int, 8>& levels)
   return sum;
 }
 
+// The range of a prediction |db| whose printed value is |value|: PREDERR
+// either side in dB, or a factor PREDRATIO either side of the beta.
+std::pair<float, float> PredictionRange(const AnalysisSession& s, float db, float value) {
+  if (s.SNCHOICE == Analysis::kBeta) {
+    const double beta = value;
+    return {f(beta / s.PREDRATIO), f(static_cast<double>(s.PREDRATIO) * beta)};
+  }
+  return {f(static_cast<double>(db) - s.PREDERR), f(static_cast<double>(db) + s.PREDERR)};
+}
+
 PrintedComparison SnValues(const AnalysisSession& s) {
   const double gain = static_cast<double>(s.SNOPTINEW) - s.SNNOM;
-  return {s.SNNOM,
-          s.SNOPTINEW,
-          f(static_cast<double>(s.SNOPTINEW) - s.PREDERR),
-          f(static_cast<double>(s.SNOPTINEW) + s.PREDERR),
-          f(gain),
-          f(PowerOf10Over20(gain)),
-          s.OVMEAN};
+  const auto [low, high] = PredictionRange(s, s.SNOPTINEW, s.SNOPTINEW);
+  return {s.SNNOM, s.SNOPTINEW, low, high, f(gain), f(PowerOf10Over20(gain)), s.OVMEAN};
 }
 
 PrintedComparison BetaValues(const AnalysisSession& s) {
   const double nominal = s.BETANOM;
   const double optinew = s.BETAOPTINEW;
+  const auto [low, high] = PredictionRange(s, s.SNOPTINEW, s.BETAOPTINEW);
   return {s.BETANOM,
           s.BETAOPTINEW,
-          f(optinew / s.PREDRATIO),
-          f(static_cast<double>(s.PREDRATIO) * optinew),
+          low,
+          high,
           f(optinew - nominal),
           f(optinew / nominal),
           f(PowerOf10Over20(s.OVMEAN))};
@@ -131,6 +139,14 @@ void WriteTail(LineWriter& w, const AnalysisSession& s, const PrintedComparison&
 }
 
 }  // namespace
+
+SettingsPrediction PredictSettings(const AnalysisSession& s, const std::array<int, 8>& levels) {
+  SettingsPrediction p;
+  p.db = PredictedValue(s, levels);
+  p.value = s.SNCHOICE == Analysis::kBeta ? PowerOf10Over20(p.db) : p.db;
+  std::tie(p.range_low, p.range_high) = PredictionRange(s, p.db, p.value);
+  return p;
+}
 
 void CompareSettings(AnalysisSession& s) {
   s.SNNOM = PredictedValue(s, s.NOM);

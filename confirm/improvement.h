@@ -2,7 +2,24 @@
 #ifndef CONFIRM_IMPROVEMENT_H_
 #define CONFIRM_IMPROVEMENT_H_
 
+#include <array>
+
 #include "session/session_state.h"
+
+/// What the analysis predicts for one set of levels, as a settings
+/// comparison prints it for OPTINEW.
+struct SettingsPrediction {
+  float db = 0;          ///< OVMEAN plus each factor's level mean less OVMEAN, dB
+  float value = 0;       ///< db, or its beta 10^(db/20) under the beta sensitivity
+  float range_low = 0;   ///< db - PREDERR, or value / PREDRATIO
+  float range_high = 0;  ///< db + PREDERR, or PREDRATIO * value
+};
+
+/// The prediction for |levels| (levels(k), k 1..NF; 0, and every level of a
+/// pooled factor, stand at OVMEAN) and its range, formed exactly as
+/// CompareSettings forms them. Reads NF, MEANFACT, OVMEAN, POOLFLAG,
+/// PREDERR, PREDRATIO, SNCHOICE.
+SettingsPrediction PredictSettings(const AnalysisSession& s, const std::array<int, 8>& levels);
 
 /// Predicts NOM and OPTINEW and writes the comparison to the console and
 /// report file 7, in dB (SNCHOICE 3) or as beta values (SNCHOICE 4), with

@@ -77,8 +77,8 @@ void WriteEchoBlock(LineWriter& w, const AnalysisSession& s) {
   w.End();
 }
 
-// NOMCODE or OPTINEWCODE: for each factor its code letter, the last
-// character of its level number and a blank.
+}  // namespace
+
 std::string SettingsCode(const AnalysisSession& s, const std::array<int, 8>& levels) {
   std::string code;
   for (int k = 1; k <= FactorCount(s); ++k) {
@@ -89,8 +89,6 @@ std::string SettingsCode(const AnalysisSession& s, const std::array<int, 8>& lev
   }
   return code;
 }
-
-}  // namespace
 
 void RunSettingsDialogue(AnalysisSession& s) {
   const std::string nominal_prompt =

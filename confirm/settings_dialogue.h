@@ -2,6 +2,9 @@
 #ifndef CONFIRM_SETTINGS_DIALOGUE_H_
 #define CONFIRM_SETTINGS_DIALOGUE_H_
 
+#include <array>
+#include <string>
+
 #include "session/session_state.h"
 
 /// Asks the nominal settings, then the optimum and new settings, comparing
@@ -13,5 +16,10 @@
 /// Reads NF, FCODE, OPTCODE, variant (the nominal prompt); writes NOM,
 /// OPTINEW, SETPASS, NOMCODE, OPTINEWCODE.
 void RunSettingsDialogue(AnalysisSession& s);
+
+/// |levels| as the dialogue echoes settings (NOMCODE, OPTINEWCODE): for
+/// each factor 1..NF its code letter, the last character of its level
+/// number and a blank ("A1 B2 ").
+std::string SettingsCode(const AnalysisSession& s, const std::array<int, 8>& levels);
 
 #endif  // CONFIRM_SETTINGS_DIALOGUE_H_

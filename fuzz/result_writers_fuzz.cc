@@ -257,6 +257,22 @@ SessionResults RandomResults(FuzzedDataProvider& in) {
     r.comparisons.push_back(c);
   }
   if (in.ConsumeBool()) r.warnings.push_back({Text(in), {Text(in), Text(in)}});
+  r.confirm_option = in.ConsumeBool();
+  r.has_confirmation = r.confirm_option && in.ConsumeBool();
+  if (r.has_confirmation) {
+    ConfirmationResult& c = r.confirmation;
+    c.file = Text(in);
+    c.settings = {1, 2};
+    c.settings_code = Text(in);
+    c.repetitions = in.ConsumeIntegralInRange(0, 3);
+    c.readings = {Value(in), Value(in), Value(in)};
+    c.beta = Value(in);
+    c.observed_db = c.observed = Value(in);
+    c.predicted_db = c.predicted = Value(in);
+    c.range_low = Value(in);
+    c.range_high = Value(in);
+    c.inside = in.ConsumeBool();
+  }
   r.stop_stage = Text(in);
   r.stop_message = Text(in);
   r.stop_lines = Text(in);

@@ -11,7 +11,7 @@
 namespace {
 
 // The parts of the picture, in user units. The picture's width depends on
-// the number of factors alone (at most 1090 units for seven), and its
+// the number of panels alone (at most 1090 units, for seven), and its
 // smallest text is 15 units: scaled to the 186 mm of a printed line it is
 // still 7 pt. Widths of texts are estimated from their character counts
 // at a generous share of the font size, and texts are wrapped and cut to
@@ -24,6 +24,9 @@ constexpr int kLabelSize = 15;
 constexpr double kMargin = 24;
 constexpr double kAxisRoom = 90;  // tick labels and the axis title left of the panels
 constexpr double kPanel = 136;    // the width of a factor's panel
+// The widest picture: seven factors' panels. With the panel of a
+// confirmation run beside them, the panels narrow to keep to it.
+constexpr double kWidest = 2 * kMargin + kAxisRoom + 7 * kPanel;
 constexpr double kPlotHeight = 300;
 constexpr double kBarEnd = 6;  // half the width of an error bar's ends
 constexpr double kPointRadius = 4;
@@ -32,6 +35,7 @@ constexpr int kLevelCharacters = 6;  // characters of a level name's line
 constexpr int kLevelLines = 2;
 constexpr char kInk[] = "black";
 constexpr char kGrey[] = "#8c8c8c";
+constexpr char kObservedInk[] = "#1f5fbf";
 constexpr char kEllipsis[] = "\xE2\x80\xA6";
 
 // A coordinate with at most two decimals and no trailing zeros.
@@ -75,6 +79,19 @@ class Svg {
     out_.Write("  <circle class=\"point\" cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" +
                Number(kPointRadius) + "\" fill=\"" + fill + "\"/>\n");
   }
+  // The prediction of a confirmation run: a ring.
+  void Ring(double x, double y) {
+    out_.Write("  <circle class=\"predicted\" cx=\"" + Number(x) + "\" cy=\"" + Number(y) +
+               "\" r=\"" + Number(kPointRadius + 1) + "\" fill=\"white\" stroke=\"" + kInk +
+               "\"/>\n");
+  }
+  // The observed value of a confirmation run: a diamond.
+  void Diamond(double x, double y) {
+    const double d = kPointRadius + 3;
+    out_.Write("  <polygon class=\"observed\" points=\"" + Number(x) + "," + Number(y - d) + " " +
+               Number(x + d) + "," + Number(y) + " " + Number(x) + "," + Number(y + d) + " " +
+               Number(x - d) + "," + Number(y) + "\" fill=\"" + kObservedInk + "\"/>\n");
+  }
   // An error bar at |x| from |top| to |bottom|.
   void Bar(double x, double top, double bottom, const char* stroke) {
     Line("bar", x, top, x, bottom, stroke);
@@ -97,7 +114,7 @@ const std::array<float, 2>& DrawnMeans(const FactorResult& f) {
 }
 
 // An item of the legend: its symbol and its text.
-enum class Symbol { kPoint, kBar, kMeanLine, kPooledPoint };
+enum class Symbol { kPoint, kBar, kMeanLine, kPooledPoint, kPredicted, kObserved };
 struct LegendItem {
   Symbol symbol;
   const char* kind;
@@ -107,6 +124,7 @@ struct LegendItem {
 // Where everything stands, worked out before anything is drawn.
 struct Layout {
   double width = 0, height = 0;
+  double panel = kPanel;       // the width of a panel
   double left = 0, right = 0;  // the panels' edges
   std::vector<std::string> title, subtitle;
   std::string note;  // the warning under the titles, or ""
@@ -234,10 +252,12 @@ double PlaceLegend(Layout& l, double x, double y) {
 
 Layout MakeLayout(const SessionResults& r) {
   Layout l;
-  const std::size_t nf = std::max<std::size_t>(r.factors.size(), 1);
-  l.width = 2 * kMargin + kAxisRoom + kPanel * static_cast<double>(nf);
+  const std::size_t panels = r.factors.size() + (r.has_confirmation ? 1 : 0);
+  const auto nf = static_cast<double>(std::max<std::size_t>(panels, 1));
+  l.panel = std::min(kPanel, (kWidest - 2 * kMargin - kAxisRoom) / nf);
+  l.width = 2 * kMargin + kAxisRoom + l.panel * nf;
   l.left = kMargin + kAxisRoom;
-  l.right = l.left + kPanel * static_cast<double>(r.factors.size());
+  l.right = l.left + l.panel * static_cast<double>(panels);
   const double room = l.width - 2 * kMargin;
   l.title = FitText(r.title, CharactersIn(room, kTitleSize), 2);
   const std::string characteristic = Trimmed(r.characteristic);
@@ -248,10 +268,16 @@ Layout MakeLayout(const SessionResults& r) {
   std::size_t head_lines = 1;
   for (const FactorResult& f : r.factors) {
     l.heads.push_back(
-        FitText(f.code + ". " + f.name, CharactersIn(kPanel - 16, kHeadSize), kHeadLines));
+        FitText(f.code + ". " + f.name, CharactersIn(l.panel - 16, kHeadSize), kHeadLines));
     head_lines = std::max(head_lines, l.heads.back().size());
     l.levels.push_back({FitText(f.level[0], kLevelCharacters, kLevelLines),
                         FitText(f.level[1], kLevelCharacters, kLevelLines)});
+  }
+  if (r.has_confirmation) {
+    // Its head has no factor code before it, and takes the panel's width.
+    l.heads.push_back(
+        FitText("Confirmation run", CharactersIn(l.panel - 4, kHeadSize), kHeadLines));
+    head_lines = std::max(head_lines, l.heads.back().size());
   }
   double y = kMargin + kTitleSize;
   l.title_y = y;
@@ -272,6 +298,14 @@ Layout MakeLayout(const SessionResults& r) {
                                       [](const FactorResult& f) { return f.pooled; });
   if (any_pooled)
     l.legend.push_back({Symbol::kPooledPoint, "legend", "pooled factor (before pooling)"});
+  const ConfirmationResult& c = r.confirmation;
+  if (r.has_confirmation) {
+    l.legend.push_back(
+        {Symbol::kPredicted, "legend", "prediction \xC2\xB1 1 standard deviation of its error"});
+    l.legend.push_back(
+        {Symbol::kObserved, "legend",
+         "confirmation run " + ShownNumber(c.observed_db, ShownForm::kEightChar) + " dB"});
+  }
   l.height = PlaceLegend(l, l.left, l.pooled_y + 32) + kMargin;
   // The axis covers every bar and the overall mean.
   double low = r.overall_mean;
@@ -281,6 +315,13 @@ Layout MakeLayout(const SessionResults& r) {
       low = std::min(low, static_cast<double>(mean) - f.standard_error);
       high = std::max(high, static_cast<double>(mean) + f.standard_error);
     }
+  }
+  // And the confirmation run's range and observed value, in dB.
+  if (r.has_confirmation) {
+    low = std::min({low, static_cast<double>(c.predicted_db) - r.prediction_error,
+                    static_cast<double>(c.observed_db)});
+    high = std::max({high, static_cast<double>(c.predicted_db) + r.prediction_error,
+                     static_cast<double>(c.observed_db)});
   }
   l.ticks = ChooseTicks(low, high);
   return l;
@@ -324,12 +365,12 @@ void WriteAxis(Svg& svg, const Layout& l, const SessionResults& r) {
 
 void WritePanel(Svg& svg, const Layout& l, const FactorResult& f, std::size_t k) {
   const char* ink = f.pooled ? kGrey : kInk;
-  const double x0 = l.left + kPanel * static_cast<double>(k);
-  const std::array<double, 2> x = {x0 + kPanel * 0.27, x0 + kPanel * 0.73};
+  const double x0 = l.left + l.panel * static_cast<double>(k);
+  const std::array<double, 2> x = {x0 + l.panel * 0.27, x0 + l.panel * 0.73};
   if (k > 0) svg.Line("panel", x0, l.top, x0, l.bottom, "#c0c0c0", " stroke-width=\"1\"");
   const std::vector<std::string>& head = l.heads[k];
   for (std::size_t i = 0; i < head.size(); ++i) {
-    svg.Text("factor", x0 + kPanel / 2, l.head_y + 18.0 * static_cast<double>(i), "middle",
+    svg.Text("factor", x0 + l.panel / 2, l.head_y + 18.0 * static_cast<double>(i), "middle",
              kHeadSize, head[i], ink, " font-weight=\"bold\"");
   }
   const std::array<float, 2>& mean = DrawnMeans(f);
@@ -347,7 +388,31 @@ void WritePanel(Svg& svg, const Layout& l, const FactorResult& f, std::size_t k)
     }
   }
   if (f.pooled)
-    svg.Text("pooled", x0 + kPanel / 2, l.pooled_y, "middle", kLabelSize, "pooled", ink);
+    svg.Text("pooled", x0 + l.panel / 2, l.pooled_y, "middle", kLabelSize, "pooled", ink);
+}
+
+// The confirmation run's panel, after the factors': its prediction with
+// the range (+- the standard deviation of the prediction error) and the
+// observed value beside it, in dB, and the verdict underneath.
+void WriteConfirmationPanel(Svg& svg, const Layout& l, const SessionResults& r) {
+  const ConfirmationResult& c = r.confirmation;
+  const double x0 = l.right - l.panel;
+  const std::array<double, 2> x = {x0 + l.panel * 0.3, x0 + l.panel * 0.7};
+  svg.Line("panel", x0, l.top, x0, l.bottom, "#c0c0c0", " stroke-width=\"1\"");
+  const std::vector<std::string>& head = l.heads.back();
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    svg.Text("confirmation", x0 + l.panel / 2, l.head_y + 18.0 * static_cast<double>(i), "middle",
+             kHeadSize, head[i], kInk, " font-weight=\"bold\"");
+  }
+  const double predicted = c.predicted_db;
+  svg.Bar(x[0], l.At(predicted + r.prediction_error), l.At(predicted - r.prediction_error), kInk);
+  svg.Ring(x[0], l.At(predicted));
+  svg.Diamond(x[1], l.At(c.observed_db));
+  // On two lines, as the two labels are wider than the room between them.
+  svg.Text("level", x[0], l.level_y, "middle", kLabelSize, "predicted");
+  svg.Text("level", x[1], l.level_y + 18, "middle", kLabelSize, "observed", kObservedInk);
+  svg.Text("verdict", x0 + l.panel / 2, l.pooled_y, "middle", kLabelSize,
+           c.inside ? "agrees" : "does not agree", c.inside ? kInk : "#b00000");
 }
 
 void WriteLegend(Svg& svg, const Layout& l) {
@@ -362,6 +427,13 @@ void WriteLegend(Svg& svg, const Layout& l) {
         break;
       case Symbol::kBar:
         svg.Bar(x + 15, y - 14, y + 4, kInk);
+        break;
+      case Symbol::kPredicted:
+        svg.Bar(x + 15, y - 14, y + 4, kInk);
+        svg.Ring(x + 15, y - 5);
+        break;
+      case Symbol::kObserved:
+        svg.Diamond(x + 15, y - 5);
         break;
       case Symbol::kMeanLine:
         svg.Line("legend", x, y - 5, x + 30, y - 5, kInk,
@@ -388,6 +460,7 @@ void WriteResponseGraphSvg(const SessionResults& r, TextSink& out) {
   WriteTitles(svg, l);
   WriteAxis(svg, l, r);
   for (std::size_t k = 0; k < r.factors.size(); ++k) WritePanel(svg, l, r.factors[k], k);
+  if (r.has_confirmation) WriteConfirmationPanel(svg, l, r);
   WriteLegend(svg, l);
   svg.Raw("</g>\n</svg>\n");
 }

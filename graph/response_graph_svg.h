@@ -44,10 +44,15 @@ std::vector<std::string> FitText(const std::string& text, int width, int max_lin
 /// standard error bar at both, the level names underneath; a pooled factor
 /// in grey (its means before pooling) marked "pooled"; the overall mean as
 /// a dotted line, labelled in the legend with its value as the reports
-/// print it. The picture's size depends only on the number of factors:
+/// print it. With a confirmation run checked, one more panel after the
+/// factors': its prediction as a ring with the +- one standard deviation
+/// of the prediction error as its bar, the observed value as a diamond
+/// beside it, both in dB, and the verdict underneath. The picture's size
+/// depends only on the number of panels:
 /// long texts are wrapped and cut to fit, so that printed at the width of
 /// an A4 or Letter page every text is at least 7 pt. Elements carry a
-/// class naming what they show. Reads the results up to the optimum.
+/// class naming what they show. Reads the results up to the optimum, and
+/// the confirmation run.
 void WriteResponseGraphSvg(const SessionResults& r, TextSink& out);
 
 /// The picture file's content: the XML declaration and the element.

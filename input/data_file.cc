@@ -83,8 +83,7 @@ void ReadLevelsAndCount(AnalysisSession& s, float kd) {
   if (!Check(s, reader.ReadExactWhole(&r, expected, &err), err)) return;
   s.R = SaturatedInt(r);
   if (r < 1) {
-    // The plain text without its sign position: "0", "-4".
-    const std::string shown = PlainText(r).substr(r < 0 ? 0 : 1);
+    const std::string shown = ShownWhole(r);
     s.stop.StopByError(reader.Where() + "'" + shown +
                        "' is not a whole number of at least 1; expected " + expected);
     return;
@@ -189,20 +188,20 @@ bool NextReading(AnalysisSession& s, float* value) {
   return false;
 }
 
-void WarnOfItemsAfterReadings(AnalysisSession& s) {
-  if (s.data_file == nullptr) return;
+void WarnOfItemsAfterReadings(AnalysisSession& s, ItemReader& reader) {
   int items = 0;
   int counted = 0;  // the items up to the last one that is not empty
-  for (Item item; s.data_file->Next(&item);) {
+  for (Item item; reader.Next(&item);) {
     ++items;
     if (!item.text.empty()) counted = items;
   }
   if (counted == 0) return;
-  s.items_after_readings = " WARNING -- " + PlainText(static_cast<float>(counted)) +
-                           " MORE ITEMS IN " + s.data_file->file_name() +
+  const std::string line = " WARNING -- " + PlainText(static_cast<float>(counted)) +
+                           " MORE ITEMS IN " + reader.file_name() +
                            " AFTER THE LAST READING; CHECK FOR AN EXTRA OR A MISSING READING ";
-  s.console.Text(s.items_after_readings).End();
+  s.console.Text(line).End();
+  s.items_after_readings.push_back(line);
   WarningResult warning;
-  warning.lines = {s.items_after_readings};
+  warning.lines = {line};
   s.warnings.push_back(std::move(warning));
 }

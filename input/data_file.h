@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/items.h"
 #include "session/session_state.h"
 
 /// First portion: the name question, opening the file, DATATITLE and
@@ -23,12 +24,13 @@ void ReadSignalLevels(AnalysisSession& s);
 /// stopped, when the file ends or the item is not a number.
 bool NextReading(AnalysisSession& s, float* value);
 
-/// After the last reading: when the file still holds items, one console
-/// line names the file and how many items follow the last reading (an extra
-/// or a missing number shifts every later reading, and this is the only
-/// sign of it). Empty items at the very end (blank lines, a trailing comma)
-/// only ever read as 0 and are not counted. The session goes on.
-void WarnOfItemsAfterReadings(AnalysisSession& s);
+/// After the last reading of |reader| (the data file, or another file of
+/// readings): when the file still holds items, one console line names the
+/// file and how many items follow the last reading (an extra or a missing
+/// number shifts every later reading, and this is the only sign of it).
+/// Empty items at the very end (blank lines, a trailing comma) only ever
+/// read as 0 and are not counted. The session goes on.
+void WarnOfItemsAfterReadings(AnalysisSession& s, ItemReader& reader);
 
 /// DATATITLE from the characteristic's name |name|: its first 12
 /// characters, centred in 12 with round((12 - n) / 2) blanks in front, a

@@ -43,12 +43,22 @@ std::string ShownItem(std::string_view text) {
   return shown;
 }
 
+std::string ShownWhole(float whole) { return PlainText(whole).substr(whole < 0 ? 0 : 1); }
+
 ItemReader::ItemReader(std::string file_name, std::string content)
     : file_name_(std::move(file_name)), content_(std::move(content)) {}
 
+void ItemReader::Rewind() {
+  pos_ = 0;
+  line_ = 1;
+  after_comma_ = false;
+  last_line_ = 0;
+  items_read_ = 0;
+  mark_ = 0;
+}
+
 bool ItemReader::Next(Item* item) {
-  const std::size_t size = content_.size();
-  if (pos_ >= size && !after_comma_) return false;
+  if (AtEnd()) return false;
   item->line = line_;
   const ScannedItem scanned = ScanItem(content_, pos_, TrailingBlanks::kDrop);
   item->text = scanned.text;

@@ -33,6 +33,13 @@ class ItemReader {
   /// Reads the next item into |*item|. Returns false at the end of the file.
   bool Next(Item* item);
 
+  /// True when every item has been read.
+  bool AtEnd() const { return pos_ >= content_.size() && !after_comma_; }
+
+  /// Goes back to the first item, as the reader stood when made: a file
+  /// checked whole first is then read item by item for what it holds.
+  void Rewind();
+
   /// Reads the next item as a text. At the end of the file returns false
   /// and fills |*err| with "FILE:LINE: the file ends; expected |expected|",
   /// LINE being the last line of the file.
@@ -88,5 +95,9 @@ class ItemReader {
 /// or 0x7F) written as \xNN, so that the report stays one readable line and
 /// nothing from a binary file reaches the terminal as a control.
 std::string ShownItem(std::string_view text);
+
+/// A whole number |whole| as an error report shows the item it was read
+/// from: its plain text without the sign position ("3", "-1").
+std::string ShownWhole(float whole);
 
 #endif  // INPUT_ITEMS_H_

@@ -100,8 +100,7 @@ bool ReadControlFactor(AnalysisSession& s, ParameterItems& items, int k) {
   // The L8 array has two-level columns only: any other count would leave
   // level means that do not exist.
   if (levels != 2) {
-    // The plain text of the count without its sign position: "3", "-1".
-    const std::string count = PlainText(levels).substr(levels < 0 ? 0 : 1);
+    const std::string count = ShownWhole(levels);
     s.stop.StopByError(items.reader().Where() + factor + " (" + ShownItem(name) + ") has " + count +
                        " levels; a control factor must have 2 levels");
     return false;

@@ -16,22 +16,29 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    " [-h | --help | --version | [--svg] [--html] [--json] [--ascii]]\n";
+    " [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm NAME]]\n";
 
-// The options of a session: files added to the report files, and the
-// graph's ASCII dots.
+// The options of a session: files added to the report files, the graph's
+// ASCII dots, and the confirmation file.
 struct Options {
   bool svg = false;
   bool html = false;
   bool json = false;
   bool ascii = false;
+  std::string confirm;  // the name after --confirm, "" without it
 };
 
 // True when every argument is one of the session's options, each given
-// once at most (in any order).
+// once at most (in any order); --confirm takes the next argument, a name
+// that is not empty.
 bool ReadOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
+    if (option == "--confirm") {
+      if (!options->confirm.empty() || i + 1 >= argc || argv[i + 1][0] == '\0') return false;
+      options->confirm = argv[++i];
+      continue;
+    }
     bool* flag = option == "--svg"     ? &options->svg
                  : option == "--html"  ? &options->html
                  : option == "--json"  ? &options->json
@@ -63,6 +70,11 @@ std::string HelpText(const ProgramVariant& variant) {
          "  --json  R.JSON, the results as JSON data for other programs\n"
          "With --ascii the response graph is drawn with ASCII characters in place of\n"
          "braille dots, as it is when the locale's character set is not UTF-8.\n"
+         "With --confirm NAME the session ends by checking a confirmation run: the\n"
+         "file NAME of the current directory holds its settings (one level, 1 or 2,\n"
+         "a factor), its number of readings at each signal level and the readings;\n"
+         "their S/N ratio (or beta) is compared with the range predicted for the\n"
+         "settings, on the console and in the files of --html, --json and --svg.\n"
          "\n" +
          SamplesHelp(name, nominal, end);
 }
@@ -83,6 +95,7 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   session->html_option = options.html;
   session->json_option = options.json;
   session->ascii_option = options.ascii;
+  session->confirm_name = options.confirm;
   // RunSession flushes and closes every report file on each way out, a
   // signal included.
   const int status = RunSession(*session);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/analyse_variance.h"
+#include "confirm/settings_dialogue.h"
 #include "design/noise_layout.h"
 #include "report/report_files.h"
 #include "results/markup.h"
@@ -35,6 +36,7 @@ void RecordSession(AnalysisSession& s) {
   r.second = s.report_time.second;
   r.report_prefix = s.REPORTPREFIX;
   r.choice = s.SNCHOICE;
+  r.confirm_option = !s.confirm_name.empty();
   for (int n = 1; n <= kReportFiles; ++n) {
     r.report_name[At(n)] = ReportFileName(s, n);
   }
@@ -205,4 +207,28 @@ void RecordEnd(AnalysisSession& s, int status) {
   r.stop_message = s.stop.message;
   r.stop_lines = s.stop.lines;
   r.warnings = s.warnings;
+}
+
+void RecordConfirmation(AnalysisSession& s) {
+  const ConfirmationCheck& check = s.confirmation;
+  if (!check.made) return;
+  SessionResults& r = s.results;
+  ConfirmationResult& c = r.confirmation;
+  c.file = s.confirm_name;
+  c.settings.clear();
+  for (int k = 1; k <= FactorCount(s); ++k) c.settings.push_back(s.confirm_levels[At(k)]);
+  c.settings_code = SettingsCode(s, s.confirm_levels);
+  c.repetitions = s.confirm_r;
+  c.readings = s.confirm_readings;
+  c.beta = check.beta;
+  c.error_variance = check.errvar;
+  c.observed_db = check.observed_db;
+  c.predicted_db = check.predicted_db;
+  c.observed = check.observed;
+  c.predicted = check.predicted;
+  c.range_low = check.range_low;
+  c.range_high = check.range_high;
+  c.distance_db = check.distance_db;
+  c.inside = check.inside;
+  r.has_confirmation = true;
 }

@@ -39,6 +39,10 @@ void RecordOptimum(AnalysisSession& s);
 /// SETPASS, NOMCODE, OPTINEWCODE, SNNOM, SNOPTINEW, verification.
 void RecordComparison(AnalysisSession& s, const PrintedComparison& p);
 
+/// The confirmation run's check: after it is made. Reads confirm_name,
+/// confirm_levels, confirm_r, confirm_readings, confirmation.
+void RecordConfirmation(AnalysisSession& s);
+
 /// How the session ended: the stop, the stage it came in (empty when the
 /// session ran to its end) and the exit status |status|. Reads stop.
 void RecordEnd(AnalysisSession& s, int status);

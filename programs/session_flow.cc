@@ -10,10 +10,12 @@
 #include "analysis/optimum.h"
 #include "analysis/pool_errors.h"
 #include "analysis/reduce_runs.h"
+#include "confirm/confirmation_check.h"
 #include "confirm/settings_dialogue.h"
 #include "design/arrays.h"
 #include "graph/response_graph.h"
 #include "graph/response_graph_svg.h"
+#include "input/confirmation_file.h"
 #include "input/data_file.h"
 #include "input/parameter_file.h"
 #include "programs/record_results.h"
@@ -29,6 +31,7 @@
 namespace {
 
 const Stage kStages[] = {
+    {"confirmation-file", OpenConfirmationFile},
     {"start", StartSession},
     {"parameter-file", ReadParameterFile},
     {"data-file", OpenDataFile},
@@ -37,6 +40,7 @@ const Stage kStages[] = {
     {"report-files", OpenReportFiles, RecordSession, KeepAfter::kAnyStop},
     {"run-levels", DeriveRunLevels},
     {"signal-levels", ReadSignalLevels, RecordExperiment, KeepAfter::kAnyStop},
+    {"confirmation-run", ReadConfirmationRun},
     {"table-heads", WriteTableHeads},
     {"reduce-runs", ReduceRuns, RecordRuns},
     {"analyse-variance", AnalyseVariance, RecordVariance, KeepAfter::kVerdict},
@@ -45,6 +49,7 @@ const Stage kStages[] = {
     {"response-graph", ShowResponseGraph},
     {"show-reports", ShowReportFiles},
     {"settings", RunSettingsDialogue},
+    {"confirmation", CheckConfirmationRun, RecordConfirmation},
     {"end", EndSession},
 };
 

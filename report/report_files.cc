@@ -216,7 +216,7 @@ void ListReportFiles(AnalysisSession& s) {
   s.console.Text(" ").End();
   // On screen at the end of the session: every later reading may be
   // shifted.
-  if (!s.items_after_readings.empty()) s.console.Text(s.items_after_readings).End();
+  for (const std::string& line : s.items_after_readings) s.console.Text(line).End();
   s.console.Text(" YOUR OUTPUT FILES ARE :- ").End();
   for (int n = 1; n <= kReportFiles; ++n) {
     if (n == 8) continue;

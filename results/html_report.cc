@@ -261,6 +261,51 @@ void WriteComparison(TextSink& out, const SessionResults& r, const ComparisonRes
   out.Write(h + "</table>\n");
 }
 
+// The confirmation run of --confirm, its values as the console's check
+// prints them, and the verdict; a line when the session ended before it.
+void WriteConfirmation(TextSink& out, const SessionResults& r) {
+  if (!r.confirm_option) return;
+  out.Write("<h2>Confirmation run</h2>\n");
+  if (!r.has_confirmation) {
+    out.Write("<p>The session ended before the confirmation run was checked.</p>\n");
+    return;
+  }
+  const ConfirmationResult& c = r.confirmation;
+  std::string h = "<table id=\"confirmation\" class=\"comparison\">\n";
+  const auto row = [&h](const std::string& name, const std::string& cells) {
+    h += "<tr><th>" + Esc(name) + "</th>" + cells + "</tr>\n";
+  };
+  row("Confirmation file", TextCell(c.file));
+  row("Settings", TextCell(Trimmed(c.settings_code)));
+  const std::size_t per_level = static_cast<std::size_t>(std::max(c.repetitions, 1));
+  for (std::size_t j = 0; j < r.signal_values.size(); ++j) {
+    std::string readings;
+    for (std::size_t i = j * per_level; i < std::min((j + 1) * per_level, c.readings.size()); ++i) {
+      readings += (readings.empty() ? "" : " ") + Plain(c.readings[i]);
+    }
+    row("Readings at signal level " + Plain(r.signal_values[j]),
+        "<td class=\"readings\">" + Esc(readings) + "</td>");
+  }
+  row("Beta (" + Trimmed(r.beta_unit) + ")", NumberCell(Eight(c.beta)));
+  row("Error variance Ve", NumberCell(Eight(c.error_variance)));
+  const std::string quantity = Quantity(r);
+  row("Observed " + quantity + " (dB)", NumberCell(Eight(c.observed_db)));
+  row("Predicted " + quantity + " for these settings (dB)", NumberCell(Eight(c.predicted_db)));
+  const std::string unit = NamesOf(r.choice).compared_unit;
+  if (r.choice == Analysis::kBeta) {
+    row("Observed beta (its size)", NumberCell(Eight(c.observed)));
+    row("Predicted beta", NumberCell(Eight(c.predicted)));
+  }
+  row("Range: the prediction \xC2\xB1 one standard deviation of the prediction error" + unit,
+      "<td class=\"n\">" + Esc(Eight(c.range_low)) + " to " + Esc(Eight(c.range_high)) + "</td>");
+  row("Observed less predicted (dB)", NumberCell(Eight(c.distance_db)));
+  h += "</table>\n<p class=\"verdict\"><strong>";
+  h += c.inside ? "The confirmation run agrees with the prediction."
+                : "The confirmation run does not agree with the prediction: the factor effects may "
+                  "not add up; check for interactions or a factor left out.";
+  out.Write(h + "</strong></p>\n");
+}
+
 void WriteComparisons(TextSink& out, const SessionResults& r) {
   if (r.comparisons.empty()) return;
   out.Write("<h2>Settings compared with the nominal settings</h2>\n");
@@ -356,6 +401,7 @@ void WriteHtmlReport(const SessionResults& r, const HtmlParts& parts, TextSink& 
   if (r.has_runs) WriteRuns(out, r);
   if (r.has_anova) WriteAnova(out, r);
   if (r.has_optimum) WriteOptimum(out, r);
+  WriteConfirmation(out, r);
   WriteComparisons(out, r);
   WritePicture(out, parts);
   WriteReports(out, r, parts);

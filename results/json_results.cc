@@ -428,6 +428,43 @@ void WriteComparisons(Json& j, const SessionResults& r) {
   j.Close(']');
 }
 
+// The confirmation run, null when the session ended before its check; no
+// member at all without the option.
+void WriteConfirmation(Json& j, const SessionResults& r) {
+  if (!r.confirm_option) return;
+  j.Key("confirmation");
+  if (!r.has_confirmation) return j.Value("null");
+  const ConfirmationResult& c = r.confirmation;
+  j.Open('{');
+  j.Text("file", c.file);
+  j.Key("settings");
+  j.Value(Integers(c.settings));
+  j.Text("settings_code", Trimmed(c.settings_code));
+  j.Integer("readings_per_level", c.repetitions);
+  j.Key("readings");
+  j.Open('[');
+  const std::size_t per_level = static_cast<std::size_t>(std::max(c.repetitions, 1));
+  for (std::size_t at = 0; at < c.readings.size(); at += per_level) {
+    j.Value(Numbers(std::vector<float>(
+        c.readings.begin() + static_cast<std::ptrdiff_t>(at),
+        c.readings.begin() +
+            static_cast<std::ptrdiff_t>(std::min(at + per_level, c.readings.size())))));
+  }
+  j.Close(']');
+  j.Number("beta", c.beta);
+  j.Number("error_variance", c.error_variance);
+  j.Number("observed_db", c.observed_db);
+  j.Number("predicted_db", c.predicted_db);
+  j.Text("unit", NamesOf(r.choice).comparison_unit);
+  j.Number("observed", c.observed);
+  j.Number("predicted", c.predicted);
+  j.Key("range");
+  j.Value(Numbers({c.range_low, c.range_high}));
+  j.Bool("inside", c.inside);
+  j.Number("distance_db", c.distance_db);
+  j.Close('}');
+}
+
 }  // namespace
 
 void WriteJsonString(std::string_view text, TextSink& out) {
@@ -485,6 +522,7 @@ void WriteJsonResults(const SessionResults& r, TextSink& out) {
   WriteLevelMeans(j, r);
   WriteOptimum(j, r);
   WriteComparisons(j, r);
+  WriteConfirmation(j, r);
   j.Close('}');
   out.Write("\n");
 }

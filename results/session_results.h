@@ -81,6 +81,27 @@ struct RunResult {
   std::vector<std::vector<int>> noise_conditions;
 };
 
+/// The confirmation run of --confirm checked against the prediction for its
+/// settings. The printed values are dB for the S/N ratio and betas (the
+/// unit of beta) for the beta choice, like a comparison's.
+struct ConfirmationResult {
+  std::string file;             ///< the confirmation file's name
+  std::vector<int> settings;    ///< the level (1, 2) of each control factor
+  std::string settings_code;    ///< "A1 B2 ..."
+  int repetitions = 0;          ///< readings at each signal level
+  std::vector<float> readings;  ///< signal level by signal level, reading by reading
+  float beta = 0;               ///< the slope of the readings' line through the origin
+  float error_variance = 0;     ///< their error variance about the line
+  float observed_db = 0;        ///< the analysed value of the readings, dB
+  float predicted_db = 0;       ///< the prediction for the settings, dB
+  float observed = 0;           ///< observed_db, or the size of beta
+  float predicted = 0;          ///< predicted_db, or its beta
+  float range_low = 0;          ///< the range of the prediction, as printed
+  float range_high = 0;
+  float distance_db = 0;  ///< observed_db - predicted_db
+  bool inside = false;    ///< the observed value lies in the range
+};
+
 /// One comparison of settings with the nominal ones. The printed values are
 /// dB for the S/N ratio and betas (the unit of beta) for the beta choice.
 struct ComparisonResult {
@@ -163,6 +184,10 @@ struct SessionResults {
 
   // ---- Settings compared ----
   std::vector<ComparisonResult> comparisons;
+  // ---- The confirmation run (--confirm) ----
+  bool confirm_option = false;    ///< --confirm was given
+  bool has_confirmation = false;  ///< its check was made
+  ConfirmationResult confirmation;
 
   // ---- Warnings about the data, in the order given ----
   std::vector<WarningResult> warnings;

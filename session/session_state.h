@@ -17,7 +17,7 @@
 #include "text/line.h"
 #include "text/stop_state.h"
 
-class ItemReader;  // input/items.h: the measured-data file, open all session
+class ItemReader;  // input/items.h: the measured-data file and the confirmation file
 
 // Capacities. Tables are indexed from 0; index 0 exists but holds nothing
 // unless a member's comment says so.
@@ -46,6 +46,24 @@ struct PrintedComparison {
   float difference;  ///< OPTINEW - NOMINAL, dB or beta
   float ratio;       ///< the difference as a factor
   float mean;        ///< OVMEAN in dB, or its beta
+};
+
+/// A confirmation run checked against the prediction for its settings
+/// (CheckConfirmationRun). The values in the form of the analysis: dB under
+/// the S/N ratio, betas under the beta sensitivity, like the settings
+/// comparison's range.
+struct ConfirmationCheck {
+  bool made = false;       ///< the check was made: every member below is set
+  float beta = 0;          ///< slope of the confirmation readings' line through the origin
+  float errvar = 0;        ///< their error variance about the line
+  float observed_db = 0;   ///< the analysed value of the readings, dB
+  float predicted_db = 0;  ///< the prediction for the run's settings, dB
+  float observed = 0;      ///< observed_db, or |beta| under the beta sensitivity
+  float predicted = 0;     ///< predicted_db, or its beta 10^(dB/20)
+  float range_low = 0;     ///< the range of the prediction, as a comparison prints it
+  float range_high = 0;
+  float distance_db = 0;  ///< observed_db - predicted_db
+  bool inside = false;    ///< range_low <= observed <= range_high
 };
 
 struct AnalysisSession {
@@ -102,9 +120,10 @@ struct AnalysisSession {
   /// and the stage that gave it (the warning stage the lines, the driver
   /// the stage's name once it has run).
   std::vector<WarningResult> warnings;
-  /// The line that warns of items left after the last reading, repeated
-  /// before the list of report files; "" without one (per-run stage).
-  std::string items_after_readings;
+  /// The lines that warn of items left after the last reading of a file,
+  /// repeated before the list of report files (per-run stage, and the
+  /// confirmation file's once its readings are read).
+  std::vector<std::string> items_after_readings;
 
   // ---- Parameter file ----
   std::string BASENAME;  ///< base name of the parameter file, 1..6 characters
@@ -245,6 +264,20 @@ struct AnalysisSession {
   /// values it printed; set by the driver when the results are kept, else
   /// null.
   void (*record_comparison)(AnalysisSession& s, const PrintedComparison& printed) = nullptr;
+
+  // ---- Confirmation run (--confirm) ----
+  std::string confirm_name;  ///< --confirm NAME: the confirmation file; "" without the option
+  /// The confirmation file, read whole and its items checked to be numbers
+  /// when the session starts (OpenConfirmationFile); null without the option.
+  std::unique_ptr<ItemReader> confirm_file;
+  /// confirm_levels(k), k 1..NF: the level, 1 or 2, of factor k in the
+  /// confirmation run (ReadConfirmationRun).
+  std::array<int, 8> confirm_levels{};
+  int confirm_r = 0;  ///< readings at each signal level of the confirmation run, 2..RMAX
+  /// The confirmation run's K * confirm_r readings, signal level by signal
+  /// level, reading by reading (ReadConfirmationRun).
+  std::vector<float> confirm_readings;
+  ConfirmationCheck confirmation;  ///< the check (CheckConfirmationRun)
 };
 
 /// Returns |*session| to its starting state for |variant| and connects its

@@ -630,11 +630,12 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun help = RunKestrel("--help");
   EXPECT_EQ(0, help.status);
   EXPECT_EQ(help.terminal, RunKestrel("-h").terminal);
-  EXPECT_EQ(
-      0u, help.terminal.find(
-              "Usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii]]\r\n"))
+  EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [-h | --help | --version | [--svg] [--html] "
+                                   "[--json] [--ascii] [--confirm NAME]]\r\n"))
       << help.terminal;
   EXPECT_NE(std::string::npos, help.terminal.find("With --ascii the response graph is drawn"));
+  EXPECT_NE(std::string::npos,
+            help.terminal.find("With --confirm NAME the session ends by checking"));
   // Where the installed samples are, and how to run the program on them.
   EXPECT_NE(std::string::npos, help.terminal.find("installed in " KH_SAMPLES_DIR ".\r\n"));
   EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
@@ -650,9 +651,16 @@ TEST(ProgramTest, CommandLineOnTerminal) {
 
   const ProgramRun bogus = RunKestrel("--bogus");
   EXPECT_EQ(2, bogus.status);
-  EXPECT_EQ("usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii]]\n",
-            bogus.errors);
+  EXPECT_EQ(
+      "usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm "
+      "NAME]]\n",
+      bogus.errors);
   EXPECT_EQ("", bogus.terminal);
+
+  // --confirm without its name is refused like an unknown option.
+  const ProgramRun nameless = RunKestrel("--confirm");
+  EXPECT_EQ(2, nameless.status);
+  EXPECT_EQ(bogus.errors, nameless.errors);
 }
 
 TEST(ProgramTest, InterruptAtAQuestionEndsByTheSignal) {

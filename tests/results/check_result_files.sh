@@ -2,10 +2,12 @@
 # Whole sessions of the real programs with --svg --html --json on the
 # samples (a complete one with three comparisons, one cut off at a question,
 # the beta choice on HARRIER's sample, a data file with an extra reading, a
-# signal-level count that differs between the files), and the files they
+# signal-level count that differs between the files, a confirmation run
+# under both analyses), and the files they
 # leave checked by other programs: the JSON against docs/results.schema.json
 # (Python's jsonschema), its warnings, readings and exact F ratios against
-# the data and the reports, its p-values against R's pf(), read back in R
+# the data and the reports, its p-values against R's pf(), the confirmation
+# run's beta and value against R's lm(y ~ 0 + M), read back in R
 # (jsonlite) to the same numbers as Python reads, the HTML and the SVG
 # well-formed (xmllint), the SVG rendered (rsvg-convert), the HTML in a
 # headless browser and printed to PDF on A4 and Letter, where every text of
@@ -29,12 +31,15 @@ have() {
 }
 
 # session NAME PROGRAM ANSWERS EXPECTED-STATUS [EDIT]: runs in a folder of
-# its own, holding the samples, after the shell command EDIT changed them.
+# its own, holding the samples, after the shell command EDIT changed them;
+# the options in $extra (e.g. --confirm NAME) are added.
 session() {
   local name=$1 program=$2 answers=$3 expected=$4 edit=${5:-true} status=0
   mkdir -p "$work/$name" && cp "$here"/samples/* "$work/$name/"
   (cd "$work/$name" && eval "$edit")
-  (cd "$work/$name" && printf "$answers" | "$program" --svg --html --json >console.txt 2>&1) || status=$?
+  # shellcheck disable=SC2086 # the options are words of their own
+  (cd "$work/$name" && printf "$answers" | "$program" --svg --html --json ${extra:-} >console.txt 2>&1) ||
+    status=$?
   if [ "$status" != "$expected" ]; then
     echo "$name: exit status $status, expected $expected" >&2
     tail -n 5 "$work/$name/console.txt" >&2
@@ -49,6 +54,9 @@ session extra_reading "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 
   "printf '2.5\\n' >>SAMPLA.DAT"
 session level_mismatch "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
   "sed -i 's/^3\$/4/; s/^1Amp,2Amp,3Amp\$/1Amp,2Amp,3Amp,4Amp/' SAMPLA.PAR"
+extra="--confirm SAMPLA.CNF" session confirmed "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0
+extra="--confirm SAMPLB.CNF" session confirmed_beta "$harrier" '0\n\n\n4\n1,1,1,1\n0,0,0,0\n\n' 0
+grep -q '^ THE CONFIRMATION RUN AGREES WITH THE PREDICTION$' "$work/confirmed/console.txt"
 # The extra reading's warning is on screen at the end, just before the list
 # of files.
 grep -B1 '^ YOUR OUTPUT FILES ARE :- $' "$work/extra_reading/console.txt" | head -n 1 |
@@ -57,8 +65,9 @@ grep -q '^ *SAMPLALR.HTML$' "$work/complete/console.txt"
 grep -q '^ *SAMPLALR.JSON$' "$work/complete/console.txt"
 grep -q '^ *SAMPLALG.SVG$' "$work/complete/console.txt"
 jsons=("$work"/complete/SAMPLALR.JSON "$work"/cut_off/SAMPLALR.JSON "$work"/harrier_beta/SAMPLBBR.JSON
-  "$work"/extra_reading/SAMPLALR.JSON "$work"/level_mismatch/SAMPLALR.JSON)
-dirs=(complete cut_off harrier_beta extra_reading level_mismatch)
+  "$work"/extra_reading/SAMPLALR.JSON "$work"/level_mismatch/SAMPLALR.JSON
+  "$work"/confirmed/SAMPLALR.JSON "$work"/confirmed_beta/SAMPLBBR.JSON)
+dirs=(complete cut_off harrier_beta extra_reading level_mismatch confirmed confirmed_beta)
 # No file calls the simulated readings verification readings without
 # "random".
 for dir in "${dirs[@]}"; do
@@ -81,7 +90,12 @@ validator = jsonschema.Draft202012Validator(schema)
 for path in sys.argv[2:]:
     validator.validate(json.load(open(path, encoding="utf-8")))
 documents = [json.load(open(path, encoding="utf-8")) for path in sys.argv[2:]]
-complete, cut, beta, extra, mismatch = documents
+complete, cut, beta, extra, mismatch, confirmed, confirmed_beta = documents
+# The confirmation run only with its option; its readings as the file holds them.
+assert all("confirmation" not in d for d in documents[:5])
+assert confirmed["confirmation"]["inside"] and confirmed_beta["confirmation"]["inside"]
+assert confirmed["confirmation"]["readings"][0] == [2.53, 2.38, 2.47, 2.34], confirmed["confirmation"]
+assert confirmed_beta["confirmation"]["unit"] == "beta"
 # Each warning with its stage, word for word; none where there is none.
 assert [w["stage"] for w in extra["warnings"]] == ["reduce-runs"], extra["warnings"]
 assert extra["warnings"][0]["lines"] == [
@@ -150,6 +164,27 @@ PY
         p <- pf(f$f_ratio, f$dof, x$anova$error_dof, lower.tail = FALSE)
         if (abs(p - f$p_value) > 1e-6) stop(sprintf("%s: p %.9g, R %.9g", f$code, f$p_value, p))
       }' "$json"
+  done
+  # The confirmation run's beta, error variance and value against R's
+  # least-squares line through the origin on the readings the JSON holds,
+  # at the experiment's signal levels, to the float's precision (as the
+  # unit test of the check bounds it).
+  for json in "$work"/confirmed/SAMPLALR.JSON "$work"/confirmed_beta/SAMPLBBR.JSON; do
+    Rscript -e 'x <- jsonlite::fromJSON(commandArgs(TRUE)[1], simplifyVector = FALSE)
+      c <- x$confirmation
+      # The shortest decimals of the floats, read back as those very floats.
+      single <- function(v) readBin(writeBin(as.double(v), raw(), size = 4), "double", size = 4, n = length(v))
+      y <- single(unlist(c$readings))
+      M <- single(rep(unlist(x$experiment$signal_factor$levels), each = c$readings_per_level))
+      fit <- lm(y ~ 0 + M)
+      b <- unname(coef(fit)[1]); ve <- sum(residuals(fit)^2) / df.residual(fit)
+      db <- if (x$analysis$choice == 4) 10 * log10(b^2) else 10 * log10(b^2 / ve)
+      n <- length(y); tol <- n * 2^-24
+      if (abs(b - c$beta) > abs(b) * tol) stop(sprintf("beta %.9g, R %.9g", c$beta, b))
+      if (abs(ve - c$error_variance) > ve * tol + (b - c$beta)^2 * sum(M^2) / (n - 1))
+        stop(sprintf("Ve %.9g, R %.9g", c$error_variance, ve))
+      if (abs(db - c$observed_db) > 4.343 * 3 * tol + abs(db) * 2^-23)
+        stop(sprintf("dB %.9g, R %.9g", c$observed_db, db))' "$json"
   done
   # The README's three lines, in R and in Python (their output kept whole:
   # a reader that stops early would end them by SIGPIPE).

@@ -219,7 +219,7 @@ std::vector<Case> Cases() {
   };
 }
 
-OptionRun RunCase(const Case& c, SessionOptions options = {false, true, true}) {
+OptionRun RunCase(const Case& c, const SessionOptions& options = {false, true, true}) {
   return RunWithOptions(*c.variant, {2001, 3, 15, 14, 5, 30}, c.inputs, c.answers, options);
 }
 

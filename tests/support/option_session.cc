@@ -6,7 +6,7 @@
 
 OptionRun RunWithOptions(const ProgramVariant& variant, const ClockTime& time,
                          const std::map<std::string, std::string>& inputs,
-                         const std::vector<std::string>& answers, SessionOptions options,
+                         const std::vector<std::string>& answers, const SessionOptions& options,
                          const std::function<void(FakePlatform&)>& prepare) {
   OptionRun run;
   run.fake = std::make_unique<FakePlatform>(answers, time);
@@ -17,6 +17,7 @@ OptionRun RunWithOptions(const ProgramVariant& variant, const ClockTime& time,
   run.session->svg_option = options.svg;
   run.session->html_option = options.html;
   run.session->json_option = options.json;
+  run.session->confirm_name = options.confirm;
   run.status = RunSession(*run.session);
   return run;
 }

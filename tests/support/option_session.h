@@ -1,5 +1,5 @@
 // Test-only: whole sessions on the fake platform with the options that add
-// files (--svg, --html, --json).
+// files (--svg, --html, --json) and the confirmation run (--confirm).
 #ifndef TESTS_SUPPORT_OPTION_SESSION_H_
 #define TESTS_SUPPORT_OPTION_SESSION_H_
 
@@ -17,6 +17,7 @@ struct SessionOptions {
   bool svg = false;
   bool html = false;
   bool json = false;
+  std::string confirm{};  ///< --confirm NAME, "" without it
 };
 
 /// A session that ran, with the fake platform it ran on.
@@ -31,7 +32,7 @@ struct OptionRun {
 /// console plays |answers|; |prepare| may make files fail first.
 OptionRun RunWithOptions(const ProgramVariant& variant, const ClockTime& time,
                          const std::map<std::string, std::string>& inputs,
-                         const std::vector<std::string>& answers, SessionOptions options,
+                         const std::vector<std::string>& answers, const SessionOptions& options,
                          const std::function<void(FakePlatform&)>& prepare = {});
 
 /// The input files of the golden session in tests/golden/|folder| (its .PAR
