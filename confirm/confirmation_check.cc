@@ -57,16 +57,14 @@ void WriteValues(LineWriter& w, const AnalysisSession& s) {
     w.Text(EightCharValue(c.predicted_db)).Text(" dB ").End();
     w.Text(s.DATATITLE).Text(" BETA OBSERVED  = ").Text(EightCharValue(c.observed)).End();
     w.Text(s.DATATITLE).Text(" BETA PREDICTED = ").Text(EightCharValue(c.predicted)).End();
-    w.Text("                  RANGE ==> ( ").Text(EightCharValue(c.range_low)).Text("  TO ");
-    w.Text(EightCharValue(c.range_high)).Text(" ) ").End();
+    WriteRangeLine(w, s.SNCHOICE, c.range_low, c.range_high);
     return;
   }
   w.Text(s.DATATITLE).Text(" S/N RATIO (IN dB) OBSERVED  = ");
   w.Text(EightCharValue(c.observed_db)).Text(" dB ").End();
   w.Text(s.DATATITLE).Text(" S/N RATIO (IN dB) PREDICTED = ");
   w.Text(EightCharValue(c.predicted_db)).Text(" dB ").End();
-  w.Text("                        RANGE ==> ( ").Text(EightCharValue(c.range_low)).Text("  TO  ");
-  w.Text(EightCharValue(c.range_high)).Text(" ) ").End();
+  WriteRangeLine(w, s.SNCHOICE, c.range_low, c.range_high);
 }
 
 void WriteVerdict(LineWriter& w, const ConfirmationCheck& c) {

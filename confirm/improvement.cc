@@ -105,16 +105,14 @@ void WriteHead(LineWriter& w, const AnalysisSession& s, const PrintedComparison&
   if (s.SNCHOICE == Analysis::kBeta) {
     w.Text(s.DATATITLE).Text(" BETA FOR NOMINAL = ").Text(EightCharValue(p.nominal)).End();
     w.Text(s.DATATITLE).Text(" BETA FOR OPTINEW = ").Text(EightCharValue(p.optinew)).End();
-    w.Text("                  RANGE ==> ( ").Text(EightCharValue(p.range_low)).Text("  TO ");
-    w.Text(EightCharValue(p.range_high)).Text(" ) ").End();
+    WriteRangeLine(w, s.SNCHOICE, p.range_low, p.range_high);
     return;
   }
   w.Text(s.DATATITLE).Text(" S/N RATIO (IN dB) FOR NOMINAL = ");
   w.Text(EightCharValue(p.nominal)).Text(" dB ").End();
   w.Text(s.DATATITLE).Text(" S/N RATIO (IN dB) FOR OPTINEW = ");
   w.Text(EightCharValue(p.optinew)).Text(" dB ").End();
-  w.Text("                        RANGE ==> ( ").Text(EightCharValue(p.range_low)).Text("  TO  ");
-  w.Text(EightCharValue(p.range_high)).Text(" ) ").End();
+  WriteRangeLine(w, s.SNCHOICE, p.range_low, p.range_high);
 }
 
 // The items after the verification readings: the improvement and the mean.
@@ -146,6 +144,14 @@ SettingsPrediction PredictSettings(const AnalysisSession& s, const std::array<in
   p.value = s.SNCHOICE == Analysis::kBeta ? PowerOf10Over20(p.db) : p.db;
   std::tie(p.range_low, p.range_high) = PredictionRange(s, p.db, p.value);
   return p;
+}
+
+void WriteRangeLine(LineWriter& w, Analysis choice, float low, float high) {
+  // The two analyses space the line differently, as the comparison prints it.
+  const bool beta = choice == Analysis::kBeta;
+  w.Text(beta ? "                  RANGE ==> ( " : "                        RANGE ==> ( ");
+  w.Text(EightCharValue(low)).Text(beta ? "  TO " : "  TO  ");
+  w.Text(EightCharValue(high)).Text(" ) ").End();
 }
 
 void CompareSettings(AnalysisSession& s) {

@@ -21,6 +21,10 @@ struct SettingsPrediction {
 /// PREDERR, PREDRATIO, SNCHOICE.
 SettingsPrediction PredictSettings(const AnalysisSession& s, const std::array<int, 8>& levels);
 
+/// Writes the line " RANGE ==> ( low  TO  high ) " of a prediction through
+/// |w|, indented and spaced as the comparison prints it for SNCHOICE.
+void WriteRangeLine(LineWriter& w, Analysis choice, float low, float high);
+
 /// Predicts NOM and OPTINEW and writes the comparison to the console and
 /// report file 7, in dB (SNCHOICE 3) or as beta values (SNCHOICE 4), with
 /// the verification readings in the middle of the console lines. A printed
