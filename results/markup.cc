@@ -13,13 +13,15 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // What WriteXmlText does with the byte that starts a character, looked up
-// in one table in place of a decoding and five comparisons a byte: the
-// page's copies of the report files are plain ASCII nearly all through,
-// and escaping them took about a quarter of the instructions of a session
-// with the three options (see docs/performance.md).
+// in one table in place of a decoding and five comparisons a byte. The
+// page's copies of the report files are plain ASCII nearly all through, and
+// escaping them took a quarter of the instructions of the largest session
+// with --svg --html --json: the table takes that session from 27.4 to 23.4
+// million instructions, about 6 % of its wall time in paired runs
+// (docs/performance.md).
 enum XmlByte : unsigned char {
   kKeep,  // printable ASCII, tab, line feed, carriage return: as it is
-  kAmp,   // 1 to 5: escaped by kEntities[kind]
+  kAmp,   // kAmp to kApostrophe: written as kEntities[kind]
   kLess,
   kGreater,
   kQuote,
