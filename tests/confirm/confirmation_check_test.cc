@@ -123,7 +123,7 @@ TEST(ConfirmationCheckTest, PredictionIsTheSettingsComparisonsForTheSameSettings
 TEST(ConfirmationCheckTest, ItemsAfterTheLastReadingAreNamedAndTheCheckIsMade) {
   const OptionRun run = RunConfirmation(
       HarrierFour(), 3,
-      "1,1,1,1\n3\n15.9,16.1,15.8\n31.2,31.0,31.4\n46.6,46.9,46.5\n62.1,61.8,62.4\n62.0,7\n\n");
+      "1,1,1,1\n3\n15.9,16.1,15.8\n31.2,31.0,31.4\n46.6,46.9,46.5\n62.1,61.8,62.4\n62.0,7\n");
   ASSERT_EQ(0, run.status) << run.session->stop.message;
   EXPECT_TRUE(run.session->confirmation.made);
   const std::string warning =
@@ -143,7 +143,7 @@ TEST(ConfirmationCheckTest, ItemsAfterTheLastReadingAreNamedAndTheCheckIsMade) {
 
 // A fault of the confirmation file: the one line that ends the session
 // (status 2) and when it comes.
-enum class When { kBeforeAnyQuestion, kAfterTheSignalLevels, kAfterTheSettings };
+enum class When { kBeforeAnyQuestion, kBeforeTheReportFiles, kAfterTheSettings };
 
 struct FaultCase {
   const char* what;
@@ -172,27 +172,40 @@ TEST(ConfirmationCheckTest, FaultsEndTheSessionWithOneLine) {
        "T.CNF: the file is empty" + kNumber},
       {"a word among the readings", "T.CNF", "1,1,2,1,1,2,1\n4\n2.5,2.4,two,2.3\n", 3,
        When::kBeforeAnyQuestion, "T.CNF:3: 'two' is not a number" + kNumber},
-      {"a level 3", "T.CNF", "1,1,3,1,1,2,1\n2\n1,1,2,2,3,3\n", 3, When::kAfterTheSignalLevels,
+      {"a level 3", "T.CNF", "1,1,3,1,1,2,1\n2\n1,1,2,2,3,3\n", 3, When::kBeforeTheReportFiles,
        "T.CNF:1: '3' is not a level of factor C (1 or 2)" + kLevel +
            "C (setting 3 of 7) of the confirmation run"},
-      {"a level 0 (an empty item)", "T.CNF", "1,1,2,1,,2,1\n2\n1,1,2,2,3,3\n", 3,
-       When::kAfterTheSignalLevels,
+      // The file is read as written: no empty item reads 0 there.
+      {"an empty item", "T.CNF", "1,1,2,1,,2,1\n2\n1,1,2,2,3,3\n", 3, When::kBeforeAnyQuestion,
+       "T.CNF:1: item 5 is empty" + kNumber},
+      {"a trailing comma", "T.CNF", "1,1,2,1,1,2,1\n2\n1,1,2,2,3,3,\n", 3, When::kBeforeAnyQuestion,
+       "T.CNF:3: item 7 is empty" + kNumber},
+      {"quoted blanks", "T.CNF", "1,1,2,1,1,2,1\n2\n1,1,2,\"  \",3,3\n", 3,
+       When::kBeforeAnyQuestion, "T.CNF:3: item 4 is empty" + kNumber},
+      {"a blank line between two blocks", "T.CNF",
+       "1,1,2,1,1,2,1\n4\n2.53,2.38,2.47,2.34\n\n4.95,4.81,5.03,4.88\n7.42,7.26,7.45,7.31\n", 3,
+       When::kBeforeAnyQuestion, "T.CNF:4: the line is empty" + kNumber},
+      {"a line of blanks at the end", "T.CNF", "1,1,2,1,1,2,1\n2\n1,1,2,2,3,3\r\n \t\r\n", 3,
+       When::kBeforeAnyQuestion, "T.CNF:4: the line is empty" + kNumber},
+      {"a file of blank lines", "T.CNF", "\n\n\n", 3, When::kBeforeAnyQuestion,
+       "T.CNF:1: the line is empty" + kNumber},
+      {"a level 0", "T.CNF", "1,1,2,1,0,2,1\n2\n1,1,2,2,3,3\n", 3, When::kBeforeTheReportFiles,
        "T.CNF:1: '0' is not a level of factor E (1 or 2)" + kLevel +
            "E (setting 5 of 7) of the confirmation run"},
-      {"a level 1.5", "T.CNF", "1,1.5,2,1,1,2,1\n2\n1,1,2,2,3,3\n", 3, When::kAfterTheSignalLevels,
+      {"a level 1.5", "T.CNF", "1,1.5,2,1,1,2,1\n2\n1,1,2,2,3,3\n", 3, When::kBeforeTheReportFiles,
        "T.CNF:1: '1.5' is not a whole number" + kLevel +
            "B (setting 2 of 7) of the confirmation run"},
       {"six settings for seven factors", "T.CNF", "1,1,2,1,1,2\n4\n1,1,1,1,2,2,2,2,3,3,3,3\n", 3,
-       When::kAfterTheSignalLevels,
+       When::kBeforeTheReportFiles,
        "T.CNF:2: '4' is not a level of factor G (1 or 2)" + kLevel +
            "G (setting 7 of 7) of the confirmation run"},
-      {"one reading a level", "T.CNF", "1,1,2,1,1,2,1\n1\n1,2,3\n", 3, When::kAfterTheSignalLevels,
+      {"one reading a level", "T.CNF", "1,1,2,1,1,2,1\n1\n1,2,3\n", 3, When::kBeforeTheReportFiles,
        "T.CNF:2: '1' is not a whole number of at least 2" + kCount},
       {"more readings than the data file may hold", "T.CNF", "1,1,2,1,1,2,1\n201\n1,2,3\n", 3,
-       When::kAfterTheSignalLevels,
+       When::kBeforeTheReportFiles,
        "T.CNF:2: '201' is not at most 200, the most readings at each of 3 signal levels" + kCount},
       {"a reading missing", "T.CNF", "1,1,2,1,1,2,1\n2\n1,1\n2,2\n3\n", 3,
-       When::kAfterTheSignalLevels,
+       When::kBeforeTheReportFiles,
        "T.CNF:5: the file ends; expected reading 2 at signal level 3 of the confirmation run"},
       {"readings all 0", "T.CNF", "1,1,2,1,1,2,1\n2\n0,0,0,0,0,0\n", 3, When::kAfterTheSettings,
        "CONFIRMATION RUN (T.CNF): THE SLOPE IS 0, SO ITS LOGARITHM CANNOT BE FORMED"},
@@ -225,9 +238,12 @@ TEST(ConfirmationCheckTest, FaultsEndTheSessionWithOneLine) {
         EXPECT_EQ(c.message + "\n", transcript);
         EXPECT_FALSE(files.Has(prefix + "1.OUT"));
         break;
-      case When::kAfterTheSignalLevels:
-        EXPECT_NE(std::string::npos, transcript.find(" NUMBER OF SIGNAL LEVELS  3 "));
-        EXPECT_EQ(std::string::npos, transcript.find("EXPT NO."));
+      case When::kBeforeTheReportFiles:
+        // Once the data file is open: its signal-level count is read ahead.
+        EXPECT_NE(std::string::npos,
+                  transcript.find("  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED "));
+        EXPECT_EQ(std::string::npos, transcript.find(" NUMBER OF SIGNAL LEVELS"));
+        EXPECT_FALSE(files.Has(prefix + "1.OUT"));
         break;
       case When::kAfterTheSettings:
         // Every report file is complete: the last answer was read and the
