@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "results/json_results.h"
 #include "tests/support/confirmation_cases.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/option_session.h"
 
 namespace {
@@ -141,6 +144,65 @@ TEST(ConfirmationCheckTest, ItemsAfterTheLastReadingAreNamedAndTheCheckIsMade) {
   EXPECT_EQ("confirmation-run", run.session->warnings[0].stage);
 }
 
+// The verdict's range holds both its ends and nothing beyond them.
+TEST(ConfirmationCheckTest, BothEndsOfTheRangeBelongToIt) {
+  const float low = 29.2514f;
+  const float high = 31.0432f;
+  struct Case {
+    float value;
+    bool inside;
+  };
+  const Case kCases[] = {{low, true},
+                         {high, true},
+                         {30, true},
+                         {std::nextafter(low, 0.0f), false},
+                         {std::nextafter(high, 40.0f), false}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.inside, WithinRange(c.value, low, high)) << c.value;
+  }
+  EXPECT_TRUE(WithinRange(2, 2, 2));
+}
+
+// A prediction whose range does not fit a float is no range to judge by:
+// under the beta sensitivity the high end, PREDRATIO times the predicted
+// beta, overflows first. The check stops with one line and writes nothing;
+// a range just inside the float's limit is judged.
+TEST(ConfirmationCheckTest, PredictionWithAnInfiniteEndIsRefused) {
+  struct Case {
+    float predratio;
+    bool refused;
+  };
+  for (const Case& c : {Case{10, true}, Case{1.5f, false}}) {
+    FakePlatform fake;
+    auto s = std::make_unique<AnalysisSession>();
+    ResetSession(s.get(), kKestrel);
+    s->NF = 7;
+    s->SNCHOICE = Analysis::kBeta;
+    s->DATATITLE = "  THICKNESS ";
+    s->K = 3;
+    s->M = {0, 1, 2, 3};
+    s->confirm_name = "T.CNF";
+    s->confirm_levels = {0, 1, 1, 1, 1, 1, 1, 1};
+    s->confirm_r = 2;
+    s->confirm_readings = {2.4f, 2.5f, 4.9f, 5.0f, 7.4f, 7.5f};
+    // A predicted beta of 10^38, near the float's largest value.
+    s->OVMEAN = 760;
+    for (std::size_t k = 1; k <= 7; ++k) s->MEANFACT[k] = {760, 760, 760};
+    s->PREDRATIO = c.predratio;
+    CheckConfirmationRun(*s);
+    SCOPED_TRACE(c.predratio);
+    EXPECT_EQ(c.refused, s->stop.stopped());
+    EXPECT_EQ(!c.refused, s->confirmation.made);
+    if (c.refused) {
+      EXPECT_EQ("CONFIRMATION RUN (T.CNF): THE PREDICTION FOR ITS SETTINGS IS NOT A FINITE NUMBER",
+                s->stop.message);
+      EXPECT_EQ("", fake.console.transcript());
+    } else {
+      EXPECT_TRUE(std::isfinite(s->confirmation.range_high));
+    }
+  }
+}
+
 // A fault of the confirmation file: the one line that ends the session
 // (status 2) and when it comes.
 enum class When { kBeforeAnyQuestion, kBeforeTheReportFiles, kAfterTheSettings };
@@ -223,6 +285,11 @@ TEST(ConfirmationCheckTest, FaultsEndTheSessionWithOneLine) {
     SCOPED_TRACE(c.what);
     std::map<std::string, std::string> inputs = e.inputs;
     if (c.file != nullptr) inputs["T.CNF"] = c.file;
+    // An earlier session's reports, which a fault found before the report
+    // files are made leaves as they were.
+    const std::string prefix = c.snchoice == 4 ? "SAMPLAB" : "SAMPLAL";
+    const auto report = [&](int n) { return prefix + std::to_string(n) + ".OUT"; };
+    for (int n = 1; n <= 9; ++n) inputs[report(n)] = "EARLIER REPORT " + std::to_string(n) + "\r\n";
     SessionOptions options;
     options.confirm = c.name;
     const OptionRun run =
@@ -232,18 +299,20 @@ TEST(ConfirmationCheckTest, FaultsEndTheSessionWithOneLine) {
     EXPECT_EQ(c.message, run.session->stop.message);
     const std::string& transcript = run.fake->console.transcript();
     const MemoryFiles& files = run.fake->files;
-    const std::string prefix = c.snchoice == 4 ? "SAMPLAB" : "SAMPLAL";
+    if (c.when != When::kAfterTheSettings) {
+      for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ("EARLIER REPORT " + std::to_string(n) + "\r\n", files.Get(report(n))) << n;
+      }
+    }
     switch (c.when) {
       case When::kBeforeAnyQuestion:
         EXPECT_EQ(c.message + "\n", transcript);
-        EXPECT_FALSE(files.Has(prefix + "1.OUT"));
         break;
       case When::kBeforeTheReportFiles:
         // Once the data file is open: its signal-level count is read ahead.
         EXPECT_NE(std::string::npos,
                   transcript.find("  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED "));
         EXPECT_EQ(std::string::npos, transcript.find(" NUMBER OF SIGNAL LEVELS"));
-        EXPECT_FALSE(files.Has(prefix + "1.OUT"));
         break;
       case When::kAfterTheSettings:
         // Every report file is complete: the last answer was read and the
