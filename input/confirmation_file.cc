@@ -1,6 +1,7 @@
 // The confirmation file of --confirm.
 #include "input/confirmation_file.h"
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,6 +145,8 @@ void ReadConfirmationStructure(AnalysisSession& s) {
 void ReadConfirmationRun(AnalysisSession& s) {
   if (s.confirm_file == nullptr) return;
   ItemReader& reader = *s.confirm_file;
+  // Read ahead, the readings stand at the signal levels the data file gave.
+  assert(s.confirm_r == 0 || s.K == s.data_levels_ahead);
   if (s.confirm_r == 0 && !ReadReadings(s, reader, s.K)) return;
   WarnOfItemsAfterReadings(s, reader);
   s.confirm_file.reset();
