@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "platform/utf8.h"
@@ -47,6 +48,18 @@ class Json {
     Key(key);
     Separate();
     WriteJsonString(text, out_);
+  }
+  // |texts| as an array on one line, each written in pieces: the texts of
+  // the input files may be long, and are not copied.
+  void Texts(std::string_view key, std::span<const std::string> texts) {
+    Key(key);
+    Separate();
+    out_.Write("[");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i > 0) out_.Write(", ");
+      WriteJsonString(texts[i], out_);
+    }
+    out_.Write("]");
   }
   void Number(std::string_view key, float x) { Member(key, JsonNumber(x)); }
   void Number(std::string_view key, double x) { Member(key, JsonNumber(x)); }
@@ -187,8 +200,7 @@ void WriteSignalFactor(Json& j, const SessionResults& r) {
   j.Open('{');
   j.Text("code", r.signal_code);
   j.Text("name", r.signal_name);
-  j.Key("labels");
-  j.Value(Texts(r.signal_labels));
+  j.Texts("labels", r.signal_labels);
   j.Member("levels", r.has_signal_levels ? Numbers(r.signal_values) : "null");
   j.Close('}');
   if (r.has_signal_levels) {
@@ -212,8 +224,7 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Text("code", Trimmed(f.code));
     j.Text("name", f.name);
     j.Integer("column", f.column);
-    j.Key("levels");
-    j.Value(Texts({f.level[0], f.level[1]}));
+    j.Texts("levels", f.level);
     j.Close('}');
   }
   j.Close(']');
@@ -224,8 +235,7 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Open('{');
     j.Text("name", n.name);
     j.Integer("column", n.column);
-    j.Key("levels");
-    j.Value(Texts(n.levels));
+    j.Texts("levels", n.levels);
     j.Close('}');
   }
   j.Close(']');

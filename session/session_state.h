@@ -126,6 +126,8 @@ struct AnalysisSession {
   std::vector<std::string> items_after_readings;
 
   // ---- Parameter file ----
+  // The texts read whole (PARTITLE and those "not cut" or "whole") are
+  // moved to the results once the signal levels are read (RecordExperiment).
   std::string BASENAME;  ///< base name of the parameter file, 1..6 characters
   std::string PARTITLE;  ///< first item of the parameter file, unchanged
   int NF = 0;            ///< number of control factors (6/7 KESTREL, 4/5 HARRIER)
@@ -148,7 +150,8 @@ struct AnalysisSession {
   std::string SIGNAME;  ///< signal factor name, at most 12 characters
   std::string signal_name;  ///< the signal factor's name as read, not cut
   int K = 0;            ///< number of signal levels (parameter file, then data file)
-  /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file).
+  /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file;
+  /// the parameter file's first 8 characters until then).
   std::array<std::string, kSignalTable + 1> SIGLABEL;
   /// The labels of the signal levels as the parameter file gives them,
   /// whole (those past the table dropped), for the result files.

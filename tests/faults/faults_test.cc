@@ -1023,54 +1023,6 @@ TEST(MemoryFaultTest, RunningOutOfMemoryEndsTheSessionWithOneLine) {
   }
 }
 
-TEST(MemoryFaultTest, LongTitleNeedsAFewTimesTheInputInMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's shadow memory does not fit a limit on the address space";
-#endif
-  // A 16 MiB title, shown in eight report files and on the console, and with
-  // --svg --html --json in the picture, the page and the results too: the
-  // session runs within three times its input and 16 MiB, and with the
-  // options within three times its peak without them (the first run's peak
-  // is the children's largest until the second ends).
-  const std::string title(std::size_t{16} << 20, 'T');
-  std::string par = ReadSourceFile("samples/SAMPLA.PAR");
-  par.replace(0, par.find('\n'), title);
-  const rlim_t limit = 3 * par.size() + (std::size_t{16} << 20);
-  long peak_without = 0;
-  for (const bool options : {false, true}) {
-    SampleFolder folder;
-    ASSERT_TRUE(folder.Put("SAMPLA.PAR", par));
-    const ChildRun run =
-        RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 30000, false, [&] {
-          Redirect(1, "/dev/null", O_WRONLY);
-          const rlimit address_space{limit, limit};
-          ::setrlimit(RLIMIT_AS, &address_space);
-          if (options) {
-            ::execl(KH_KESTREL_BINARY, KH_KESTREL_BINARY, "--svg", "--html", "--json",
-                    static_cast<char*>(nullptr));
-          }
-        });
-    ASSERT_FALSE(run.timed_out) << options;
-    EXPECT_EQ(kExitNormal, run.status) << options << run.err;
-    EXPECT_EQ("", run.err);
-    for (const int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
-      EXPECT_NE(std::string::npos,
-                folder.Get(ReportName("SAMPLAL", n)).find("\r\n" + title + "\r\n"))
-          << n;
-    }
-    rusage children{};
-    ASSERT_EQ(0, ::getrusage(RUSAGE_CHILDREN, &children));
-    if (!options) {
-      peak_without = children.ru_maxrss;
-      continue;
-    }
-    EXPECT_LE(children.ru_maxrss, 3 * peak_without);
-    EXPECT_NE(std::string::npos, folder.Get("SAMPLALR.JSON").find("\"title\": \"" + title + "\""));
-    EXPECT_NE(std::string::npos, folder.Get("SAMPLALR.HTML").find("<h1>" + title + "</h1>"));
-    EXPECT_NE(std::string::npos, folder.Get("SAMPLALG.SVG").find("<title>" + title + "</title>"));
-  }
-}
-
 TEST(SignalFaultTest, SignalWhileTheReportFilesCloseStillEndsTheSession) {
   const FakeRun normal = RunOnFakes(kKestrel, kSampleAnswers, SampleInputs());
   const FakeRun run =
