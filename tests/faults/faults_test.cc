@@ -1206,7 +1206,8 @@ TEST(ResultFileFaultTest, FileSizeLimitLeavesTheEarlierPageAndDataThatSaysSo) {
 }
 
 // Killed outright at a question, a session leaves the earlier picture, page
-// and data as they were, and no fresh file.
+// and data as they were; the fresh files it held, made with the report
+// files, are left unheld, and the next session removes them.
 TEST(ResultFileFaultTest, SessionKilledAtAQuestionLeavesTheEarlierFiles) {
   SampleFolder folder;
   ASSERT_NO_FATAL_FAILURE(PutEarlierResultFiles(folder));
@@ -1221,7 +1222,13 @@ TEST(ResultFileFaultTest, SessionKilledAtAQuestionLeavesTheEarlierFiles) {
   EXPECT_EQ(1000 + SIGKILL, program.Finish());
   for (const char* name : {"SAMPLALG.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
     EXPECT_EQ(std::string("AN EARLIER ") + name, folder.Get(name));
+    EXPECT_TRUE(folder.HasFile(Files::FreshName(name, 0))) << name;
   }
+  EXPECT_EQ(2u + 3 + 3 + kReportFiles, folder.Names().size());
+  // The next session holds them no more than anyone: it removes them.
+  const ChildRun next = RunRealProgram(KH_KESTREL_BINARY, path, Joined(kSampleAnswers), 10000,
+                                       false, ExecKestrelWithEveryOption);
+  EXPECT_EQ(kExitNormal, next.status) << next.out;
   EXPECT_EQ(2u + 3 + kReportFiles, folder.Names().size());
 }
 
