@@ -84,7 +84,8 @@ struct Picture {
   bool (*ready)(const AnalysisSession&);
 };
 constexpr Picture kPictures[] = {
-    {ResultFile::kGraph, WritePicture, [](const AnalysisSession& s) { return !s.graph_file.empty(); }},
+    {ResultFile::kGraph, WritePicture,
+     [](const AnalysisSession& s) { return !s.graph_file.empty(); }},
 };
 
 // Writes the result file |file| whole with |write| into its fresh file.

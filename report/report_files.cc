@@ -153,9 +153,7 @@ std::string ResultFileName(const AnalysisSession& s, ResultFile file) {
   return PrefixedName(s, KindOf(file).ending);
 }
 
-bool WantsResultFile(const AnalysisSession& s, ResultFile file) {
-  return s.*KindOf(file).option;
-}
+bool WantsResultFile(const AnalysisSession& s, ResultFile file) { return s.*KindOf(file).option; }
 
 void CreateReportFiles(AnalysisSession& s) {
   std::vector<std::string> names;

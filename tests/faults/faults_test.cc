@@ -1278,19 +1278,25 @@ TEST(ResultFileFaultTest, FolderThatTakesNoFreshFileEndsBeforeAnyReportIsEmptied
   if (!as_nobody && ::access(folder.path().c_str(), W_OK) == 0) {
     GTEST_SKIP() << "the folder stays writable for this user";
   }
-  const std::map<std::string, std::string> before = FolderContents(folder);
+  // Every file but the program itself, as it was.
+  const auto contents = [&folder] {
+    std::map<std::string, std::string> files = FolderContents(folder);
+    files.erase("kestrel");
+    return files;
+  };
+  const std::map<std::string, std::string> before = contents();
   const std::string program = folder.Path("kestrel");
-  const ChildRun run = RunRealProgram(
-      KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 10000, as_nobody, [&program] {
-        ::execl(program.c_str(), program.c_str(), "--svg", "--html", "--json",
-                static_cast<char*>(nullptr));
-        ::_exit(92);
-      });
+  const ChildRun run = RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers),
+                                      10000, as_nobody, [&program] {
+                                        ::execl(program.c_str(), program.c_str(), "--svg", "--html",
+                                                "--json", static_cast<char*>(nullptr));
+                                        ::_exit(92);
+                                      });
   if (run.status == 93) GTEST_SKIP() << "the program cannot be run as the user nobody";
   EXPECT_EQ(kExitError, run.status) << run.out;
   EXPECT_EQ("SAMPLALG.SVG: cannot create: Permission denied\n", run.err);
   EXPECT_EQ(std::string::npos, run.out.find("TYPE <SPACEBAR> TO PROCEED")) << run.out;
-  EXPECT_EQ(before, FolderContents(folder));
+  EXPECT_EQ(before, contents());
 }
 
 // ---- Signals during a key wait on a real terminal ----

@@ -98,15 +98,15 @@ TEST_F(ReportFilesTest, AFileThatCannotBeCreatedStopsAndChangesNoFile) {
 // file can be made, which ends the session with the first one's line.
 TEST(ReportFilesSessionTest, FolderRemovedWhileAQuestionWaitsEndsTheSessionCannotCreate) {
   int reads = 0;
-  const OptionRun run = RunWithOptions(
-      kKestrel, {2001, 3, 15, 14, 5, 30}, GoldenInputs("k7_plating_l4_graph"),
-      SplitLines(ReadSourceFile("tests/golden/k7_plating_l4_graph/answers.txt")), {true, true},
-      [&reads](FakePlatform& fake) {
-        // The fourth answer is the analysis choice, after which the reports are made.
-        fake.console.OnReadLine([&reads, &fake] {
-          if (++reads == 4) fake.files.RemoveFolder();
-        });
-      });
+  const OptionRun run =
+      RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, GoldenInputs("k7_plating_l4_graph"),
+                     SplitLines(ReadSourceFile("tests/golden/k7_plating_l4_graph/answers.txt")),
+                     {true, true}, [&reads](FakePlatform& fake) {
+                       // The fourth answer, the analysis choice: the reports come next.
+                       fake.console.OnReadLine([&reads, &fake] {
+                         if (++reads == 4) fake.files.RemoveFolder();
+                       });
+                     });
   EXPECT_EQ(kExitError, run.status);
   const std::vector<std::string> lines = SplitLines(run.fake->console.transcript());
   ASSERT_FALSE(lines.empty());

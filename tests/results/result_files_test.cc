@@ -778,14 +778,14 @@ TEST(ResultFilesTest, FailuresAtTheEndKeepTheEarlierFilesAndTheFirstLine) {
   const Case c = Cases()[0];
   for (const Failure& f : kCases) {
     SignalAtKeyWait console(c.answers, 2, f.signal);
-    const OptionRun run =
-        RunWithOptions(*c.variant, {2001, 3, 15, 14, 5, 30}, c.inputs, {}, {false, true, true},
-                       [&console, &f](FakePlatform& fake) {
-                         InstallPlatform({&console, &fake.clock, &fake.files, &fake.random, nullptr});
-                         fake.files.Put("SAMPLALR.HTML", "AN EARLIER PAGE");
-                         fake.files.Put("SAMPLALR.JSON", "AN EARLIER DATA FILE");
-                         f.fault(fake.files);
-                       });
+    const OptionRun run = RunWithOptions(
+        *c.variant, {2001, 3, 15, 14, 5, 30}, c.inputs, {}, {false, true, true},
+        [&console, &f](FakePlatform& fake) {
+          InstallPlatform({&console, &fake.clock, &fake.files, &fake.random, nullptr});
+          fake.files.Put("SAMPLALR.HTML", "AN EARLIER PAGE");
+          fake.files.Put("SAMPLALR.JSON", "AN EARLIER DATA FILE");
+          f.fault(fake.files);
+        });
     EXPECT_EQ(f.status, run.status) << f.what;
     std::vector<std::string> failures;
     for (const std::string& line : SplitLines(console.transcript())) {
