@@ -5,6 +5,7 @@
 #define SESSION_SESSION_STATE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,24 @@
 #include "text/analysis_choice.h"
 #include "text/line.h"
 #include "text/stop_state.h"
+
+/// The files the options add: the picture file (--svg), the HTML report
+/// (--html) and the JSON results (--json).
+enum class ResultFile : std::size_t { kGraph, kHtml, kJson };
+inline constexpr std::size_t kResultFiles = 3;
+
+/// One file of an option while the session runs.
+struct ResultFileSlot {
+  /// The file an earlier session left, held until the new file takes its
+  /// place; null when there was none, and once let go.
+  std::unique_ptr<OutputFile> earlier;
+  /// The new file under a fresh name, made and held with the report files
+  /// (so that a folder that cannot take it ends the session there), and
+  /// removed unless it takes the place of the earlier one.
+  std::unique_ptr<ReplacementFile> fresh;
+  bool written = false;  ///< |fresh| holds the whole file
+  bool failed = false;   ///< it could not be made or written: the earlier file stays
+};
 
 class ItemReader;  // input/items.h: the measured-data file and the confirmation file
 
@@ -100,13 +119,12 @@ struct AnalysisSession {
   /// The files of the options are checked and held with the report files,
   /// and are written when the session ends (report files).
   bool option_files = false;
-  /// The picture file, the HTML report and the JSON results as an earlier
-  /// session left them, held from the report files' creation until the
-  /// session ends, when whole new files take their place; null without
-  /// their options, when there was none and once let go.
-  std::unique_ptr<OutputFile> svg_file;
-  std::unique_ptr<OutputFile> html_file;
-  std::unique_ptr<OutputFile> json_file;
+  /// The files of the options, by ResultFile, from the report files'
+  /// creation to the session's end.
+  std::array<ResultFileSlot, kResultFiles> result_files;
+  ResultFileSlot& result_file(ResultFile file) {
+    return result_files[static_cast<std::size_t>(file)];
+  }
   /// The result files say the exit status the session ends with: a signal
   /// that comes later no longer changes it (the driver, at the end).
   bool status_told = false;

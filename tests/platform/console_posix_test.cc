@@ -268,7 +268,14 @@ TEST(StreamConsoleTest, RecordedSignalEndsEveryWait) {
     EXPECT_EQ(InputResult::kSignal, console->Pause(0));
     EXPECT_EQ(InputResult::kSignal, console->ShowPicture(*TextPicture({"row"}), false));
   }
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+  {
+    // Ctrl-\ ends the session in order, as Ctrl-C does: recorded, not fatal.
+    std::unique_ptr<Console> console = NewStreamConsole(in[0], null);
+    ::raise(SIGQUIT);
+    EXPECT_EQ(SIGQUIT, console->PendingSignal());
+    EXPECT_EQ(InputResult::kSignal, console->Pause(0));
+  }
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction action {};
     ::sigaction(number, nullptr, &action);
     EXPECT_EQ(SIG_DFL, action.sa_handler) << "signal " << number;
