@@ -106,7 +106,8 @@ std::optional<CorrectedForms> CorrectRun(const std::vector<double>& m, const std
 NoiseDecomposition DecomposeByNoise(const std::vector<double>& m, const std::vector<double>& y,
                                     const std::vector<int>& condition) {
   NoiseDecomposition d;
-  const int conditions = condition.empty() ? 0 : *std::max_element(condition.begin(), condition.end()) + 1;
+  const int conditions =
+      condition.empty() ? 0 : *std::max_element(condition.begin(), condition.end()) + 1;
   std::vector<double> l(static_cast<std::size_t>(conditions)), r(l.size());
   std::vector<bool> seen(l.size());
   for (std::size_t i = 0; i < y.size(); ++i) {

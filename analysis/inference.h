@@ -19,12 +19,12 @@ enum class Activity { kInactive, kPossiblyActive, kActive };
 
 /// Lenth's method on seven contrasts.
 struct LenthAnalysis {
-  double s0 = 0;          ///< 1.5 median |c|
-  bool known = false;     ///< s0 > 0: the pseudo standard error is defined
-  double pse = 0;         ///< 1.5 median of the |c| below 2.5 s0
-  double dof = 7.0 / 3;   ///< the degrees of freedom of the PSE: 7 / 3
-  double me = 0;          ///< the margin of error t(0.975; dof) PSE
-  double sme = 0;         ///< the simultaneous margin t(gamma; dof) PSE
+  double s0 = 0;                       ///< 1.5 median |c|
+  bool known = false;                  ///< s0 > 0: the pseudo standard error is defined
+  double pse = 0;                      ///< 1.5 median of the |c| below 2.5 s0
+  double dof = 7.0 / 3;                ///< the degrees of freedom of the PSE: 7 / 3
+  double me = 0;                       ///< the margin of error t(0.975; dof) PSE
+  double sme = 0;                      ///< the simultaneous margin t(gamma; dof) PSE
   std::array<Activity, 7> activity{};  ///< each contrast's class when known
 };
 

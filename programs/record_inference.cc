@@ -109,7 +109,7 @@ void RecordIntervals(const SessionResults& r, InferenceResult& in) {
   in.ve = in.fe > 0 ? pooled_sum / in.fe : kNaN;
   const IntervalHalfWidths half =
       in.fe > 0 ? TextbookHalfWidths(in.ve, in.fe, in.n_eff) : IntervalHalfWidths{kNaN, kNaN};
-  in.interval_note = in.fe <= 0    ? "no degrees of freedom for error, even after pooling"
+  in.interval_note = in.fe <= 0   ? "no degrees of freedom for error, even after pooling"
                      : in.ve == 0 ? "the error mean square is 0: the intervals have no width"
                                   : "";
   const double center = Predicted(r, in, optimum);
@@ -201,9 +201,10 @@ void RecordNoise(const SessionResults& r, InferenceResult& in) {
     std::vector<int> condition;
     for (std::size_t i = 0; i < y.size(); ++i) condition.push_back(static_cast<int>(i % per_level));
     const NoiseDecomposition d = DecomposeByNoise(m, y, condition);
-    NoiseRunResult result{d.s_t, d.s_beta, d.s_n_beta, d.s_e, d.present,
-                          static_cast<int>(y.size()), {}};
-    for (const std::optional<double>& beta : d.beta) result.beta_by_condition.push_back(Value(beta));
+    NoiseRunResult result{d.s_t, d.s_beta, d.s_n_beta, d.s_e, d.present, static_cast<int>(y.size()),
+                          {}};
+    for (const std::optional<double>& beta : d.beta)
+      result.beta_by_condition.push_back(Value(beta));
     in.noise_runs.push_back(result);
   }
   RecordNoiseSlopes(r, in);

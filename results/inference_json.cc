@@ -56,8 +56,8 @@ void WriteLenth(Json& j, const InferenceResult& in) {
 }
 
 void WriteIntervals(Json& j, const SessionResults& r, const InferenceResult& in) {
-  const std::string note = !in.has_intervals ? "the session stopped before the optimum"
-                                             : in.interval_note;
+  const std::string note =
+      !in.has_intervals ? "the session stopped before the optimum" : in.interval_note;
   Interval(j, "confidence_interval_95", in.confidence, note);
   Interval(j, "prediction_interval_95", in.prediction, note);
   if (in.has_intervals && !in.interval_note.empty() && std::isfinite(in.confidence.low)) {
@@ -88,7 +88,8 @@ void WriteCorrected(Json& j, const InferenceResult& in) {
   j.Value(Doubles(in.corrected_sensitivity_db));
   j.Key("corrected_notes");
   j.Open('[');
-  for (const std::string& note : in.corrected_notes) j.Value(note.empty() ? "null" : JsonString(note));
+  for (const std::string& note : in.corrected_notes)
+    j.Value(note.empty() ? "null" : JsonString(note));
   j.Close(']');
 }
 

@@ -13,8 +13,8 @@ enum class ContrastStatus { kNotJudged, kInactive, kPossiblyActive, kActive };
 
 /// One L8 column's contrast.
 struct ContrastResult {
-  int column = 0;     ///< 1..7
-  std::string code;   ///< the factor's code in it, "" for an unassigned column
+  int column = 0;       ///< 1..7
+  std::string code;     ///< the factor's code in it, "" for an unassigned column
   double contrast = 0;  ///< level-2 mean less level-1 mean of the run values, dB
   ContrastStatus status = ContrastStatus::kNotJudged;
   double sum_of_squares = 0;  ///< 2 contrast^2, dB^2
@@ -30,8 +30,8 @@ struct IntervalResult {
 /// One run's readings decomposed by noise condition.
 struct NoiseRunResult {
   double s_t = 0, s_beta = 0, s_n_beta = 0, s_e = 0;
-  int conditions = 0;                    ///< J: the conditions with readings
-  int readings = 0;                      ///< n
+  int conditions = 0;                     ///< J: the conditions with readings
+  int readings = 0;                       ///< n
   std::vector<double> beta_by_condition;  ///< L_j / r_j, NaN where r_j is 0
 };
 
@@ -45,13 +45,13 @@ struct NoiseSlopeResult {
 struct InferenceResult {
   bool made = false;  ///< the runs were in: everything below is filled
   // ---- Lenth's method ----
-  std::vector<ContrastResult> contrasts;  ///< columns 1..7
-  double pse = 0, me = 0, sme = 0;        ///< NaN when s0 is 0
-  double lenth_dof = 0;                   ///< 7 / 3
+  std::vector<ContrastResult> contrasts;   ///< columns 1..7
+  double pse = 0, me = 0, sme = 0;         ///< NaN when s0 is 0
+  double lenth_dof = 0;                    ///< 7 / 3
   std::vector<double> half_normal_scores;  ///< Phi^-1 scores of the sorted |contrast|s
   // ---- The analysis of variance in double precision ----
-  double error_sum_of_squares = 0;  ///< the unassigned columns' 2 c^2
-  double total_sum_of_squares = 0;  ///< the seven columns' 2 c^2
+  double error_sum_of_squares = 0;   ///< the unassigned columns' 2 c^2
+  double total_sum_of_squares = 0;   ///< the seven columns' 2 c^2
   int error_dof_before_pooling = 0;  ///< the unassigned columns
   // ---- Textbook intervals (after the optimum) ----
   bool has_intervals = false;
@@ -62,8 +62,8 @@ struct InferenceResult {
   IntervalResult confidence;  ///< of the mean at the optimum
   IntervalResult prediction;  ///< of one confirmation run at the optimum
   bool has_confirmation = false;
-  IntervalResult confirmation;  ///< of one run at the confirmation's settings
-  double observed_db = 0;       ///< the confirmation run's value
+  IntervalResult confirmation;       ///< of one run at the confirmation's settings
+  double observed_db = 0;            ///< the confirmation run's value
   bool confirmation_inside = false;  ///< low <= observed_db <= high
   // ---- Taguchi's corrected forms, run by run (NaN with a note) ----
   std::vector<double> corrected_sn_db;

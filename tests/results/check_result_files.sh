@@ -7,7 +7,8 @@
 # leave checked by other programs: the JSON against docs/results.schema.json
 # (Python's jsonschema), its warnings, readings and exact F ratios against
 # the data and the reports, its p-values against R's pf(), the confirmation
-# run's beta and value against R's lm(y ~ 0 + M), read back in R
+# run's beta and value against R's lm(y ~ 0 + M), the inference object
+# against R (check_inference.R), read back in R
 # (jsonlite) to the same numbers as Python reads, the HTML and the SVG
 # well-formed (xmllint), the SVG rendered (rsvg-convert), the HTML in a
 # headless browser and printed to PDF on A4 and Letter, where every text of
@@ -165,6 +166,11 @@ PY
         if (abs(p - f$p_value) > 1e-6) stop(sprintf("%s: p %.9g, R %.9g", f$code, f$p_value, p))
       }' "$json"
   done
+  # The inference object against R on the JSON's own values; the sample's
+  # seven factors leave no error degrees of freedom, HARRIER's four do.
+  for json in "${jsons[@]}"; do Rscript "$here/tests/results/check_inference.R" "$json"; done
+  Rscript "$here/tests/results/check_inference.R" "$work/complete/SAMPLALR.JSON" not-judged
+  Rscript "$here/tests/results/check_inference.R" "$work/harrier_beta/SAMPLBBR.JSON" judged
   # The confirmation run's beta, error variance and value against R's
   # least-squares line through the origin on the readings the JSON holds,
   # at the experiment's signal levels, to the float's precision (as the
