@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "results/inference_html.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
 
@@ -400,6 +401,7 @@ void WriteHtmlReport(const SessionResults& r, const HtmlParts& parts, TextSink& 
   if (r.has_experiment) WriteExperiment(out, r);
   if (r.has_runs) WriteRuns(out, r);
   if (r.has_anova) WriteAnova(out, r);
+  WriteInferenceSection(out, r);
   if (r.has_optimum) WriteOptimum(out, r);
   WriteConfirmation(out, r);
   WriteComparisons(out, r);
