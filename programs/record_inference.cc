@@ -91,6 +91,8 @@ IntervalResult Around(double center, double half_width) {
 }
 
 void RecordIntervals(const SessionResults& r, InferenceResult& in) {
+  const IntervalResult none = {kNaN, kNaN, kNaN};
+  in.confidence = in.prediction = in.confirmation = none;
   in.has_intervals = r.has_optimum && r.has_pooling;
   in.has_confirmation = in.has_intervals && r.has_confirmation;
   if (!in.has_intervals) return;

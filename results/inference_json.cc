@@ -47,7 +47,7 @@ void WriteLenth(Json& j, const InferenceResult& in) {
     j.Close('}');
   }
   j.Close(']');
-  const char* why = "every contrast is 0 or the median |contrast| is: s0 = 0";
+  const char* why = "the median |contrast| is 0 (s0 = 0): no pseudo standard error";
   j.NumberOrNote("pse", std::isfinite(in.pse), in.pse, why);
   j.NumberOrNote("me", std::isfinite(in.me), in.me, why);
   j.NumberOrNote("sme", std::isfinite(in.sme), in.sme, why);

@@ -3,8 +3,9 @@
 # freedom) and median(), the intervals with qf(), the corrected forms and
 # the noise's decomposition with the sums of squares of lm(y ~ 0 + M) and
 # lm(y ~ 0 + M:condition), the analysis of variance in double precision with
-# aov(); each figure to 1e-6 relative, or 1e-6 of the total sum of squares
-# where the exact value is 0.
+# aov(); each figure to 1e-6 relative, or to 1e-6 of the total sum of
+# squares (its square root for a value in dB) where the exact value is 0 or
+# near it.
 # Usage: Rscript check_inference.R RESULTS.JSON [judged|not-judged]
 args <- commandArgs(TRUE)
 x <- jsonlite::fromJSON(args[1], simplifyVector = FALSE)
@@ -20,7 +21,7 @@ close <- function(what, ours, theirs, zero) {
   for (i in seq_along(theirs)) {
     if (is.na(theirs[i]) && is.na(ours[i])) next
     if (is.na(ours[i]) || is.na(theirs[i])) fail("%s[%d]: %.12g, R %.12g", what, i, ours[i], theirs[i])
-    bound <- 1e-6 * if (theirs[i] == 0) zero else abs(theirs[i])
+    bound <- 1e-6 * max(abs(theirs[i]), zero)
     if (abs(ours[i] - theirs[i]) > bound) fail("%s[%d]: %.12g, R %.12g", what, i, ours[i], theirs[i])
   }
 }
@@ -32,7 +33,9 @@ y8 <- num(lapply(x$runs, `[[`, "value_db"))
 L8 <- matrix(c(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 2, 2, 1, 1, 2, 2, 1, 2, 2, 2, 2, 1, 1,
                2, 1, 2, 1, 2, 1, 2, 2, 1, 2, 2, 1, 2, 1, 2, 2, 1, 1, 2, 2, 1, 2, 2, 1, 2, 1, 1, 2),
              nrow = 8, byrow = TRUE)
-total <- sum((y8 - mean(y8))^2)
+# The total sum of squares, never below the rounding of the values' squares
+# (all eight values equal leave R a residue of about 1e-30).
+total <- max(sum((y8 - mean(y8))^2), sum(y8^2) * .Machine$double.eps)
 factors <- x$experiment$control_factors
 codes <- vapply(factors, `[[`, "", "code")
 columns <- vapply(factors, `[[`, 0L, "column")
@@ -47,16 +50,16 @@ same("codes", vapply(lenth$contrasts, function(c) if (is.null(c$code)) NA_charac
 a <- abs(contrast)
 s0 <- 1.5 * median(a)
 d <- 7 / 3
-close("dof", lenth$dof, d, 1)
+close("dof", lenth$dof, d, 0)
 if (s0 == 0) {
   if (!is.null(lenth$pse) || is.null(lenth$pse_note)) fail("pse not null with a note at s0 = 0")
 } else {
   pse <- 1.5 * median(a[a < 2.5 * s0])
   me <- qt(0.975, d) * pse
   sme <- qt((1 + 0.95^(1 / 7)) / 2, d) * pse
-  close("pse", lenth$pse, pse, 1)
-  close("me", lenth$me, me, 1)
-  close("sme", lenth$sme, sme, 1)
+  close("pse", lenth$pse, pse, 0)
+  close("me", lenth$me, me, 0)
+  close("sme", lenth$sme, sme, 0)
   status <- ifelse(a > sme, "active", ifelse(a > me, "possibly active", "inactive"))
   same("status", vapply(lenth$contrasts, `[[`, "", "status"), status)
 }
@@ -84,7 +87,7 @@ if (!is.null(x$optimum) && !is.null(x$anova$error_dof)) {
   pooled <- vapply(x$anova$factors, `[[`, FALSE, "pooled")
   fe <- x$anova$error_dof
   neff <- 8 / (1 + sum(!pooled))
-  close("n_eff", inf$n_eff, neff, 1)
+  close("n_eff", inf$n_eff, neff, 0)
   ve <- (error_ss + sum(ss[codes][pooled])) / fe
   predict <- function(levels) {
     kept <- !pooled & levels >= 1
@@ -96,15 +99,15 @@ if (!is.null(x$optimum) && !is.null(x$anova$error_dof)) {
     if (!is.null(inf$confidence_interval_95) || is.null(inf$confidence_interval_95_note)) fail("CI without fe")
   } else {
     f <- qf(0.95, 1, fe)
-    close("confidence interval", num(inf$confidence_interval_95), centre + c(-1, 1) * sqrt(f * ve / neff), total)
+    close("confidence interval", num(inf$confidence_interval_95), centre + c(-1, 1) * sqrt(f * ve / neff), sqrt(total))
     close("prediction interval", num(inf$prediction_interval_95),
-          centre + c(-1, 1) * sqrt(f * ve * (1 / neff + 1)), total)
+          centre + c(-1, 1) * sqrt(f * ve * (1 / neff + 1)), sqrt(total))
     if (!is.null(x$confirmation)) {
       ci <- inf$confirmation_interval_95
       settings <- unlist(x$confirmation$settings)
       close("confirmation prediction", ci$predicted_db, predict(settings), sqrt(total))
       interval <- predict(settings) + c(-1, 1) * sqrt(f * ve * (1 / neff + 1))
-      close("confirmation interval", num(ci$interval), interval, total)
+      close("confirmation interval", num(ci$interval), interval, sqrt(total))
       observed <- x$confirmation$observed_db
       same("confirmation verdict", ci$inside, interval[1] <= observed && observed <= interval[2])
     }
@@ -118,15 +121,15 @@ for (run in x$runs) {
   y <- num(unlist(run$readings))
   M <- rep(M_levels, each = length(run$readings[[1]]))
   fit <- lm(y ~ 0 + M)
-  s_beta <- anova(fit)["M", "Sum Sq"]
+  s_beta <- sum(fitted(fit)^2)
   ve <- run$error_variance
   r <- sum(M^2)
   ok <- ve > 0 && s_beta > ve
   sn <- c(sn, if (ok) 10 * log10(((s_beta - ve) / r) / ve) else NA)
   sens <- c(sens, if (ok) 10 * log10((s_beta - ve) / r) else NA)
 }
-close("corrected S/N", num(inf$corrected_sn_db), sn, 1)
-close("corrected sensitivity", num(inf$corrected_sensitivity_db), sens, 1)
+close("corrected S/N", num(inf$corrected_sn_db), sn, 0)
+close("corrected sensitivity", num(inf$corrected_sensitivity_db), sens, 0)
 known <- !is.null(x$runs[[1]]$reading_noise_conditions)
 if (known != !is.null(inf$noise)) fail("noise known %s, the account %s", known, !is.null(inf$noise))
 if (known) {
@@ -140,18 +143,17 @@ if (known) {
     M <- rep(M_levels, each = length(run$readings[[1]]))
     condition <- factor(rep(unlist(run$reading_noise_conditions), times = length(run$readings)))
     by_condition <- lm(y ~ 0 + M:condition)
-    table <- anova(by_condition)
     s_t <- sum(y^2)
-    s_beta <- anova(lm(y ~ 0 + M))["M", "Sum Sq"]
-    s_fit <- table["M:condition", "Sum Sq"]
+    s_beta <- sum(fitted(lm(y ~ 0 + M))^2)
+    s_fit <- sum(fitted(by_condition)^2)
     close(sprintf("run %d s_t", i), ours$s_t, s_t, s_t)
     close(sprintf("run %d s_beta", i), ours$s_beta, s_beta, s_t)
     close(sprintf("run %d s_n_beta", i), ours$s_n_beta, s_fit - s_beta, s_t)
-    close(sprintf("run %d s_e", i), ours$s_e, table["Residuals", "Sum Sq"], s_t)
+    close(sprintf("run %d s_e", i), ours$s_e, sum(residuals(by_condition)^2), s_t)
     J <- nlevels(condition)
     same(sprintf("run %d dof", i), unlist(ours$dof), c(1L, J - 1L, length(y) - J))
     beta <- unname(coef(by_condition))
-    close(sprintf("run %d beta", i), num(ours$beta_by_condition), beta, 1)
+    close(sprintf("run %d beta", i), num(ours$beta_by_condition), beta, 0)
     for (c in seq_along(beta)) {
       levels <- unlist(run$noise_conditions[[c]])
       for (n in seq_along(noise)) {
@@ -163,7 +165,7 @@ if (known) {
   spans <- numeric(0)
   for (n in seq_along(noise)) {
     means <- ifelse(counts[[n]] > 0, sums[[n]] / counts[[n]], NA)
-    close(sprintf("noise factor %d means", n), num(inf$noise$factors[[n]]$mean_beta_by_level), means, 1)
+    close(sprintf("noise factor %d means", n), num(inf$noise$factors[[n]]$mean_beta_by_level), means, 0)
     spans <- c(spans, diff(range(means, na.rm = TRUE)))
   }
   same("moves the slope most", inf$noise$moves_slope_most, noise[[which.max(spans)]]$name)
