@@ -41,7 +41,7 @@ std::array<double, 7> ColumnContrasts(const std::array<double, 8>& values) {
   for (int c = 1; c <= kColumns; ++c) {
     double sum[3] = {0, 0, 0};
     for (int i = 1; i <= kRuns; ++i) sum[L8[i][c]] += values[static_cast<std::size_t>(i - 1)];
-    contrasts[static_cast<std::size_t>(c - 1)] = (sum[2] - sum[1]) / (kRuns / 2);
+    contrasts[static_cast<std::size_t>(c - 1)] = (sum[2] - sum[1]) / (kRuns / 2.0);
   }
   return contrasts;
 }

@@ -93,7 +93,7 @@ void WriteCorrected(Json& j, const InferenceResult& in) {
   j.Close(']');
 }
 
-void WriteNoise(Json& j, const SessionResults& r, const InferenceResult& in) {
+void WriteNoise(Json& j, const InferenceResult& in) {
   if (!in.noise_known) {
     j.Null("noise");
     return j.Text("noise_note", in.noise_note);
@@ -126,7 +126,7 @@ void WriteNoise(Json& j, const SessionResults& r, const InferenceResult& in) {
   }
   j.Close(']');
   if (in.moves_slope_most >= 0) {
-    j.Text("moves_slope_most", r.noise[static_cast<std::size_t>(in.moves_slope_most)].name);
+    j.Text("moves_slope_most", in.noise_slopes[static_cast<std::size_t>(in.moves_slope_most)].name);
   } else {
     j.Null("moves_slope_most");
   }
@@ -183,7 +183,7 @@ void WriteInference(Json& j, const SessionResults& r) {
   WriteLenth(j, in);
   WriteIntervals(j, r, in);
   WriteCorrected(j, in);
-  WriteNoise(j, r, in);
+  WriteNoise(j, in);
   j.Bool("additivity_judged", in.error_dof_before_pooling > 0);
   j.Text("note", AdditivityNote(in));
   WriteAnovaDouble(j, in);
