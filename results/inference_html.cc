@@ -40,8 +40,9 @@ std::string Range(const IntervalResult& i) {
   return "<td class=\"n\">" + Esc(Figure(i.low)) + " to " + Esc(Figure(i.high)) + "</td>";
 }
 
+// A point's label: its factor's code, or the number of an unassigned column.
 std::string Label(const ContrastResult& c) {
-  return c.code.empty() ? "column " + std::to_string(c.column) : c.code;
+  return c.code.empty() ? std::to_string(c.column) : c.code;
 }
 
 void WriteLenth(TextSink& out, const InferenceResult& in) {
@@ -236,7 +237,11 @@ std::string HalfNormalPlot(const InferenceResult& in) {
     std::snprintf(piece, sizeof piece, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"#124\"/>\n",
                   px, py);
     svg += piece;
-    std::snprintf(piece, sizeof piece, "<text x=\"%.1f\" y=\"%.1f\">", px + 7, py + 4);
+    // Neighbours' labels on either side, so that close points keep theirs apart.
+    std::snprintf(piece, sizeof piece,
+                  i % 2 == 0 ? "<text x=\"%.1f\" y=\"%.1f\">"
+                             : "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">",
+                  i % 2 == 0 ? px + 7 : px - 7, i % 2 == 0 ? py + 4 : py - 6);
     svg += piece + Esc(Label(c)) + "</text>\n";
   }
   return svg + "</svg>\n";

@@ -18,7 +18,7 @@ void WriteInferenceSection(TextSink& out, const SessionResults& r);
 
 /// The half-normal plot of the |contrast|s as an <svg> element: the sorted
 /// sizes against Phi^-1(0.5 + 0.5 (i - 0.5) / 7), ties in column order, each
-/// labelled by its factor's code or its column number, with the lines of ME
+/// labelled by its factor's code or its column's number, with the lines of ME
 /// and SME where they are known.
 std::string HalfNormalPlot(const InferenceResult& in);
 

@@ -209,6 +209,26 @@ flat = inference("flat", "SAMPLBBR.JSON")
 assert flat["lenth"]["pse"] is None and flat["lenth"]["pse_note"], flat["lenth"]
 assert all(c["status"] is None for c in flat["lenth"]["contrasts"])
 assert flat["corrected_sn_db"] == [None] * 8 and flat["confidence_interval_95"] is None
+# Each page's section says what its JSON says: seven points in the plot, the
+# additivity judged or not, the noise's table where the conditions are known.
+import glob, re
+for path in glob.glob(sys.argv[1] + "/*/*R.JSON"):
+    ours = json.load(open(path, encoding="utf-8"))["inference"]
+    page = open(path[:-4] + "HTML", encoding="utf-8").read()
+    if ours is None:
+        assert "<h2>Inference</h2>" not in page, path
+        continue
+    section = page[page.index("<h2>Inference</h2>"):]
+    section = section[:section.find("<h2>", 5)]
+    assert page.index("<h2>Analysis of variance</h2>") < page.index("<h2>Inference</h2>"), path
+    plot = section[section.index('<figure id="half-normal">'):section.index("</figure>")]
+    assert plot.count("<circle ") == 7, path
+    labels = re.findall(r"<text [^>]*>([^<]*)</text>", plot)
+    assert all((c["code"] or str(c["column"])) in labels for c in ours["lenth"]["contrasts"]), path
+    assert ("cannot judge additivity" in section) != ours["additivity_judged"], path
+    assert ('id="noise-slopes"' in section) == (ours["noise"] is not None), path
+    assert ("Against its 95 % prediction interval" in section) == \
+        bool((ours.get("confirmation_interval_95") or {}).get("interval")), path
 PY
   Rscript "$here/tests/results/check_inference.R" "$work/complete/SAMPLALR.JSON" not-judged
   Rscript "$here/tests/results/check_inference.R" "$work/harrier_beta/SAMPLBBR.JSON" judged
