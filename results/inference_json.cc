@@ -10,7 +10,8 @@ namespace {
 std::string Doubles(const std::vector<double>& values) {
   std::string out = "[";
   for (std::size_t i = 0; i < values.size(); ++i) {
-    out += (i > 0 ? ", " : "") + JsonNumber(values[i]);
+    if (i > 0) out += ", ";
+    out += JsonNumber(values[i]);
   }
   return out + "]";
 }
