@@ -25,7 +25,7 @@ double AsPrinted(float x) {
 
 double Value(const std::optional<double>& v) { return v ? *v : kNaN; }
 
-// The run values and the overall mean of the run values.
+// The values of runs 1..8 as the JSON prints them.
 std::array<double, 8> RunValues(const SessionResults& r) {
   std::array<double, 8> values{};
   for (std::size_t i = 0; i < values.size() && i < r.runs.size(); ++i) {
