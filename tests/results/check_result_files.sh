@@ -32,7 +32,10 @@ have() {
 
 # session NAME PROGRAM ANSWERS EXPECTED-STATUS [EDIT]: runs in a folder of
 # its own, holding the samples, after the shell command EDIT changed them;
-# the options in $extra (e.g. --confirm NAME) are added.
+# the options in $extra (e.g. --confirm NAME) are added. ANSWERS hold no line
+# more than the program reads: with piped answers the last pause reads
+# none, and printf writes line by line, so a surplus line written after the
+# program ended would kill it with SIGPIPE and fail the pipeline.
 session() {
   local name=$1 program=$2 answers=$3 expected=$4 edit=${5:-true} status=0
   mkdir -p "$work/$name" && cp "$here"/samples/* "$work/$name/"
@@ -47,15 +50,15 @@ session() {
   fi
 }
 
-session complete "$kestrel" '1\n\n\n3\n1,1,1,1,1,1,1\n1,1,2,0,1,2,0\n2,1,2,1,1,2,2\n1,2,1,2,1,2,1\n0,0,0,0,0,0,0\n\n' 0
+session complete "$kestrel" '1\n\n\n3\n1,1,1,1,1,1,1\n1,1,2,0,1,2,0\n2,1,2,1,1,2,2\n1,2,1,2,1,2,1\n0,0,0,0,0,0,0\n' 0
 session cut_off "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n' 2
-session harrier_beta "$harrier" '0\n\n\n4\n1,1,1,1\n2,1,2,1\n0,0,0,0\n\n' 0
-session extra_reading "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+session harrier_beta "$harrier" '0\n\n\n4\n1,1,1,1\n2,1,2,1\n0,0,0,0\n' 0
+session extra_reading "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
   "printf '2.5\\n' >>SAMPLA.DAT"
-session level_mismatch "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+session level_mismatch "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
   "sed -i 's/^3\$/4/; s/^1Amp,2Amp,3Amp\$/1Amp,2Amp,3Amp,4Amp/' SAMPLA.PAR"
-extra="--confirm SAMPLA.CNF" session confirmed "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0
-extra="--confirm SAMPLB.CNF" session confirmed_beta "$harrier" '0\n\n\n4\n1,1,1,1\n0,0,0,0\n\n' 0
+extra="--confirm SAMPLA.CNF" session confirmed "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0
+extra="--confirm SAMPLB.CNF" session confirmed_beta "$harrier" '0\n\n\n4\n1,1,1,1\n0,0,0,0\n' 0
 grep -q '^ THE CONFIRMATION RUN AGREES WITH THE PREDICTION$' "$work/confirmed/console.txt"
 # The extra reading's warning is on screen at the end, just before the list
 # of files.
@@ -228,7 +231,9 @@ html=$(cat "$work/extra_reading/SAMPLALR.HTML")
 # whose style asks for it), the text sizes measured with pdftotext -bbox
 # against a page of known sizes printed alike.
 if have chromium --version && have pdftoppm -v && have pdftotext -v && have python3 -c 'import zlib'; then
-  browser=(chromium --headless --disable-gpu --no-first-run --disable-background-networking
+  # The browser writes its caches under HOME whatever its profile folder.
+  mkdir -p "$work/home"
+  browser=(env HOME="$work/home" chromium --headless --disable-gpu --no-first-run --disable-background-networking
     --disable-component-update --disable-sync --user-data-dir="$work/profile" --window-size=1280,900)
   [ "$(id -u)" = 0 ] && browser+=(--no-sandbox)
   page=file://$work/complete/SAMPLALR.HTML
