@@ -276,9 +276,18 @@ TEST(ResponseGraphSvgTest, EscapesTextsAndReplacesWhatXmlCannotHold) {
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
       {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},                          // U+FFFE, one character
       {"\xC2\x85\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD"},              // C1 and DEL
+      {"\xC2\x9F\xC2\xA0", "\xEF\xBF\xBD\xC2\xA0"},              // the last C1, then NBSP
       {"\xF0\x9F\x93\x88", "\xF0\x9F\x93\x88"},                  // beyond the BMP
   };
   for (const Escape& c : kCases) EXPECT_EQ(c.xml, XmlText(c.text)) << c.text;
+}
+
+// The note under the titles joins every line of every warning, each apart.
+TEST(ResponseGraphSvgTest, WarningNoteHoldsEveryLineOfEveryWarning) {
+  SessionResults r = MakeResults({"warned", 3, 28, 27, 29, 0.1f, 0.3f, {}});
+  r.warnings = {{"signal-levels", {" DO NOT ", " MATCH "}}, {"reduce-runs", {" WARNING -- MORE "}}};
+  EXPECT_EQ(std::vector<std::string>{"DO NOT MATCH WARNING -- MORE"},
+            Texts(ResponseGraphSvg(r), "warning"));
 }
 
 // The SVG of results whose texts need escaping, parsed by xmllint.
