@@ -60,6 +60,15 @@ session level_mismatch "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
 extra="--confirm SAMPLA.CNF" session confirmed "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0
 extra="--confirm SAMPLB.CNF" session confirmed_beta "$harrier" '0\n\n\n4\n1,1,1,1\n0,0,0,0\n' 0
 grep -q '^ THE CONFIRMATION RUN AGREES WITH THE PREDICTION$' "$work/confirmed/console.txt"
+# Run 1's readings 10^7 times their scatter: single precision cannot hold
+# their error variance, and the result files say so, the console does not.
+session lost_precision "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
+  "sed -i '6s/.*/3295.01929,3295.0188,3295.01929,3295.0188/; 7s/.*/6590.03857,6590.03857,6590.0376,6590.0376/; 8s/.*/9885.05786,9885.05591,9885.05786,9885.05591/' SAMPLA.DAT"
+grep -q "WARNING -- EXPT NO. 1: ITS READINGS' SCATTER LIES BELOW THE DIGITS SINGLE PRECISION KEEPS" \
+  "$work/lost_precision/SAMPLALR.JSON"
+if grep -q 'SINGLE PRECISION' "$work/lost_precision/console.txt"; then
+  echo "the precision warning is on the console" >&2; exit 1
+fi
 # The extra reading's warning is on screen at the end, just before the list
 # of files.
 grep -B1 '^ YOUR OUTPUT FILES ARE :- $' "$work/extra_reading/console.txt" | head -n 1 |
