@@ -673,7 +673,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
       "NAME]] (no file names: the program asks for its files as it runs)\n",
       bogus.errors);
   // A file name, which a new user may try first, gets the same one line.
-  const ProgramRun named = RunKestrel("SAMPLA.PAR");
+  const ProgramRun named = RunKestrel({"SAMPLA.PAR"});
   EXPECT_EQ(2, named.status);
   EXPECT_EQ(bogus.errors, named.errors);
   EXPECT_EQ("", named.terminal);
