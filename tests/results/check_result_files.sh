@@ -34,7 +34,10 @@ have() {
 
 # session NAME PROGRAM ANSWERS EXPECTED-STATUS [EDIT]: runs in a folder of
 # its own, holding the samples, after the shell command EDIT changed them;
-# the options in $extra (e.g. --confirm NAME) are added.
+# the options in $extra (e.g. --confirm NAME) are added. ANSWERS hold no line
+# more than the program reads: with piped answers the last pause reads
+# none, and printf writes line by line, so a surplus line written after the
+# program ended would kill it with SIGPIPE and fail the pipeline.
 session() {
   local name=$1 program=$2 answers=$3 expected=$4 edit=${5:-true} status=0
   mkdir -p "$work/$name" && cp "$here"/samples/* "$work/$name/"
@@ -67,21 +70,30 @@ flat_readings() {
       2.5 * (1 + (n - 1) % 4) "," 2.5 * (1 + (n - 1) % 4) }'; } >SAMPLB.new && mv SAMPLB.new SAMPLB.DAT
 }
 
-session complete "$kestrel" '1\n\n\n3\n1,1,1,1,1,1,1\n1,1,2,0,1,2,0\n2,1,2,1,1,2,2\n1,2,1,2,1,2,1\n0,0,0,0,0,0,0\n\n' 0
+session complete "$kestrel" '1\n\n\n3\n1,1,1,1,1,1,1\n1,1,2,0,1,2,0\n2,1,2,1,1,2,2\n1,2,1,2,1,2,1\n0,0,0,0,0,0,0\n' 0
 session cut_off "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n' 2
-session harrier_beta "$harrier" '0\n\n\n4\n1,1,1,1\n2,1,2,1\n0,0,0,0\n\n' 0
-session extra_reading "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+session harrier_beta "$harrier" '0\n\n\n4\n1,1,1,1\n2,1,2,1\n0,0,0,0\n' 0
+session extra_reading "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
   "printf '2.5\\n' >>SAMPLA.DAT"
-session level_mismatch "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+session level_mismatch "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
   "sed -i 's/^3\$/4/; s/^1Amp,2Amp,3Amp\$/1Amp,2Amp,3Amp,4Amp/' SAMPLA.PAR"
-extra="--confirm SAMPLA.CNF" session confirmed "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0
-extra="--confirm SAMPLB.CNF" session confirmed_beta "$harrier" '0\n\n\n4\n1,1,1,1\n0,0,0,0\n\n' 0
-session noise_l9 "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 l9_noise
-session noise_full "$kestrel" '0\n\nYES\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+extra="--confirm SAMPLA.CNF" session confirmed "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0
+extra="--confirm SAMPLB.CNF" session confirmed_beta "$harrier" '0\n\n\n4\n1,1,1,1\n0,0,0,0\n' 0
+session noise_l9 "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 l9_noise
+session noise_full "$kestrel" '0\n\nYES\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
   "sed -i '\$s/^0\$/1/' SAMPLA.PAR"
-session noise_unknown "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 "sed -i '5s/^4\$/2/' SAMPLA.DAT"
-session flat "$harrier" '0\n\n\n4\n\n' 1 flat_readings
+session noise_unknown "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 "sed -i '5s/^4\$/2/' SAMPLA.DAT"
+session flat "$harrier" '0\n\n\n4\n' 1 flat_readings
 grep -q '^ THE CONFIRMATION RUN AGREES WITH THE PREDICTION$' "$work/confirmed/console.txt"
+# Run 1's readings 10^7 times their scatter: single precision cannot hold
+# their error variance, and the result files say so, the console does not.
+session lost_precision "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
+  "sed -i '6s/.*/3295.01929,3295.0188,3295.01929,3295.0188/; 7s/.*/6590.03857,6590.03857,6590.0376,6590.0376/; 8s/.*/9885.05786,9885.05591,9885.05786,9885.05591/' SAMPLA.DAT"
+grep -q "WARNING -- EXPT NO. 1: ITS READINGS' SCATTER LIES BELOW THE DIGITS SINGLE PRECISION KEEPS" \
+  "$work/lost_precision/SAMPLALR.JSON"
+if grep -q 'SINGLE PRECISION' "$work/lost_precision/console.txt"; then
+  echo "the precision warning is on the console" >&2; exit 1
+fi
 # The extra reading's warning is on screen at the end, just before the list
 # of files.
 grep -B1 '^ YOUR OUTPUT FILES ARE :- $' "$work/extra_reading/console.txt" | head -n 1 |
@@ -295,7 +307,9 @@ html=$(cat "$work/extra_reading/SAMPLALR.HTML")
 # whose style asks for it), the text sizes measured with pdftotext -bbox
 # against a page of known sizes printed alike.
 if have chromium --version && have pdftoppm -v && have pdftotext -v && have python3 -c 'import zlib'; then
-  browser=(chromium --headless --disable-gpu --no-first-run --disable-background-networking
+  # The browser writes its caches under HOME whatever its profile folder.
+  mkdir -p "$work/home"
+  browser=(env HOME="$work/home" chromium --headless --disable-gpu --no-first-run --disable-background-networking
     --disable-component-update --disable-sync --user-data-dir="$work/profile" --window-size=1280,900)
   [ "$(id -u)" = 0 ] && browser+=(--no-sandbox)
   page=file://$work/complete/SAMPLALR.HTML
