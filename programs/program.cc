@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/random.h"
 #include "platform/real_platform.h"
+#include "programs/session_end.h"
 #include "programs/session_flow.h"
 #include "session/session_state.h"
 
@@ -90,7 +90,7 @@ std::string HelpText(const ProgramVariant& variant) {
 // Runs one session on the real console, clock and files of the current
 // directory.
 int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> clock,
-                          const Options& options, bool* told_status) {
+                          const Options& options) {
   std::unique_ptr<Console> console =
       NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
@@ -105,11 +105,9 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   session->ascii_option = options.ascii;
   session->confirm_name = options.confirm;
   // RunSession flushes and closes every report file on each way out, a
-  // signal included.
+  // signal included, and fixes the status: a signal that comes after it
+  // comes after the session's end.
   const int status = RunSession(*session);
-  // Once the result files say the status, a signal that comes after it no
-  // longer ends the program by that signal.
-  *told_status = session->status_told;
   session.reset();
   HoldClosingWindow(ConsoleClosesWithProgram());
   InstallPlatform(previous);
@@ -146,17 +144,12 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
     return kExitError;
   }
   int status = kExitError;
-  bool told_status = false;
-  try {
-    status = RunInteractiveSession(variant, std::move(clock), options, &told_status);
-  } catch (const std::bad_alloc&) {
-    // Out of memory even while the session ended; its files were flushed
-    // and closed as it went.
+  if (!WithinMemory([&] { status = RunInteractiveSession(variant, std::move(clock), options); })) {
+    // Out of memory before the session began or after it ended: its files
+    // were flushed and closed as it went.
     WriteErrorLine(kOutOfMemoryLine);
   }
-  // A signal that the console recorded ends the process by that signal,
-  // now that the terminal is restored and the report files are closed.
-  if (told_status) return status > kExitSignal ? EndBySignal(status - kExitSignal) : status;
-  if (RecordedSignal() != 0) return EndBySignal(RecordedSignal());
-  return status;
+  // The session's signal ends the process by that signal, now that the
+  // terminal is restored and the report files are closed.
+  return status > kExitSignal ? EndBySignal(status - kExitSignal) : status;
 }
