@@ -24,6 +24,7 @@
 #include "report/data_tables.h"
 #include "report/design_tables.h"
 #include "report/report_files.h"
+#include "report/report_show.h"
 #include "session/console_input.h"
 #include "text/console_text.h"
 #include "text/number_format.h"
