@@ -59,7 +59,7 @@ Prepare SignalAtRename(std::string name) {
 }
 
 struct Ending {
-  const char* way;
+  std::string way;
   const ProgramVariant* variant;
   std::map<std::string, std::string> inputs;
   std::vector<std::string> answers;
@@ -157,9 +157,10 @@ std::vector<Ending> Endings() {
        },
        true, 128 + SIGINT, 128 + SIGINT, nullptr},
   };
-  // Each signal the console records, at the first wait for a key.
+  // Each signal the console records, at the question of the settings.
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    endings.push_back({"signal at a key wait", &kKestrel, Sample(), kAnswers,
+    endings.push_back({"signal " + std::to_string(signal) + " at a question", &kKestrel, Sample(),
+                       kAnswers,
                        [signal](FakePlatform& fake) {
                          fake.console.OnReadLine([&fake, signal] {
                            if (fake.console.answers_left() == 3) {
@@ -178,7 +179,7 @@ TEST(SessionEndTest, EveryWayASessionEndsHasItsStatusAndItsJsonSaysIt) {
       if (!options && e.with_options_only) continue;
       const OptionRun run = RunWithOptions(*e.variant, {2001, 3, 15, 14, 5, 30}, e.inputs,
                                            e.answers, {options, options, options}, e.prepare);
-      const std::string what = std::string(e.way) + (options ? ", with the options" : "");
+      const std::string what = e.way + (options ? ", with the options" : "");
       EXPECT_EQ(e.status, run.status) << what << "\n" << run.fake->console.transcript();
       const std::string prefix = e.variant == &kKestrel ? "SAMPLAL" : "SAMPLBB";
       const std::string json = run.fake->files.Get(prefix + "R.JSON");
