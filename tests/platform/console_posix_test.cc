@@ -631,7 +631,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_EQ(0, help.status);
   EXPECT_EQ(help.terminal, RunKestrel("-h").terminal);
   EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [-h | --help | --version | [--svg] [--html] "
-                                   "[--json] [--ascii] [--confirm NAME]]\r\n"))
+                                   "[--json] [--ascii] [--confirm NAME] [--target-beta B]]\r\n"))
       << help.terminal;
   EXPECT_NE(std::string::npos, help.terminal.find("With --ascii the response graph is drawn"));
   EXPECT_NE(std::string::npos,
@@ -653,7 +653,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_EQ(2, bogus.status);
   EXPECT_EQ(
       "usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm "
-      "NAME]]\n",
+      "NAME] [--target-beta B]]\n",
       bogus.errors);
   EXPECT_EQ("", bogus.terminal);
 
@@ -661,6 +661,10 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   const ProgramRun nameless = RunKestrel("--confirm");
   EXPECT_EQ(2, nameless.status);
   EXPECT_EQ(bogus.errors, nameless.errors);
+  // So is --target-beta without its number.
+  const ProgramRun targetless = RunKestrel("--target-beta");
+  EXPECT_EQ(2, targetless.status);
+  EXPECT_EQ(bogus.errors, targetless.errors);
 }
 
 TEST(ProgramTest, InterruptAtAQuestionEndsByTheSignal) {
