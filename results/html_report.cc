@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "results/two_step_html.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
 
@@ -401,6 +402,7 @@ void WriteHtmlReport(const SessionResults& r, const HtmlParts& parts, TextSink& 
   if (r.has_runs) WriteRuns(out, r);
   if (r.has_anova) WriteAnova(out, r);
   if (r.has_optimum) WriteOptimum(out, r);
+  if (r.has_optimum) WriteTwoStepSection(out, r);
   WriteConfirmation(out, r);
   WriteComparisons(out, r);
   WritePicture(out, parts);
