@@ -65,8 +65,8 @@ void WriteAdjustment(LineWriter& w, const AnalysisSession& s, const TwoStepFigur
     w.Text(" IF THE SENSITIVITY CHANGES LINEARLY IN dB WITH THE SETTING;").End();
     w.Text(" A SETTING BETWEEN THE LEVELS MUST BE CONFIRMED").End();
   } else {
-    w.Text(" THE TARGET LIES OUTSIDE THE LEVELS; AT ").Text(Level(s, a.factor, a.level));
-    w.Text(" TARGET - BETA = ").Text(EightCharValue(f(a.distance_beta))).End();
+    w.Text(" THE TARGET LIES OUTSIDE THE LEVELS: ").Text(Level(s, a.factor, a.level));
+    w.Text(" IS NEARER, TARGET - BETA = ").Text(EightCharValue(f(a.distance_beta))).End();
     w.Text(" AND 20 LOG10(BETA / TARGET) = ").Text(EightCharValue(f(a.distance_db)));
     w.Text(" dB").End();
   }
@@ -101,8 +101,9 @@ void WriteTwoStepBlock(AnalysisSession& s) {
   WriteRoles(w, s, t);
   if (t.has_adjustment) {
     WriteAdjustment(w, s, t);
-  } else {
-    w.Text(" NO ADJUSTMENT FACTOR: ").Text(Upper(t.adjustment_note)).End();
+  } else if (t.has_settings) {
+    w.Text(" NO ADJUSTMENT FACTOR: NONE IS KEPT IN THE SENSITIVITY ANALYSIS ALONE,").End();
+    w.Text(" AND NONE KEPT IN BOTH HAS A SENSITIVITY DELTA ABOVE 0").End();
   }
   if (t.has_settings) WriteSettings(w, s, t);
   w.Text(" ****************************************************").End();
