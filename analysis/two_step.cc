@@ -60,6 +60,7 @@ bool CarryThrough(const AnalysisSession& s, const std::array<float, 10>& values,
   out->DOFERR = own->DOFERR;
   out->POOLERRSQ = own->POOLERRSQ;
   out->MEANSQERR = own->MEANSQERR;
+  out->SEFACT = own->SEFACT[1];
   out->OPTSN = own->OPTSN;
   out->PREDERR = own->PREDERR;
   return true;

@@ -32,6 +32,7 @@ struct CarriedAnalysis {
   int DOFERR = 0;                                    ///< after pooling
   float POOLERRSQ = 0;
   float MEANSQERR = 0;                     ///< after pooling
+  float SEFACT = 0;                        ///< standard error of a level mean (every factor's)
   std::array<int, kColumns + 2> OPTLEV{};  ///< OPTLEV(k): 1, 2, or 0 when pooled
   float OPTSN = 0;                         ///< predicted at OPTLEV, dB
   float PREDERR = 0;                       ///< half-width of its interval, dB

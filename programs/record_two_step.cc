@@ -31,6 +31,7 @@ TwoStepAnalysisResult AnalysisResult(const CarriedAnalysis& a, int nf) {
     r.percent.push_back(a.PCTFACT[At(k)]);
     r.pooled.push_back(a.POOLFLAG[At(k)]);
     r.optimum.push_back(a.OPTLEV[At(k)]);
+    r.unpooled_mean.push_back({a.unpooled_mean[At(k)][1], a.unpooled_mean[At(k)][2]});
   }
   r.overall_mean = a.OVMEAN;
   r.total_sum_of_squares = a.TOTSUMSQ;
@@ -38,6 +39,7 @@ TwoStepAnalysisResult AnalysisResult(const CarriedAnalysis& a, int nf) {
   r.additivity = AdditivityName(a.verdict);
   r.error_dof = a.DOFERR;
   r.error_mean_square = a.MEANSQERR;
+  r.standard_error = a.SEFACT;
   r.optimum_db = a.OPTSN;
   r.prediction_error_db = a.PREDERR;
   return r;

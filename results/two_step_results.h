@@ -26,14 +26,17 @@ struct TwoStepAnalysisResult {
   std::vector<std::int16_t> percent;  ///< PCTFACT
   std::vector<bool> pooled;           ///< POOLFLAG
   std::vector<int> optimum;           ///< OPTLEV: 1, 2, or 0 when pooled
-  float overall_mean = 0;             ///< OVMEAN, dB
-  float total_sum_of_squares = 0;     ///< TOTSUMSQ
-  float error_sum_of_squares = 0;     ///< ERRSQ with its sign
-  std::string additivity;             ///< "excellent", "poor" or "failure"
-  int error_dof = 0;                  ///< DOFERR after pooling
-  float error_mean_square = 0;        ///< MEANSQERR after pooling
-  float optimum_db = 0;               ///< OPTSN
-  float prediction_error_db = 0;      ///< PREDERR
+  /// MEANFACT at levels 1 and 2 before pooling, dB, for the plot.
+  std::vector<std::array<float, 2>> unpooled_mean;
+  float standard_error = 0;        ///< SEFACT: of a level mean, dB
+  float overall_mean = 0;          ///< OVMEAN, dB
+  float total_sum_of_squares = 0;  ///< TOTSUMSQ
+  float error_sum_of_squares = 0;  ///< ERRSQ with its sign
+  std::string additivity;          ///< "excellent", "poor" or "failure"
+  int error_dof = 0;               ///< DOFERR after pooling
+  float error_mean_square = 0;     ///< MEANSQERR after pooling
+  float optimum_db = 0;            ///< OPTSN
+  float prediction_error_db = 0;   ///< PREDERR
 };
 
 /// The adjustment factor and the target.
