@@ -257,6 +257,14 @@ std::vector<std::string> FitText(const std::string& text, int width, int max_lin
 
 namespace {
 
+// The start of |text| that FitText(|text|, |width|, |max_lines|) reads:
+// FitText gives the same lines for it, and a text made with it in place of
+// a long text is no copy of the whole.
+std::string_view FittedStart(std::string_view text, int width, int max_lines) {
+  const std::size_t read = 4 * static_cast<std::size_t>(width * max_lines + 1) + 1;
+  return text.substr(0, std::min(text.size(), read));
+}
+
 // The legend's items placed in rows from |x| to |right|; returns the y of
 // the row after the last.
 double PlaceLegend(Layout& l, double x, double y) {
@@ -317,15 +325,21 @@ Layout MakeLayout(const SessionResults& r) {
   l.right = l.left + l.panel * static_cast<double>(panels);
   const double room = l.width - 2 * kMargin;
   l.title = FitText(r.title, CharactersIn(room, kTitleSize), 2);
-  const std::string characteristic = Trimmed(r.characteristic);
-  l.subtitle = FitText(characteristic.empty() ? Quantity(r) : characteristic + ": " + Quantity(r),
-                       CharactersIn(room, kSubtitleSize), 2);
+  const std::string_view characteristic = TrimmedView(r.characteristic);
+  const int subtitle_width = CharactersIn(room, kSubtitleSize);
+  l.subtitle = FitText(
+      characteristic.empty()
+          ? Quantity(r)
+          : std::string(FittedStart(characteristic, subtitle_width, 2)) + ": " + Quantity(r),
+      subtitle_width, 2);
   const std::string note = WarningNote(r);
   if (!note.empty()) l.note = FitText(note, CharactersIn(room, kLabelSize), 1)[0];
   std::size_t head_lines = 1;
+  const int head_width = CharactersIn(l.panel - 16, kHeadSize);
   for (const FactorResult& f : r.factors) {
     l.heads.push_back(
-        FitText(f.code + ". " + f.name, CharactersIn(l.panel - 16, kHeadSize), kHeadLines));
+        FitText(f.code + ". " + std::string(FittedStart(f.name, head_width, kHeadLines)),
+                head_width, kHeadLines));
     head_lines = std::max(head_lines, l.heads.back().size());
     l.levels.push_back({FitText(f.level[0], kLevelCharacters, kLevelLines),
                         FitText(f.level[1], kLevelCharacters, kLevelLines)});

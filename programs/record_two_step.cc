@@ -57,7 +57,7 @@ std::vector<ResponseResult> Responses(const AnalysisSession& s,
 AdjustmentResult AdjustmentOf(const AnalysisSession& s, const Adjustment& a) {
   AdjustmentResult r;
   r.code = s.FCODE[At(a.factor)];
-  r.name = s.factor_name[At(a.factor)];
+  r.factor = a.factor;
   r.role = RoleName(a.role);
   r.sensitivity_db = a.sensitivity_db;
   r.predicted_beta = a.beta;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "platform/utf8.h"
@@ -47,6 +48,18 @@ class Json {
     Key(key);
     Separate();
     WriteJsonString(text, out_);
+  }
+  // |texts| as an array on one line, each written in pieces: the texts of
+  // the input files may be long, and are not copied.
+  void Texts(std::string_view key, std::span<const std::string> texts) {
+    Key(key);
+    Separate();
+    out_.Write("[");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i > 0) out_.Write(", ");
+      WriteJsonString(texts[i], out_);
+    }
+    out_.Write("]");
   }
   void Number(std::string_view key, float x) { Member(key, JsonNumber(x)); }
   void Number(std::string_view key, double x) { Member(key, JsonNumber(x)); }
@@ -187,8 +200,7 @@ void WriteSignalFactor(Json& j, const SessionResults& r) {
   j.Open('{');
   j.Text("code", r.signal_code);
   j.Text("name", r.signal_name);
-  j.Key("labels");
-  j.Value(Texts(r.signal_labels));
+  j.Texts("labels", r.signal_labels);
   j.Member("levels", r.has_signal_levels ? Numbers(r.signal_values) : "null");
   j.Close('}');
   if (r.has_signal_levels) {
@@ -212,8 +224,7 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Text("code", Trimmed(f.code));
     j.Text("name", f.name);
     j.Integer("column", f.column);
-    j.Key("levels");
-    j.Value(Texts({f.level[0], f.level[1]}));
+    j.Texts("levels", f.level);
     j.Close('}');
   }
   j.Close(']');
@@ -224,8 +235,7 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Open('{');
     j.Text("name", n.name);
     j.Integer("column", n.column);
-    j.Key("levels");
-    j.Value(Texts(n.levels));
+    j.Texts("levels", n.levels);
     j.Close('}');
   }
   j.Close(']');
@@ -510,7 +520,8 @@ void WriteTwoStepAnalysis(Json& j, std::string_view key, const TwoStepAnalysisRe
   j.Close('}');
 }
 
-void WriteAdjustment(Json& j, const TwoStepResult& t) {
+void WriteAdjustment(Json& j, const SessionResults& r) {
+  const TwoStepResult& t = r.two_step;
   if (!t.has_adjustment) {
     j.Null("adjustment");
     if (t.target_beta > 0) j.Text("adjustment_note", t.adjustment_note);
@@ -520,7 +531,8 @@ void WriteAdjustment(Json& j, const TwoStepResult& t) {
   j.Key("adjustment");
   j.Open('{');
   j.Text("code", Trimmed(a.code));
-  j.Text("name", a.name);
+  const auto factor = static_cast<std::size_t>(a.factor - 1);
+  j.Text("name", factor < r.factors.size() ? std::string_view(r.factors[factor].name) : "");
   j.Text("role", a.role);
   j.Member("predicted_sensitivity_db", Numbers({a.sensitivity_db[0], a.sensitivity_db[1]}));
   j.Member("predicted_beta", Numbers({a.predicted_beta[0], a.predicted_beta[1]}));
@@ -596,7 +608,7 @@ void WriteTwoStep(Json& j, const SessionResults& r) {
   j.Close('}');
   WriteTwoStepSettings(j, t);
   j.NumberOrNote("target_beta", t.target_beta > 0, t.target_beta, "no --target-beta given");
-  WriteAdjustment(j, t);
+  WriteAdjustment(j, r);
   j.Close('}');
 }
 

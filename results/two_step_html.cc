@@ -14,36 +14,45 @@ std::string NumberCell(const std::string& text) { return "<td class=\"n\">" + Es
 
 std::string HeadCell(const std::string& text) { return "<th>" + Esc(text) + "</th>"; }
 
-// The factor's code and name, as the analysis table heads its rows.
-std::string FactorCell(const SessionResults& r, std::size_t k) {
-  const std::string name = k < r.factors.size() ? ". " + r.factors[k].name : "";
-  return "<td>" + Esc(r.two_step.sn_db[k].code + name) + "</td>";
+// The cell of factor |k|'s code and name, as the analysis table heads its
+// rows; the name, which may be long, goes out without a copy.
+void WriteFactorCell(TextSink& out, const SessionResults& r, std::size_t k) {
+  out.Write("<td>" + Esc(r.two_step.sn_db[k].code));
+  if (k < r.factors.size()) {
+    out.Write(". ");
+    WriteXmlText(r.factors[k].name, out);
+  }
+  out.Write("</td>");
 }
 
 void WriteResponseTable(TextSink& out, const SessionResults& r, const char* id,
                         const std::string& caption, const std::vector<ResponseResult>& rows) {
-  std::string h = "<table id=\"" + std::string(id) + "\">\n<caption>" + Esc(caption) +
-                  "</caption>\n<tr>" + HeadCell("Factor") + HeadCell("Level 1") +
-                  HeadCell("Level 2") + HeadCell("Delta") + HeadCell("Rank") + "</tr>\n";
+  out.Write("<table id=\"" + std::string(id) + "\">\n<caption>" + Esc(caption) +
+            "</caption>\n<tr>" + HeadCell("Factor") + HeadCell("Level 1") + HeadCell("Level 2") +
+            HeadCell("Delta") + HeadCell("Rank") + "</tr>\n");
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    h += "<tr>" + FactorCell(r, k) + NumberCell(Eight(rows[k].means[0])) +
-         NumberCell(Eight(rows[k].means[1])) + NumberCell(Eight(rows[k].delta)) +
-         NumberCell(std::to_string(rows[k].rank)) + "</tr>\n";
+    out.Write("<tr>");
+    WriteFactorCell(out, r, k);
+    out.Write(NumberCell(Eight(rows[k].means[0])) + NumberCell(Eight(rows[k].means[1])) +
+              NumberCell(Eight(rows[k].delta)) + NumberCell(std::to_string(rows[k].rank)) +
+              "</tr>\n");
   }
-  out.Write(h + "</table>\n");
+  out.Write("</table>\n");
 }
 
 void WriteRoles(TextSink& out, const SessionResults& r) {
   const TwoStepResult& t = r.two_step;
-  std::string h = "<table id=\"roles\">\n<tr>" + HeadCell("Factor") +
-                  HeadCell("Kept in the S/N analysis") +
-                  HeadCell("Kept in the sensitivity analysis") + HeadCell("Role") + "</tr>\n";
+  out.Write("<table id=\"roles\">\n<tr>" + HeadCell("Factor") +
+            HeadCell("Kept in the S/N analysis") + HeadCell("Kept in the sensitivity analysis") +
+            HeadCell("Role") + "</tr>\n");
   for (std::size_t k = 0; k < t.roles.size(); ++k) {
-    h += "<tr>" + FactorCell(r, k) + "<td>" + (t.sn.pooled[k] ? "pooled" : "kept") + "</td><td>" +
-         (t.sensitivity.pooled[k] ? "pooled" : "kept") + "</td><td>" + Esc(t.roles[k]) +
-         "</td></tr>\n";
+    out.Write("<tr>");
+    WriteFactorCell(out, r, k);
+    out.Write(std::string("<td>") + (t.sn.pooled[k] ? "pooled" : "kept") + "</td><td>" +
+              (t.sensitivity.pooled[k] ? "pooled" : "kept") + "</td><td>" + Esc(t.roles[k]) +
+              "</td></tr>\n");
   }
-  out.Write(h + "</table>\n");
+  out.Write("</table>\n");
   out.Write(
       "<p>Roles: <em>sn</em> moves the S/N ratio only and goes to its S/N optimum; "
       "<em>adjustment</em> moves the sensitivity only and can bring the slope to a target; "
@@ -74,7 +83,8 @@ void WriteSettings(TextSink& out, const TwoStepResult& t) {
   out.Write(h + "</table>\n");
 }
 
-void WriteAdjustment(TextSink& out, const TwoStepResult& t) {
+void WriteAdjustment(TextSink& out, const SessionResults& r) {
+  const TwoStepResult& t = r.two_step;
   if (t.target_beta <= 0) {
     out.Write(
         "<p id=\"adjustment\">No target slope was given (option <code>--target-beta B</code>): "
@@ -93,7 +103,10 @@ void WriteAdjustment(TextSink& out, const TwoStepResult& t) {
     h += "<tr><th>" + Esc(name) + "</th>" + cell + "</tr>\n";
   };
   row("Target beta", NumberCell(Eight(t.target_beta)));
-  row("Adjustment factor", "<td>" + Esc(code + ". " + a.name + " (" + a.role + ")") + "</td>");
+  out.Write(h + "<tr><th>Adjustment factor</th>");
+  h.clear();
+  WriteFactorCell(out, r, static_cast<std::size_t>(a.factor - 1));
+  out.Write("<td>" + Esc(a.role) + "</td></tr>\n");
   row("Predicted beta at " + code + "1", NumberCell(Eight(a.predicted_beta[0])));
   row("Predicted beta at " + code + "2", NumberCell(Eight(a.predicted_beta[1])));
   row("Level nearest the target", "<td>" + Esc(code + std::to_string(a.level)) + "</td>");
@@ -140,5 +153,5 @@ void WriteTwoStepSection(TextSink& out, const SessionResults& r) {
                      t.sigma);
   WriteRoles(out, r);
   WriteSettings(out, t);
-  WriteAdjustment(out, t);
+  WriteAdjustment(out, r);
 }

@@ -42,7 +42,7 @@ struct TwoStepAnalysisResult {
 /// The adjustment factor and the target.
 struct AdjustmentResult {
   std::string code;                       ///< the factor's FCODE
-  std::string name;                       ///< its name as read
+  int factor = 0;                         ///< its number, 1..NF (the factors' names there)
   std::string role;                       ///< "adjustment" or "both"
   std::array<float, 2> sensitivity_db{};  ///< predicted at level 1 and level 2
   std::array<float, 2> predicted_beta{};  ///< 10^(S/20) at each

@@ -5,6 +5,7 @@
 #define SESSION_SESSION_STATE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,24 @@
 #include "text/analysis_choice.h"
 #include "text/line.h"
 #include "text/stop_state.h"
+
+/// The files the options add: the picture file (--svg), the HTML report
+/// (--html) and the JSON results (--json).
+enum class ResultFile : std::size_t { kGraph, kHtml, kJson };
+inline constexpr std::size_t kResultFiles = 3;
+
+/// One file of an option while the session runs.
+struct ResultFileSlot {
+  /// The file an earlier session left, held until the new file takes its
+  /// place; null when there was none, and once let go.
+  std::unique_ptr<OutputFile> earlier;
+  /// The new file under a fresh name, made and held with the report files
+  /// (so that a folder that cannot take it ends the session there), and
+  /// removed unless it takes the place of the earlier one.
+  std::unique_ptr<ReplacementFile> fresh;
+  bool written = false;  ///< |fresh| holds the whole file
+  bool failed = false;   ///< it could not be made or written: the earlier file stays
+};
 
 class ItemReader;  // input/items.h: the measured-data file and the confirmation file
 
@@ -100,13 +119,12 @@ struct AnalysisSession {
   /// The files of the options are checked and held with the report files,
   /// and are written when the session ends (report files).
   bool option_files = false;
-  /// The picture file, the HTML report and the JSON results as an earlier
-  /// session left them, held from the report files' creation until the
-  /// session ends, when whole new files take their place; null without
-  /// their options, when there was none and once let go.
-  std::unique_ptr<OutputFile> svg_file;
-  std::unique_ptr<OutputFile> html_file;
-  std::unique_ptr<OutputFile> json_file;
+  /// The files of the options, by ResultFile, from the report files'
+  /// creation to the session's end.
+  std::array<ResultFileSlot, kResultFiles> result_files;
+  ResultFileSlot& result_file(ResultFile file) {
+    return result_files[static_cast<std::size_t>(file)];
+  }
   /// The result files say the exit status the session ends with: a signal
   /// that comes later no longer changes it (the driver, at the end).
   bool status_told = false;
@@ -126,6 +144,8 @@ struct AnalysisSession {
   std::vector<std::string> items_after_readings;
 
   // ---- Parameter file ----
+  // The texts read whole (PARTITLE and those "not cut" or "whole") are
+  // moved to the results once the signal levels are read (RecordExperiment).
   std::string BASENAME;  ///< base name of the parameter file, 1..6 characters
   std::string PARTITLE;  ///< first item of the parameter file, unchanged
   int NF = 0;            ///< number of control factors (6/7 KESTREL, 4/5 HARRIER)
@@ -148,7 +168,8 @@ struct AnalysisSession {
   std::string SIGNAME;  ///< signal factor name, at most 12 characters
   std::string signal_name;  ///< the signal factor's name as read, not cut
   int K = 0;            ///< number of signal levels (parameter file, then data file)
-  /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file).
+  /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file;
+  /// the parameter file's first 8 characters until then).
   std::array<std::string, kSignalTable + 1> SIGLABEL;
   /// The labels of the signal levels as the parameter file gives them,
   /// whole (those past the table dropped), for the result files.
@@ -176,6 +197,10 @@ struct AnalysisSession {
   /// Open from its name question until ReleaseDataFile, once every reading
   /// is in.
   std::unique_ptr<ItemReader> data_file;
+  /// The data file's signal-level count K, read ahead as the file is opened
+  /// (OpenDataFile) for the confirmation file's checks; 0 when the count
+  /// would stop the session (ReadSignalLevels then says why).
+  int data_levels_ahead = 0;
   std::string DATATITLE;                    ///< measured characteristic, centred in 12 characters
   std::string BETAUNIT;                     ///< unit of beta: a blank + text, 12 characters
   std::string characteristic;               ///< the measured characteristic as read, not cut
@@ -272,14 +297,18 @@ struct AnalysisSession {
   // ---- Confirmation run (--confirm) ----
   std::string confirm_name;  ///< --confirm NAME: the confirmation file; "" without the option
   /// The confirmation file, read whole and its items checked to be numbers
-  /// when the session starts (OpenConfirmationFile); null without the option.
+  /// when the session starts (OpenConfirmationFile); null without the option
+  /// and once its readings are read (ReadConfirmationRun).
   std::unique_ptr<ItemReader> confirm_file;
   /// confirm_levels(k), k 1..NF: the level, 1 or 2, of factor k in the
-  /// confirmation run (ReadConfirmationRun).
+  /// confirmation run (ReadConfirmationStructure).
   std::array<int, 8> confirm_levels{};
-  int confirm_r = 0;  ///< readings at each signal level of the confirmation run, 2..RMAX
+  /// Readings at each signal level of the confirmation run, 2..RMAX; 0 until
+  /// read (ReadConfirmationStructure, or ReadConfirmationRun when the data
+  /// file's signal-level count could not be read ahead).
+  int confirm_r = 0;
   /// The confirmation run's K * confirm_r readings, signal level by signal
-  /// level, reading by reading (ReadConfirmationRun).
+  /// level, reading by reading (read with confirm_r).
   std::vector<float> confirm_readings;
   ConfirmationCheck confirmation;  ///< the check (CheckConfirmationRun)
 };

@@ -268,7 +268,14 @@ TEST(StreamConsoleTest, RecordedSignalEndsEveryWait) {
     EXPECT_EQ(InputResult::kSignal, console->Pause(0));
     EXPECT_EQ(InputResult::kSignal, console->ShowPicture(*TextPicture({"row"}), false));
   }
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+  {
+    // Ctrl-\ ends the session in order, as Ctrl-C does: recorded, not fatal.
+    std::unique_ptr<Console> console = NewStreamConsole(in[0], null);
+    ::raise(SIGQUIT);
+    EXPECT_EQ(SIGQUIT, console->PendingSignal());
+    EXPECT_EQ(InputResult::kSignal, console->Pause(0));
+  }
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction action {};
     ::sigaction(number, nullptr, &action);
     EXPECT_EQ(SIG_DFL, action.sa_handler) << "signal " << number;
@@ -605,17 +612,20 @@ struct ProgramRun {
   std::string errors;
 };
 
-// Runs the real kestrel with |argument| on a pseudo-terminal in a scratch
+// Runs the real kestrel with |arguments| on a pseudo-terminal in a scratch
 // folder, standard error on a pipe.
-ProgramRun RunKestrel(const char* argument) {
+ProgramRun RunKestrel(const std::vector<const char*>& arguments) {
   ScratchFolder folder;
   int errors[2];
   EXPECT_EQ(0, ::pipe(errors));
+  std::vector<char*> argv = {const_cast<char*>("kestrel")};
+  for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
+  argv.push_back(nullptr);
   PtyProgram child(
       [&] {
         ::close(errors[0]);
         if (::chdir(folder.path().c_str()) != 0) return 91;
-        ::execl(KH_KESTREL_BINARY, "kestrel", argument, static_cast<char*>(nullptr));
+        ::execv(KH_KESTREL_BINARY, argv.data());
         return 92;
       },
       errors[1]);
@@ -627,9 +637,9 @@ ProgramRun RunKestrel(const char* argument) {
 }
 
 TEST(ProgramTest, CommandLineOnTerminal) {
-  const ProgramRun help = RunKestrel("--help");
+  const ProgramRun help = RunKestrel({"--help"});
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(help.terminal, RunKestrel("-h").terminal);
+  EXPECT_EQ(help.terminal, RunKestrel({"-h"}).terminal);
   EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [-h | --help | --version | [--svg] [--html] "
                                    "[--json] [--ascii] [--confirm NAME] [--target-beta B]]\r\n"))
       << help.terminal;
@@ -649,7 +659,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
       << help.terminal;
   EXPECT_EQ("", help.errors);
 
-  const ProgramRun bogus = RunKestrel("--bogus");
+  const ProgramRun bogus = RunKestrel({"--bogus"});
   EXPECT_EQ(2, bogus.status);
   EXPECT_EQ(
       "usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm "
@@ -657,14 +667,23 @@ TEST(ProgramTest, CommandLineOnTerminal) {
       bogus.errors);
   EXPECT_EQ("", bogus.terminal);
 
-  // --confirm without its name is refused like an unknown option.
-  const ProgramRun nameless = RunKestrel("--confirm");
-  EXPECT_EQ(2, nameless.status);
-  EXPECT_EQ(bogus.errors, nameless.errors);
-  // So is --target-beta without its number.
-  const ProgramRun targetless = RunKestrel("--target-beta");
-  EXPECT_EQ(2, targetless.status);
-  EXPECT_EQ(bogus.errors, targetless.errors);
+  // --confirm without its name is refused like an unknown option, and so
+  // is --confirm followed by another option, which is not taken for a name;
+  // so is --target-beta without a positive number, or given twice.
+  for (const std::vector<const char*>& arguments :
+       std::vector<std::vector<const char*>>{{"--confirm"},
+                                             {"--confirm", "--json"},
+                                             {"--svg", "--confirm", "-h"},
+                                             {"--target-beta"},
+                                             {"--target-beta", "0"},
+                                             {"--target-beta", "-2.5"},
+                                             {"--target-beta", "2.5x"},
+                                             {"--target-beta", "--json"},
+                                             {"--target-beta", "2", "--target-beta", "3"}}) {
+    const ProgramRun nameless = RunKestrel(arguments);
+    EXPECT_EQ(2, nameless.status) << arguments.back();
+    EXPECT_EQ(bogus.errors, nameless.errors) << arguments.back();
+  }
 }
 
 TEST(ProgramTest, InterruptAtAQuestionEndsByTheSignal) {
