@@ -65,7 +65,9 @@ std::string InstalledSamplesFolder();
 /// The part of the --help text of the program |name| that tells where the
 /// samples and the manual are and how to run a session on the samples, with
 /// the answers in a file (|nominal| and |end| the last two answers), in the
-/// way of the system's own shell and installation.
+/// way of the system's own shell and installation. On POSIX a program run
+/// from its build tree (the folder of CMake's cache) names the source tree's
+/// samples, itself by its path and its manual page in the build tree.
 std::string SamplesHelp(const std::string& name, const std::string& nominal,
                         const std::string& end);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "results/inference_html.h"
 #include "results/two_step_html.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
@@ -315,7 +316,8 @@ void WriteConfirmation(TextSink& out, const SessionResults& r) {
   for (std::size_t j = 0; j < r.signal_values.size(); ++j) {
     std::string readings;
     for (std::size_t i = j * per_level; i < std::min((j + 1) * per_level, c.readings.size()); ++i) {
-      readings += (readings.empty() ? "" : " ") + Plain(c.readings[i]);
+      if (!readings.empty()) readings += ' ';
+      readings += Plain(c.readings[i]);
     }
     row("Readings at signal level " + Plain(r.signal_values[j]),
         "<td class=\"readings\">" + Esc(readings) + "</td>");
@@ -436,6 +438,7 @@ void WriteHtmlReport(const SessionResults& r, const HtmlParts& parts, TextSink& 
   if (r.has_experiment) WriteExperiment(out, r);
   if (r.has_runs) WriteRuns(out, r);
   if (r.has_anova) WriteAnova(out, r);
+  WriteInferenceSection(out, r);
   if (r.has_optimum) WriteOptimum(out, r);
   if (r.has_optimum) WriteTwoStepSection(out, r);
   WriteConfirmation(out, r);

@@ -3,97 +3,16 @@
 
 #include <cmath>
 #include <cstdio>
-#include <span>
 #include <vector>
 
 #include "platform/utf8.h"
+#include "results/inference_json.h"
+#include "results/json_writer.h"
+#include "results/two_step_json.h"
 #include "text/analysis_choice.h"
 #include "text/number_format.h"
 
 namespace {
-
-// Writes a document with two blanks of indent per level, members of an
-// object and items of an array each on a line of their own, except the
-// short arrays of numbers and texts, which stand on one line.
-class Json {
- public:
-  explicit Json(TextSink& out) : out_(out) {}
-
-  void Open(char bracket) {
-    Separate();
-    out_.Write(std::string_view(&bracket, 1));
-    first_.push_back(true);
-  }
-  void Close(char bracket) {
-    const bool empty = first_.back();
-    first_.pop_back();
-    if (!empty) NewLine();
-    out_.Write(std::string_view(&bracket, 1));
-  }
-  void Key(std::string_view key) {
-    Separate();
-    WriteJsonString(key, out_);
-    out_.Write(": ");
-    keyed_ = true;
-  }
-  void Value(std::string_view json) {
-    Separate();
-    out_.Write(json);
-  }
-  void Member(std::string_view key, std::string_view json) {
-    Key(key);
-    Value(json);
-  }
-  void Text(std::string_view key, std::string_view text) {
-    Key(key);
-    Separate();
-    WriteJsonString(text, out_);
-  }
-  // |texts| as an array on one line, each written in pieces: the texts of
-  // the input files may be long, and are not copied.
-  void Texts(std::string_view key, std::span<const std::string> texts) {
-    Key(key);
-    Separate();
-    out_.Write("[");
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (i > 0) out_.Write(", ");
-      WriteJsonString(texts[i], out_);
-    }
-    out_.Write("]");
-  }
-  void Number(std::string_view key, float x) { Member(key, JsonNumber(x)); }
-  void Number(std::string_view key, double x) { Member(key, JsonNumber(x)); }
-  void Integer(std::string_view key, long long n) { Member(key, std::to_string(n)); }
-  void Bool(std::string_view key, bool b) { Member(key, b ? "true" : "false"); }
-  void Null(std::string_view key) { Member(key, "null"); }
-  // |value| when |known|, else null and |note| beside it under KEY_note.
-  void NumberOrNote(std::string_view key, bool known, double value, std::string_view note) {
-    if (known) return Number(key, value);
-    Null(key);
-    Text(std::string(key) + "_note", note);
-  }
-
- private:
-  // The comma and line break before a member or an item; none after a key.
-  void Separate() {
-    if (keyed_) {
-      keyed_ = false;
-      return;
-    }
-    if (first_.empty()) return;
-    if (!first_.back()) out_.Write(",");
-    first_.back() = false;
-    NewLine();
-  }
-  void NewLine() {
-    out_.Write("\n");
-    out_.Write(std::string(2 * first_.size(), ' '));
-  }
-
-  TextSink& out_;
-  std::vector<bool> first_;
-  bool keyed_ = false;
-};
 
 template <typename T, typename Form>
 std::string Inline(const std::vector<T>& items, Form form) {
@@ -475,143 +394,6 @@ void WriteConfirmation(Json& j, const SessionResults& r) {
   j.Close('}');
 }
 
-// The two-step optimisation: both analyses, the response tables, the roles,
-// the settings and the adjustment; null with a note when the session did
-// not reach the optimum or an analysis cannot be formed.
-void WriteResponses(Json& j, std::string_view key, const std::vector<ResponseResult>& rows) {
-  j.Key(key);
-  j.Open('[');
-  for (const ResponseResult& row : rows) {
-    j.Open('{');
-    j.Text("code", Trimmed(row.code));
-    j.Member("means", "[" + JsonNumber(row.means[0]) + ", " + JsonNumber(row.means[1]) + "]");
-    j.Number("delta", row.delta);
-    j.Integer("rank", row.rank);
-    j.Close('}');
-  }
-  j.Close(']');
-}
-
-void WriteTwoStepAnalysis(Json& j, std::string_view key, const TwoStepAnalysisResult& a,
-                          const TwoStepResult& t) {
-  j.Key(key);
-  j.Open('{');
-  j.Member("values_db", Numbers(a.values));
-  j.Key("factors");
-  j.Open('[');
-  for (std::size_t k = 0; k < a.sum_of_squares.size(); ++k) {
-    j.Open('{');
-    j.Text("code", Trimmed(t.sn_db[k].code));
-    j.Number("sum_of_squares", a.sum_of_squares[k]);
-    j.Integer("percent_printed", a.percent[k]);
-    j.Bool("pooled", a.pooled[k]);
-    j.Integer("optimum_level", a.optimum[k]);
-    j.Close('}');
-  }
-  j.Close(']');
-  j.Number("overall_mean", a.overall_mean);
-  j.Number("total_sum_of_squares", a.total_sum_of_squares);
-  j.Number("error_sum_of_squares", a.error_sum_of_squares);
-  j.Text("additivity", a.additivity);
-  j.Integer("error_dof", a.error_dof);
-  j.Number("error_mean_square", a.error_mean_square);
-  j.Number("optimum_db", a.optimum_db);
-  j.Number("prediction_error_db", a.prediction_error_db);
-  j.Close('}');
-}
-
-void WriteAdjustment(Json& j, const SessionResults& r) {
-  const TwoStepResult& t = r.two_step;
-  if (!t.has_adjustment) {
-    j.Null("adjustment");
-    if (t.target_beta > 0) j.Text("adjustment_note", t.adjustment_note);
-    return;
-  }
-  const AdjustmentResult& a = t.adjustment;
-  j.Key("adjustment");
-  j.Open('{');
-  j.Text("code", Trimmed(a.code));
-  const auto factor = static_cast<std::size_t>(a.factor - 1);
-  j.Text("name", factor < r.factors.size() ? std::string_view(r.factors[factor].name) : "");
-  j.Text("role", a.role);
-  j.Member("predicted_sensitivity_db", Numbers({a.sensitivity_db[0], a.sensitivity_db[1]}));
-  j.Member("predicted_beta", Numbers({a.predicted_beta[0], a.predicted_beta[1]}));
-  j.Integer("level", a.level);
-  j.NumberOrNote("fraction", a.has_fraction, a.fraction,
-                 "the target lies outside the levels: the nearer level's distance is given");
-  if (a.has_fraction) {
-    j.Text("fraction_note",
-           "the way from level 1 to level 2 at which the sensitivity reaches the target, if it "
-           "changes linearly in dB with the setting: a setting between the levels must be "
-           "confirmed");
-    j.Null("distance_beta");
-    j.Null("distance_db");
-  } else {
-    j.Number("distance_beta", a.distance_beta);
-    j.Number("distance_db", a.distance_db);
-  }
-  j.Number("sn_cost_db", a.sn_cost_db);
-  j.Close('}');
-}
-
-void WriteTwoStepSettings(Json& j, const TwoStepResult& t) {
-  if (!t.has_settings) {
-    j.Null("settings");
-    j.Text("settings_note", t.settings_note);
-    for (const char* key :
-         {"settings_code", "predicted_sn_db", "prediction_error_sn_db", "predicted_sensitivity_db",
-          "prediction_error_sensitivity_db", "predicted_beta"}) {
-      j.Null(key);
-    }
-    return;
-  }
-  j.Member("settings", Integers(t.settings));
-  j.Text("settings_code", Trimmed(t.settings_code));
-  j.Number("predicted_sn_db", t.predicted_sn_db);
-  j.Number("prediction_error_sn_db", t.sn_prediction_error_db);
-  j.Number("predicted_sensitivity_db", t.predicted_sensitivity_db);
-  j.Number("prediction_error_sensitivity_db", t.sensitivity_prediction_error_db);
-  j.Number("predicted_beta", t.predicted_beta);
-  j.Text("predicted_beta_note",
-         "the model's: 10^(predicted_sensitivity_db/20); the beta table's means are the runs' "
-         "arithmetic means");
-}
-
-void WriteTwoStep(Json& j, const SessionResults& r) {
-  const TwoStepResult& t = r.two_step;
-  if (!t.recorded || !t.formed) {
-    j.Null("two_step");
-    return j.Text("two_step_note", t.recorded ? t.note : "the session stopped before the optimum");
-  }
-  j.Key("two_step");
-  j.Open('{');
-  j.Key("responses");
-  j.Open('{');
-  WriteResponses(j, "sn_db", t.sn_db);
-  WriteResponses(j, "sensitivity_db", t.sensitivity_db);
-  WriteResponses(j, "beta", t.beta);
-  WriteResponses(j, "sigma", t.sigma);
-  j.Close('}');
-  j.Key("roles");
-  j.Open('[');
-  for (std::size_t k = 0; k < t.roles.size(); ++k) {
-    j.Open('{');
-    j.Text("code", Trimmed(t.sn_db[k].code));
-    j.Text("role", t.roles[k]);
-    j.Close('}');
-  }
-  j.Close(']');
-  j.Key("analyses");
-  j.Open('{');
-  WriteTwoStepAnalysis(j, "sn", t.sn, t);
-  WriteTwoStepAnalysis(j, "sensitivity", t.sensitivity, t);
-  j.Close('}');
-  WriteTwoStepSettings(j, t);
-  j.NumberOrNote("target_beta", t.target_beta > 0, t.target_beta, "no --target-beta given");
-  WriteAdjustment(j, r);
-  j.Close('}');
-}
-
 }  // namespace
 
 void WriteJsonString(std::string_view text, TextSink& out) {
@@ -671,6 +453,7 @@ void WriteJsonResults(const SessionResults& r, TextSink& out) {
   WriteTwoStep(j, r);
   WriteComparisons(j, r);
   WriteConfirmation(j, r);
+  WriteInference(j, r);
   j.Close('}');
   out.Write("\n");
 }

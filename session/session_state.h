@@ -136,7 +136,8 @@ struct AnalysisSession {
   bool KeepsResults() const { return svg_option || html_option || json_option; }
   /// Every warning about the data given on the console, its lines as shown
   /// and the stage that gave it (the warning stage the lines, the driver
-  /// the stage's name once it has run).
+  /// the stage's name once it has run); and, for the result files only,
+  /// each run whose error variance single precision cannot hold (ReduceRuns).
   std::vector<WarningResult> warnings;
   /// The lines that warn of items left after the last reading of a file,
   /// repeated before the list of report files (per-run stage, and the
