@@ -1136,14 +1136,14 @@ void ExecKestrelWithEveryOption() {
   ::_exit(92);
 }
 
-// A file-size limit (ulimit -f 20) cuts the page: the earlier one stays, no
+// A file-size limit (ulimit -f 32) cuts the page: the earlier one stays, no
 // fresh file is left, and the data that could be written says status 2.
 TEST(ResultFileFaultTest, FileSizeLimitLeavesTheEarlierPageAndDataThatSaysSo) {
   SampleFolder folder;
   ASSERT_NO_FATAL_FAILURE(PutEarlierResultFiles(folder));
   const ChildRun run =
       RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 10000, false, [] {
-        const rlimit limit{20 * 1024, 20 * 1024};
+        const rlimit limit{32 * 1024, 32 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ExecKestrelWithEveryOption();
       });
