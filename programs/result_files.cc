@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "graph/response_graph_svg.h"
-#include "programs/record_results.h"
 #include "report/report_files.h"
 #include "results/html_report.h"
 #include "results/json_results.h"
