@@ -50,7 +50,7 @@ int JsonStatus(const std::string& json) {
 using Prepare = std::function<void(FakePlatform&)>;
 
 // A signal raised as a file is given the name |name|.
-Prepare SignalAtRename(std::string name) {
+Prepare SignalAtRename(const std::string& name) {
   return [name](FakePlatform& fake) {
     fake.files.OnRename([name, &fake](const std::string& to) {
       if (to == name) fake.console.RaiseSignalNow(SIGTERM);
