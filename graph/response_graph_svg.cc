@@ -154,6 +154,8 @@ std::string WarningNote(const SessionResults& r) {
 
 }  // namespace
 
+std::string SvgNumber(double v) { return Number(v); }
+
 AxisTicks ChooseTicks(double low, double high) {
   if (!(low <= high)) std::swap(low, high);
   double span = high - low;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "graph/readings_svg.h"
 #include "graph/response_graph_svg.h"
 #include "programs/record_results.h"
 #include "programs/session_flow.h"
@@ -64,10 +65,16 @@ std::string ReportText(AnalysisSession& s, int n) {
 
 // The writers of the three files, one call each.
 void WritePicture(AnalysisSession& s, TextSink& out) { WriteResponseGraphDocument(s.results, out); }
+void WriteReadingsPicture(AnalysisSession& s, TextSink& out) {
+  WriteReadingsDocument(s.results, out);
+}
 void WritePage(AnalysisSession& s, TextSink& out) {
   HtmlParts parts;
   if (s.results.has_optimum) {
     parts.picture = [&s](TextSink& picture) { WriteResponseGraphSvg(s.results, picture); };
+  }
+  if (s.results.has_runs) {
+    parts.readings = [&s](TextSink& picture) { WriteReadingsSvg(s.results, picture); };
   }
   parts.report = [&s](int n) { return ReportText(s, n); };
   WriteHtmlReport(s.results, parts, out);
@@ -140,6 +147,13 @@ int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
       svg = WriteFresh(s, s.graph_file, WritePicture, failure);
     }
     Commit(s, GraphFileName(s), std::move(svg), &s.svg_file, failure);
+    // The readings' picture once every run is in, whatever the analysis
+    // found after them.
+    std::unique_ptr<ReplacementFile> readings;
+    if (s.results.has_runs) {
+      readings = WriteFresh(s, ReadingsFileName(s), WriteReadingsPicture, failure);
+    }
+    Commit(s, ReadingsFileName(s), std::move(readings), &s.readings_file, failure);
   }
   if (!html_option && !json_option) {
     CloseReportFiles(s);

@@ -127,6 +127,8 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
 
 std::string GraphFileName(const AnalysisSession& s) { return PrefixedName(s, "G.SVG"); }
 
+std::string ReadingsFileName(const AnalysisSession& s) { return PrefixedName(s, "F.SVG"); }
+
 std::string HtmlFileName(const AnalysisSession& s) { return PrefixedName(s, "R.HTML"); }
 
 std::string JsonFileName(const AnalysisSession& s) { return PrefixedName(s, "R.JSON"); }
@@ -141,6 +143,8 @@ void CreateReportFiles(AnalysisSession& s) {
   if (s.svg_option) {
     names.push_back(GraphFileName(s));
     kept.push_back(&s.svg_file);
+    names.push_back(ReadingsFileName(s));
+    kept.push_back(&s.readings_file);
   }
   if (s.html_option) {
     names.push_back(HtmlFileName(s));
@@ -225,6 +229,9 @@ void ListReportFiles(AnalysisSession& s) {
   // The picture file of the response graph (--svg), after the report files,
   // and the HTML report and the JSON results, written as the session ends.
   if (!s.graph_file.empty()) s.console.Column(25).Text(s.graph_file).End();
+  if (s.option_files && s.svg_option && s.results.has_runs) {
+    s.console.Column(25).Text(ReadingsFileName(s)).End();
+  }
   if (s.option_files && s.html_option) s.console.Column(25).Text(HtmlFileName(s)).End();
   if (s.option_files && s.json_option) s.console.Column(25).Text(JsonFileName(s)).End();
   s.console.End();

@@ -15,6 +15,9 @@ std::string ReportFileName(const AnalysisSession& s, int n);
 /// The names of the picture file (--svg), the HTML report (--html) and the
 /// JSON results (--json): REPORTPREFIX + "G.SVG", "R.HTML" and "R.JSON".
 std::string GraphFileName(const AnalysisSession& s);
+/// The second picture file of --svg, the readings and fitted lines:
+/// REPORTPREFIX + "F.SVG".
+std::string ReadingsFileName(const AnalysisSession& s);
 std::string HtmlFileName(const AnalysisSession& s);
 std::string JsonFileName(const AnalysisSession& s);
 
@@ -35,7 +38,7 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
 /// "NAME: cannot write: REASON".
 /// Reads REPORTPREFIX, SNCHOICE, DATESTR, PARTITLE, svg_option,
 /// html_option, json_option; writes report_file, report_sink, report,
-/// svg_file, html_file, json_file, option_files, report_time.
+/// svg_file, readings_file, html_file, json_file, option_files, report_time.
 void CreateReportFiles(AnalysisSession& s);
 
 /// The lines ShowReportFiles writes for a report file of |content|: its

@@ -13,6 +13,8 @@
 struct HtmlParts {
   /// Writes the picture as an <svg> element to the sink; null for none.
   std::function<void(TextSink&)> picture;
+  /// Writes the readings-and-fits picture as an <svg> element; null for none.
+  std::function<void(TextSink&)> readings;
   /// The bytes of report file n (1..9), one file at a time, so that the
   /// page never holds more than one; null leaves the copies out.
   std::function<std::string(int n)> report;

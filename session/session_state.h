@@ -105,6 +105,9 @@ struct AnalysisSession {
   /// session ends, when whole new files take their place; null without
   /// their options, when there was none and once let go.
   std::unique_ptr<OutputFile> svg_file;
+  /// The readings-and-fits picture (REPORTPREFIX + "F.SVG", with --svg),
+  /// held like svg_file; written when the session ends once every run is in.
+  std::unique_ptr<OutputFile> readings_file;
   std::unique_ptr<OutputFile> html_file;
   std::unique_ptr<OutputFile> json_file;
   /// The result files say the exit status the session ends with: a signal

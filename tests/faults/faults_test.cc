@@ -1169,9 +1169,9 @@ TEST(ResultFileFaultTest, SignalWhileTheResultFilesAreWrittenLeavesFilesThatAgre
   }
 }
 
-// The earlier session's picture, page and data in a scratch folder.
+// The earlier session's pictures, page and data in a scratch folder.
 void PutEarlierResultFiles(const ScratchFolder& folder) {
-  for (const char* name : {"SAMPLALG.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
+  for (const char* name : {"SAMPLALG.SVG", "SAMPLALF.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
     ASSERT_TRUE(folder.Put(name, std::string("AN EARLIER ") + name));
   }
 }
@@ -1183,14 +1183,15 @@ void ExecKestrelWithEveryOption() {
   ::_exit(92);
 }
 
-// A file-size limit (ulimit -f 20) cuts the page: the earlier one stays, no
-// fresh file is left, and the data that could be written says status 2.
+// A file-size limit (ulimit -f 48: the pictures fit, the page with both of
+// them does not) cuts the page: the earlier one stays, no fresh file is
+// left, and the data that could be written says status 2.
 TEST(ResultFileFaultTest, FileSizeLimitLeavesTheEarlierPageAndDataThatSaysSo) {
   SampleFolder folder;
   ASSERT_NO_FATAL_FAILURE(PutEarlierResultFiles(folder));
   const ChildRun run =
       RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 10000, false, [] {
-        const rlimit limit{20 * 1024, 20 * 1024};
+        const rlimit limit{48 * 1024, 48 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ExecKestrelWithEveryOption();
       });
@@ -1202,7 +1203,7 @@ TEST(ResultFileFaultTest, FileSizeLimitLeavesTheEarlierPageAndDataThatSaysSo) {
     EXPECT_EQ(kExitError, JsonStatus(json)) << json;
     EXPECT_TRUE(json.ends_with("}\n")) << json;
   }
-  EXPECT_EQ(2u + 3 + kReportFiles, folder.Names().size());
+  EXPECT_EQ(2u + 4 + kReportFiles, folder.Names().size());
 }
 
 // Killed outright at a question, a session leaves the earlier picture, page
@@ -1219,10 +1220,10 @@ TEST(ResultFileFaultTest, SessionKilledAtAQuestionLeavesTheEarlierFiles) {
   ASSERT_NO_FATAL_FAILURE(AnswerUpToTheVerdict(program));
   ASSERT_EQ(0, ::kill(program.pid(), SIGKILL));
   EXPECT_EQ(1000 + SIGKILL, program.Finish());
-  for (const char* name : {"SAMPLALG.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
+  for (const char* name : {"SAMPLALG.SVG", "SAMPLALF.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
     EXPECT_EQ(std::string("AN EARLIER ") + name, folder.Get(name));
   }
-  EXPECT_EQ(2u + 3 + kReportFiles, folder.Names().size());
+  EXPECT_EQ(2u + 4 + kReportFiles, folder.Names().size());
 }
 
 // ---- Signals during a key wait on a real terminal ----
