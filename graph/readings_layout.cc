@@ -131,6 +131,15 @@ void ChooseAxes(ReadingsLayout& l) {
     }
   }
   l.y = ChooseTicks(low, high);
+  // Readings of one sign start their axis at 0, where the lines start.
+  if (low >= 0 && l.y.first < 0) {
+    const int below = static_cast<int>(std::lround(-l.y.first / l.y.step));
+    l.y.first = 0;
+    l.y.count = std::max(2, l.y.count - below);
+  } else if (high <= 0 && l.y.last() > 0) {
+    const int above = static_cast<int>(std::lround(l.y.last() / l.y.step));
+    l.y.count = std::max(2, l.y.count - above);
+  }
 }
 
 // The labels of the signal levels, cut to their room, each left out that
