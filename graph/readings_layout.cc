@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr double kCharShare = 0.62;  // a character's width, as a share of the font size
+// A character's width as a share of the font size: enough for texts in
+// capitals, as the parameter files mostly write them.
+constexpr double kCharShare = 0.7;
 constexpr int kColumns = 4;          // panels in a row
 constexpr double kAxisRoom = 70;     // tick labels and the axis title left of a row
 constexpr double kGap = 18;          // between two panels of a row
@@ -46,7 +48,9 @@ double ConditionBeta(std::span<const float> values, std::size_t per_level, std::
 std::string LevelsCode(const SessionResults& r, const RunResult& run) {
   std::string code;
   for (std::size_t k = 0; k < r.factors.size(); ++k) {
-    code += (k == 0 ? "" : " ") + r.factors[k].code + std::to_string(run.levels[k]);
+    if (k > 0) code += ' ';
+    code += r.factors[k].code;
+    code += std::to_string(run.levels[k]);
   }
   return code;
 }
@@ -153,7 +157,12 @@ void PlaceLabels(ReadingsLayout& l, const SessionResults& r) {
     const std::string text = FitText(label, kLabelCharacters, 1)[0];
     const double x = l.X(origin, l.signal_values[j]);
     const double half = TextWidth(text) / 2;
-    if (x - half < shown_end + 6 || x + half > l.panel_width + kGap - 4) continue;
+    // Inside the panel and half the gap on either side, clear of the next
+    // panel's labels.
+    if (x - half < std::max(shown_end + 6, 2 - kGap / 2) ||
+        x + half > l.panel_width + kGap / 2 - 2) {
+      continue;
+    }
     l.labels.push_back({l.signal_values[j], text});
     shown_end = x + half;
   }
@@ -164,7 +173,7 @@ std::vector<LegendEntry> LegendEntries(const SessionResults& r, const ReadingSty
   if (styles.known) {
     for (std::size_t c = 0; c < styles.conditions.size(); ++c) {
       legend.push_back({LegendSymbol::kMark, static_cast<int>(c),
-                        FitText(ConditionName(r, styles.conditions[c]), 48, 1)[0]});
+                        FitText(ConditionName(r, styles.conditions[c]), 40, 1)[0]});
     }
     if (r.has_confirmation) legend.push_back({LegendSymbol::kMark, -1, "confirmation run"});
   } else {
@@ -191,7 +200,7 @@ double PlaceLegend(ReadingsLayout& l, double y) {
     }
     e.x = at;
     e.y = y;
-    at += width + 24;
+    at += width + 32;
   }
   return y + 24;
 }
@@ -230,10 +239,10 @@ std::vector<ListLine> ListLines(const SessionResults& r, double room) {
   }
   for (const OutlyingReadingResult& o : r.outlying_readings) {
     const auto j = static_cast<std::size_t>(o.signal_level - 1);
-    const std::string label = j < r.signal_labels.size() ? Trimmed(r.signal_labels[j]) : "";
-    const std::string t = std::isinf(o.studentized)
-                              ? "the run's other readings lie exactly on its line"
-                              : "t = " + Fixed(o.studentized);
+    const std::string label =
+        j < r.signal_labels.size() ? FitText(Trimmed(r.signal_labels[j]), 12, 1)[0] : "";
+    const std::string t = std::isinf(o.studentized) ? "t infinite: the rest lie on the line"
+                                                    : "t = " + Fixed(o.studentized);
     const std::string text = (o.run == 0 ? "Confirmation run" : "Run " + std::to_string(o.run)) +
                              ", signal level " + std::to_string(o.signal_level) + " (" + label +
                              "), reading " + std::to_string(o.reading) + ": " +
@@ -270,9 +279,10 @@ std::string ConditionName(const SessionResults& r, const std::vector<int>& level
   for (std::size_t n = 0; n < levels.size() && n < r.noise.size(); ++n) {
     const NoiseFactorResult& noise = r.noise[n];
     const auto level = static_cast<std::size_t>(levels[n] - 1);
-    name +=
-        (n == 0 ? "" : ", ") + Trimmed(noise.name) + " " +
-        (level < noise.levels.size() ? Trimmed(noise.levels[level]) : std::to_string(levels[n]));
+    if (n > 0) name += ", ";
+    name += Trimmed(noise.name);
+    name += ' ';
+    name += level < noise.levels.size() ? Trimmed(noise.levels[level]) : std::to_string(levels[n]);
   }
   return name;
 }

@@ -37,8 +37,8 @@ double FamilyBound(std::size_t family, std::size_t n) {
 void AddOutlyingReadings(SessionResults& r, int run, std::span<const float> values, int per_level,
                          double bound) {
   for (const FlaggedReading& f : FlagOutlyingReadings(values, r.signal_values, per_level, bound)) {
-    r.outlying_readings.push_back({run, f.signal_level, f.reading, f.value, f.residual.residual,
-                                   f.residual.studentized});
+    r.outlying_readings.push_back(
+        {run, f.signal_level, f.reading, f.value, f.residual.residual, f.residual.studentized});
   }
   std::stable_sort(r.outlying_readings.begin(), r.outlying_readings.end(),
                    [](const OutlyingReadingResult& a, const OutlyingReadingResult& b) {

@@ -19,8 +19,8 @@ void ChooseResponseGraphFile(AnalysisSession& s);
 int EndStatus(const AnalysisSession& s, bool failed);
 
 /// Writes the files of the options (with option_files): the picture (with
-/// graph_file), the readings' picture (once the runs are in), then the HTML report, then the JSON results, each whole
-/// under a fresh
+/// graph_file), the readings' picture (once the runs are in), then the
+/// HTML report, then the JSON results, each whole under a fresh
 /// name that then takes the place of its name, the earlier file staying
 /// until then; the JSON last, so that it and the page say the status the
 /// session really ends with (a signal that came while they were written
@@ -32,8 +32,9 @@ int EndStatus(const AnalysisSession& s, bool failed);
 /// sets |*failure| to "NAME: cannot write: REASON" (the first such) and
 /// makes the status 2. Returns the status the files say, and sets
 /// status_told when they say one. Reads option_files, svg_option,
-/// html_option, json_option, results, graph_file, svg_file, readings_file, html_file,
-/// json_file, report_file; writes results, svg_file, readings_file, html_file, json_file,
+/// html_option, json_option, results, graph_file, svg_file, readings_file,
+/// html_file, json_file, report_file; writes results, svg_file,
+/// readings_file, html_file, json_file,
 /// report_file, status_told, stop.
 int CompleteResultFiles(AnalysisSession& s, std::string* failure);
 

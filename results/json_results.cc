@@ -306,8 +306,9 @@ void WriteOutlyingReadings(Json& j, const SessionResults& r) {
     j.Number("value", o.value);
     j.Number("residual", o.residual);
     j.NumberOrNote("studentized", std::isfinite(o.studentized), o.studentized,
-                   o.studentized > 0 ? "+infinity: the run's other readings lie exactly on its line"
-                                     : "-infinity: the run's other readings lie exactly on its line");
+                   o.studentized > 0
+                       ? "+infinity: the run's other readings lie exactly on its line"
+                       : "-infinity: the run's other readings lie exactly on its line");
     j.Close('}');
   }
   j.Close(']');
