@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -253,6 +254,40 @@ TEST(ReadingsSvgTest, SessionWritesThePictureWholeAndThePageShowsIt) {
     EXPECT_FALSE(failed.fake->files.Has("SAMPLALF.SVG"));
     EXPECT_EQ(std::vector<std::string>{}, failed.fake->files.FreshNames());
   }
+}
+
+// The done-when case: a reading of the sample planted a micron too high is
+// the one flagged, circled in its run's panel, listed under the plot, and
+// in the JSON results with its place and its t.
+TEST(ReadingsSvgTest, PlantedOutlierIsCircledListedAndInTheData) {
+  std::map<std::string, std::string> inputs = GoldenInputs("k7_plating_l4_graph");
+  std::string& data = inputs.at("SAMPLA.DAT");
+  const std::size_t at = data.find("5.1772,5.0799,4.9653,");
+  ASSERT_NE(std::string::npos, at);
+  data.replace(at, 21, "5.1772,5.0799,5.9653,");
+  const OptionRun run = RunWithOptions(
+      kKestrel, {2001, 3, 15, 14, 5, 30}, inputs,
+      SplitLines(ReadSourceFile("tests/golden/k7_plating_l4_graph/answers.txt")),
+      {true, true, true});
+  const std::vector<OutlyingReadingResult>& flagged = run.session->results.outlying_readings;
+  ASSERT_EQ(1u, flagged.size());
+  EXPECT_EQ(3, flagged[0].run);
+  EXPECT_EQ(2, flagged[0].signal_level);
+  EXPECT_EQ(3, flagged[0].reading);
+  EXPECT_NEAR(10.0525, flagged[0].studentized, 1e-3);  // R's rstudent
+  const std::vector<std::string> panels = Panels(run.fake->files.Get("SAMPLALF.SVG"));
+  ASSERT_EQ(8u, panels.size());
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    EXPECT_EQ(i == 2 ? 1 : 0, Count(panels[i], "class=\"outlier\"")) << "run " << i + 1;
+  }
+  const std::string listed = ">Run 3, signal level 2 (2Amp), reading 3: 5.9653; t = 10.05</text>";
+  EXPECT_NE(std::string::npos, run.fake->files.Get("SAMPLALF.SVG").find(listed));
+  EXPECT_NE(std::string::npos, run.fake->files.Get("SAMPLALR.HTML").find(listed));
+  const std::string json = run.fake->files.Get("SAMPLALR.JSON");
+  EXPECT_NE(std::string::npos,
+            json.find("\"outlying_readings\": [\n    {\n      \"run\": 3,\n      \"signal_level\": "
+                      "2,\n      \"reading\": 3,\n      \"value\": 5.9653,"))
+      << json.substr(json.find("outlying_readings"), 300);
 }
 
 }  // namespace
