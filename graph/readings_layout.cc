@@ -65,7 +65,8 @@ std::string Values(float beta, float value_db) {
 std::vector<std::size_t> Flagged(const SessionResults& r, int run, std::size_t per_level) {
   std::vector<std::size_t> flagged;
   for (const OutlyingReadingResult& o : r.outlying_readings) {
-    if (o.run != run) continue;
+    if (o.run != run || o.signal_level < 1 || o.reading < 1) continue;
+    if (static_cast<std::size_t>(o.reading) > per_level) continue;
     flagged.push_back(static_cast<std::size_t>(o.signal_level - 1) * per_level +
                       static_cast<std::size_t>(o.reading - 1));
   }
@@ -115,9 +116,15 @@ std::vector<PanelPlace> MakePanels(const SessionResults& r, const ReadingStyles&
 void ChooseAxes(ReadingsLayout& l) {
   double low = 0;
   double high = 0;
+  l.x_low = l.x_high = 0;
   for (const float m : l.signal_values) {
+    if (!std::isfinite(m)) continue;
     l.x_low = std::min(l.x_low, static_cast<double>(m));
     l.x_high = std::max(l.x_high, static_cast<double>(m));
+  }
+  if (!(l.x_high - l.x_low > 0) || !std::isfinite(l.x_high - l.x_low)) {
+    l.x_low = 0;
+    l.x_high = 1;
   }
   const double margin = (l.x_high - l.x_low) * 0.06;
   if (l.x_low < 0) l.x_low -= margin;
@@ -155,6 +162,7 @@ void PlaceLabels(ReadingsLayout& l, const SessionResults& r) {
     const std::string label =
         j < r.signal_labels.size() ? Trimmed(r.signal_labels[j]) : ShortestText(l.signal_values[j]);
     const std::string text = FitText(label, kLabelCharacters, 1)[0];
+    if (!std::isfinite(l.signal_values[j])) continue;
     const double x = l.X(origin, l.signal_values[j]);
     const double half = TextWidth(text) / 2;
     // Inside the panel and half the gap on either side, clear of the next

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "graph/readings_layout.h"
 #include "graph/response_graph_svg.h"
@@ -128,6 +129,7 @@ void WriteFrame(Writer& w, const ReadingsLayout& l, const PanelPlace& p) {
         N(l.panel_width) + "\" height=\"" + N(kReadingsPlotHeight) + "\" fill=\"none\" stroke=\"" +
         kFrameInk + "\"/>\n");
   for (std::size_t j = 0; j < l.signal_values.size(); ++j) {
+    if (!std::isfinite(l.signal_values[j])) continue;
     const double x = l.X(p, l.signal_values[j]);
     w.Line("signal-tick", x, p.top + kReadingsPlotHeight, x, p.top + kReadingsPlotHeight + 5, kInk);
   }
@@ -154,17 +156,29 @@ void WritePanel(Writer& w, const ReadingsLayout& l, const PanelPlace& p) {
   const double x0 = l.X(p, l.x_low);
   const double x1 = l.X(p, l.x_high);
   for (const ConditionLine& c : p.condition_lines) {
+    if (!std::isfinite(c.beta)) continue;
     w.Line("condition-fit", x0, l.Y(p, c.beta * l.x_low), x1, l.Y(p, c.beta * l.x_high),
            kColours[static_cast<std::size_t>(c.style) % 6], kConditionFitStroke);
   }
-  w.Line("fit", x0, l.Y(p, p.beta * l.x_low), x1, l.Y(p, p.beta * l.x_high), kInk,
+  // Every panel has its line, also one whose slope is not a number: it
+  // then lies on the axis, as do readings that are not numbers.
+  const double beta = std::isfinite(p.beta) ? p.beta : 0;
+  w.Line("fit", x0, l.Y(p, beta * l.x_low), x1, l.Y(p, beta * l.x_high), kInk,
          " stroke-width=\"2\"");
+  const auto at = [&](std::size_t i, double* x, double* y) {
+    const std::size_t j = i / p.per_level;
+    if (i >= p.values.size() || j >= l.signal_values.size()) return false;
+    *x = l.X(p, std::isfinite(l.signal_values[j]) ? l.signal_values[j] : 0);
+    *y = l.Y(p, std::isfinite(p.values[i]) ? p.values[i] : 0);
+    return true;
+  };
+  double x = 0;
+  double y = 0;
   for (std::size_t i = 0; i < p.values.size(); ++i) {
-    const double x = l.X(p, l.signal_values[i / p.per_level]);
-    w.Mark("reading", p.styles.empty() ? -1 : p.styles[i % p.per_level], x, l.Y(p, p.values[i]));
+    if (at(i, &x, &y)) w.Mark("reading", p.styles.empty() ? -1 : p.styles[i % p.per_level], x, y);
   }
   for (const std::size_t i : p.flagged) {
-    w.Ring("outlier", l.X(p, l.signal_values[i / p.per_level]), l.Y(p, p.values[i]));
+    if (at(i, &x, &y)) w.Ring("outlier", x, y);
   }
   w.Raw("</g>\n");
 }
