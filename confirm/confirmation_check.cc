@@ -30,8 +30,7 @@ ConfirmationCheck Judge(const AnalysisSession& s, const RunReduction& run,
   c.range_low = p.range_low;
   c.range_high = p.range_high;
   c.distance_db = f(static_cast<double>(c.observed_db) - c.predicted_db);
-  // Both ends of the range belong to it.
-  c.inside = c.observed >= c.range_low && c.observed <= c.range_high;
+  c.inside = WithinRange(c.observed, c.range_low, c.range_high);
   return c;
 }
 
@@ -79,6 +78,11 @@ void WriteVerdict(LineWriter& w, const ConfirmationCheck& c) {
 }
 
 }  // namespace
+
+bool WithinRange(float value, float low, float high) {
+  // Both ends of the range belong to it.
+  return value >= low && value <= high;
+}
 
 void CheckConfirmationRun(AnalysisSession& s) {
   if (s.confirm_name.empty()) return;

@@ -17,4 +17,8 @@
 /// and what PredictSettings reads; writes confirmation.
 void CheckConfirmationRun(AnalysisSession& s);
 
+/// The verdict: whether |value| lies in the range from |low| to |high|,
+/// both ends included.
+bool WithinRange(float value, float low, float high);
+
 #endif  // CONFIRM_CONFIRMATION_CHECK_H_

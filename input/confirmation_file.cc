@@ -1,6 +1,7 @@
 // The confirmation file of --confirm.
 #include "input/confirmation_file.h"
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,8 +56,8 @@ bool ReadSettings(AnalysisSession& s, ItemReader& reader) {
 }
 
 // The number of readings at each signal level: at least 2, for a line and
-// its scatter, and no more than the data file may hold at its K levels.
-bool ReadReadingsCount(AnalysisSession& s, ItemReader& reader) {
+// its scatter, and no more than the data file may hold at its |k| levels.
+bool ReadReadingsCount(AnalysisSession& s, ItemReader& reader, int k) {
   const std::string expected =
       "the number of readings at each signal level of the confirmation run";
   std::string err;
@@ -66,10 +67,11 @@ bool ReadReadingsCount(AnalysisSession& s, ItemReader& reader) {
     Refuse(s, reader, ShownWhole(r), "a whole number of at least 2", expected);
     return false;
   }
-  if (r > static_cast<float>(s.RMAX)) {
+  const int rmax = MostReadingsPerLevel(k);
+  if (r > static_cast<float>(rmax)) {
     Refuse(s, reader, ShownWhole(r),
-           "at most " + std::to_string(s.RMAX) + ", the most readings at each of " +
-               std::to_string(s.K) + " signal levels",
+           "at most " + std::to_string(rmax) + ", the most readings at each of " +
+               std::to_string(k) + " signal levels",
            expected);
     return false;
   }
@@ -77,11 +79,13 @@ bool ReadReadingsCount(AnalysisSession& s, ItemReader& reader) {
   return true;
 }
 
-bool ReadReadings(AnalysisSession& s, ItemReader& reader) {
+// The readings count and the |k| times that many readings.
+bool ReadReadings(AnalysisSession& s, ItemReader& reader, int k) {
+  if (!ReadReadingsCount(s, reader, k)) return false;
   s.confirm_readings.clear();
-  s.confirm_readings.reserve(static_cast<std::size_t>(s.K) * static_cast<std::size_t>(s.confirm_r));
+  s.confirm_readings.reserve(static_cast<std::size_t>(k) * static_cast<std::size_t>(s.confirm_r));
   std::string err;
-  for (int j = 1; j <= s.K; ++j) {
+  for (int j = 1; j <= k; ++j) {
     for (int r = 1; r <= s.confirm_r; ++r) {
       float value = 0;
       if (!reader.ReadNumber(&value, "", &err)) {
@@ -115,7 +119,8 @@ void OpenConfirmationFile(AnalysisSession& s) {
     s.stop.StopByError(name + ": cannot read: " + reason);
     return;
   }
-  auto reader = std::make_unique<ItemReader>(name, std::move(content));
+  // The program's own format: every item is written, none is empty.
+  auto reader = std::make_unique<ItemReader>(name, std::move(content), EmptyItems::kRefused);
   // Which item is which depends on the experiment, read later; that every
   // item is a number can be told now, before the first question.
   const std::string expected =
@@ -130,12 +135,19 @@ void OpenConfirmationFile(AnalysisSession& s) {
   s.confirm_file = std::move(reader);
 }
 
+void ReadConfirmationStructure(AnalysisSession& s) {
+  if (s.confirm_file == nullptr) return;
+  ItemReader& reader = *s.confirm_file;
+  if (!ReadSettings(s, reader) || s.data_levels_ahead == 0) return;
+  ReadReadings(s, reader, s.data_levels_ahead);
+}
+
 void ReadConfirmationRun(AnalysisSession& s) {
   if (s.confirm_file == nullptr) return;
   ItemReader& reader = *s.confirm_file;
-  if (!ReadSettings(s, reader) || !ReadReadingsCount(s, reader) || !ReadReadings(s, reader)) {
-    return;
-  }
+  // Read ahead, the readings stand at the signal levels the data file gave.
+  assert(s.confirm_r == 0 || s.K == s.data_levels_ahead);
+  if (s.confirm_r == 0 && !ReadReadings(s, reader, s.K)) return;
   WarnOfItemsAfterReadings(s, reader);
   s.confirm_file.reset();
 }

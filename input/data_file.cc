@@ -55,14 +55,25 @@ bool AskDataFileName(AnalysisSession& s, std::string* name) {
 // be a whole number (a zero is whole, so refusing fractions first skips the
 // same items). The count is kept as it stands, with no range limit: the
 // checks that follow decide.
-bool ReadLevelCount(AnalysisSession& s, float* count) {
-  std::string err;
+bool ReadLevelCount(ItemReader& reader, float* count, std::string* err) {
   do {
-    if (!Check(s, s.data_file->ReadExactWhole(count, "the number of signal levels", &err), err)) {
-      return false;
-    }
+    if (!reader.ReadExactWhole(count, "the number of signal levels", err)) return false;
   } while (*count == 0);
   return true;
+}
+
+// The signal-level count K that ReadSignalLevels will go on with, read
+// ahead from where |reader| stands, which it is left at; 0 when that stage
+// stops on the count instead (each of its limits with its own lines).
+int LevelCountAhead(ItemReader& reader) {
+  const ItemPlace here = reader.Here();
+  float kd = 0;
+  std::string err;
+  const bool read = ReadLevelCount(reader, &kd, &err);
+  reader.ReturnTo(here);
+  if (!read || kd > static_cast<float>(kMaxSignalLevels)) return 0;
+  const int k = SaturatedInt(kd);
+  return k >= 1 && k <= 199 ? k : 0;
 }
 
 // Steps 12 to 15: the signal levels, R and the summary line.
@@ -127,6 +138,11 @@ void OpenDataFile(AnalysisSession& s) {
   if (!ReadNonEmptyText(s, &text, "the unit of beta")) return;
   s.BETAUNIT = FirstCharacters(" " + text + std::string(12, ' '), 12);
   s.beta_unit = text;
+  s.data_levels_ahead = LevelCountAhead(*s.data_file);
+}
+
+int MostReadingsPerLevel(int k) {
+  return static_cast<int>(RoundHalfEven(static_cast<double>(kMaxReadings) / k));
 }
 
 void ReadSignalLevels(AnalysisSession& s) {
@@ -135,7 +151,8 @@ void ReadSignalLevels(AnalysisSession& s) {
     return;
   }
   float kd = 0;
-  if (!ReadLevelCount(s, &kd)) return;
+  std::string err;
+  if (!Check(s, ReadLevelCount(*s.data_file, &kd, &err), err)) return;
   if (kd > static_cast<float>(kMaxSignalLevels)) {
     StopWithLines(s, {" NUMBER OF SIGNAL LEVELS (ABSOLUTE MAX DIM 200)",
                       " HAS BEEN EXCEEDED.....TRY 200 OR LESS "});
@@ -159,7 +176,7 @@ void ReadSignalLevels(AnalysisSession& s) {
     StopWithLines(s, {"ERROR IN SIGNAL LEVELS !!! SIGNAL LEVELS MUST BE 2 TO 200"});
     return;
   }
-  s.RMAX = static_cast<int>(RoundHalfEven(600.0 / s.K));
+  s.RMAX = MostReadingsPerLevel(s.K);
   s.SizeReadings();
   ReadLevelsAndCount(s, kd);
 }

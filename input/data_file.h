@@ -9,9 +9,15 @@
 #include "session/session_state.h"
 
 /// First portion: the name question, opening the file, DATATITLE and
-/// BETAUNIT. Reads BASENAME; writes data_file, DATATITLE, BETAUNIT. A
-/// missing file or one that ends before the two texts stops with status 2.
+/// BETAUNIT; then the signal-level count read ahead, the file left before
+/// it. Reads BASENAME; writes data_file, DATATITLE, BETAUNIT,
+/// data_levels_ahead. A missing file or one that ends before the two texts
+/// stops with status 2; a fault of the count is left to ReadSignalLevels.
 void OpenDataFile(AnalysisSession& s);
+
+/// RMAX, the most readings at each of |k| signal levels (k >= 1):
+/// round(600 / k), a half to the even number.
+int MostReadingsPerLevel(int k);
 
 /// Second portion: the signal levels and the readings count with their
 /// checks. Reads K, DATATITLE; writes K, M, SIGLABEL, SIGNAME (on a count

@@ -45,37 +45,37 @@ std::string ShownItem(std::string_view text) {
 
 std::string ShownWhole(float whole) { return PlainText(whole).substr(whole < 0 ? 0 : 1); }
 
-ItemReader::ItemReader(std::string file_name, std::string content)
-    : file_name_(std::move(file_name)), content_(std::move(content)) {}
-
-void ItemReader::Rewind() {
-  pos_ = 0;
-  line_ = 1;
-  after_comma_ = false;
-  last_line_ = 0;
-  items_read_ = 0;
-  mark_ = 0;
+ItemReader::ItemReader(std::string file_name, std::string content, EmptyItems empty_items)
+    : file_name_(std::move(file_name)), content_(std::move(content)), empty_items_(empty_items) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (content_.starts_with(kByteOrderMark)) start_.pos = kByteOrderMark.size();
+  here_ = start_;
 }
 
 bool ItemReader::Next(Item* item) {
   if (AtEnd()) return false;
-  item->line = line_;
-  const ScannedItem scanned = ScanItem(content_, pos_, TrailingBlanks::kDrop);
+  item->line = here_.line;
+  item->place = here_.place;
+  const ScannedItem scanned = ScanItem(content_, here_.pos, TrailingBlanks::kDrop);
   item->text = scanned.text;
-  after_comma_ = scanned.ending == ItemEnding::kComma;
-  if (scanned.ending == ItemEnding::kLineEnd) ++line_;
-  pos_ = scanned.next;
-  last_line_ = item->line;
-  ++items_read_;
+  here_.after_comma = scanned.ending == ItemEnding::kComma;
+  ++here_.place;
+  if (scanned.ending == ItemEnding::kLineEnd) {
+    ++here_.line;
+    here_.place = 1;
+  }
+  here_.pos = scanned.next;
+  here_.last_line = item->line;
+  ++here_.items_read;
   return true;
 }
 
 std::string ItemReader::Where() const {
-  return file_name_ + ":" + std::to_string(last_line_ == 0 ? 1 : last_line_) + ": ";
+  return file_name_ + ":" + std::to_string(here_.last_line == 0 ? 1 : here_.last_line) + ": ";
 }
 
 void ItemReader::EndOfFile(std::string_view expected, std::string* err) const {
-  if (last_line_ == 0) {
+  if (here_.last_line == 0) {
     *err = file_name_ + ": the file is empty; expected " + std::string(expected);
   } else {
     *err = Where() + "the file ends; expected " + std::string(expected);
@@ -105,10 +105,20 @@ bool ItemReader::ReadNumberItem(Item* item, float* value, std::string_view expec
     return false;
   }
   if (ParseNumber(item->text, value)) return true;
-  // An empty item, quoted blanks included, reads 0.
+  // An empty item, quoted blanks included, reads 0 where the file's format
+  // allows it.
   if (IsBlankOnly(item->text)) {
-    *value = 0;
-    return true;
+    if (empty_items_ == EmptyItems::kReadZero) {
+      *value = 0;
+      return true;
+    }
+    // Alone on its line, the empty item is the line.
+    const bool whole_line = item->place == 1 && !here_.after_comma;
+    *err = file_name_ + ":" + std::to_string(item->line) + ": " +
+           (whole_line ? std::string("the line is empty")
+                       : "item " + std::to_string(item->place) + " is empty") +
+           "; expected " + std::string(expected);
+    return false;
   }
   Refuse(*item, "a number", expected, err);
   return false;

@@ -1,6 +1,7 @@
-// The item reader shared by the parameter file and the measured-data file:
-// items are split at commas and line ends, may be quoted, and every item
-// knows its line so that an error names the file, the line and the item.
+// The item reader shared by the parameter file, the measured-data file and
+// the confirmation file: items are split at commas and line ends, may be
+// quoted, and every item knows its line so that an error names the file,
+// the line and the item.
 #ifndef INPUT_ITEMS_H_
 #define INPUT_ITEMS_H_
 
@@ -13,6 +14,22 @@
 struct Item {
   std::string_view text;  ///< the item, without quotes or surrounding blanks
   int line = 0;           ///< line number, from 1
+  int place = 0;          ///< the item's place on its line, from 1
+};
+
+/// What an empty item (nothing, or blanks only, quoted or not) is where a
+/// number is read: 0 in the parameter and data files; in a file of the
+/// program's own format, which has no empty items, a fault.
+enum class EmptyItems { kReadZero, kRefused };
+
+/// Where a reader stands, to come back to after reading ahead.
+struct ItemPlace {
+  std::size_t pos = 0;       // next byte to read
+  int line = 1;              // line of the byte at pos
+  int place = 1;             // place on its line of the item at pos
+  bool after_comma = false;  // a comma was read: one more item on this line
+  int last_line = 0;         // line of the last item read (for errors at the end)
+  int items_read = 0;
 };
 
 /// Reads the items of one file's content, front to back. Every line (ended
@@ -23,10 +40,13 @@ struct Item {
 /// a quoted item: its text runs to the next double quote (or, unmatched, to
 /// the end of the line), and what follows the closing quote up to the next
 /// comma or line end is dropped. Elsewhere a double quote is an ordinary
-/// character.
+/// character. A UTF-8 byte-order mark (EF BB BF) at the very start of the
+/// content, which spreadsheets write when they save CSV as UTF-8, is not
+/// part of the first item; anywhere else it is ordinary text.
 class ItemReader {
  public:
-  ItemReader(std::string file_name, std::string content);
+  ItemReader(std::string file_name, std::string content,
+             EmptyItems empty_items = EmptyItems::kReadZero);
 
   const std::string& file_name() const { return file_name_; }
 
@@ -34,18 +54,28 @@ class ItemReader {
   bool Next(Item* item);
 
   /// True when every item has been read.
-  bool AtEnd() const { return pos_ >= content_.size() && !after_comma_; }
+  bool AtEnd() const { return here_.pos >= content_.size() && !here_.after_comma; }
 
   /// Goes back to the first item, as the reader stood when made: a file
   /// checked whole first is then read item by item for what it holds.
-  void Rewind();
+  void Rewind() {
+    ReturnTo(start_);
+    mark_ = 0;
+  }
+
+  /// Where the reader stands now, and back there: what is read in between
+  /// counts as not read, the mark's count included.
+  ItemPlace Here() const { return here_; }
+  void ReturnTo(const ItemPlace& place) { here_ = place; }
 
   /// Reads the next item as a text. At the end of the file returns false
   /// and fills |*err| with "FILE:LINE: the file ends; expected |expected|",
   /// LINE being the last line of the file.
   bool ReadText(std::string* text, std::string_view expected, std::string* err);
 
-  /// Reads the next item as a number (an empty item reads 0). Returns false
+  /// Reads the next item as a number (an empty item reads 0, or with
+  /// EmptyItems::kRefused is refused: "FILE:LINE: item N is empty; ..." or,
+  /// alone on its line, "FILE:LINE: the line is empty; ..."). Returns false
   /// and fills |*err| when the file ends or the item is not a number
   /// ("FILE:LINE: 'ITEM' is not a number; expected |expected|"). Every
   /// report ends with |expected|, so a caller may pass it empty and append
@@ -62,11 +92,11 @@ class ItemReader {
   bool ReadExactWhole(float* value, std::string_view expected, std::string* err);
 
   /// Number of items read so far.
-  int items_read() const { return items_read_; }
+  int items_read() const { return here_.items_read; }
 
   /// Marks the current place; ItemsSinceMark counts the items read after it.
-  void SetMark() { mark_ = items_read_; }
-  int ItemsSinceMark() const { return items_read_ - mark_; }
+  void SetMark() { mark_ = here_.items_read; }
+  int ItemsSinceMark() const { return here_.items_read - mark_; }
 
   /// The "FILE:LINE: " head of an error about the item read last.
   std::string Where() const;
@@ -82,11 +112,9 @@ class ItemReader {
 
   std::string file_name_;
   std::string content_;
-  std::size_t pos_ = 0;       // next byte to read
-  int line_ = 1;              // line of the byte at pos_
-  bool after_comma_ = false;  // a comma was read: one more item on this line
-  int last_line_ = 0;         // line of the last item read (for errors at the end)
-  int items_read_ = 0;
+  EmptyItems empty_items_;
+  ItemPlace start_;  // the first item's place, after a byte-order mark
+  ItemPlace here_;
   int mark_ = 0;
 };
 

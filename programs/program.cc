@@ -30,12 +30,16 @@ struct Options {
 
 // True when every argument is one of the session's options, each given
 // once at most (in any order); --confirm takes the next argument, a name
-// that is not empty.
+// that is not empty and does not start with '-': "--confirm --json" is an
+// option left without its name, not a file named "--json".
 bool ReadOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--confirm") {
-      if (!options->confirm.empty() || i + 1 >= argc || argv[i + 1][0] == '\0') return false;
+      if (!options->confirm.empty() || i + 1 >= argc || argv[i + 1][0] == '\0' ||
+          argv[i + 1][0] == '-') {
+        return false;
+      }
       options->confirm = argv[++i];
       continue;
     }

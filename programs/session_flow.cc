@@ -35,6 +35,7 @@ const Stage kStages[] = {
     {"start", StartSession},
     {"parameter-file", ReadParameterFile},
     {"data-file", OpenDataFile},
+    {"confirmation-structure", ReadConfirmationStructure},
     {"analysis-choice", AskAnalysisChoice},
     {"design", FillDesign},
     {"report-files", OpenReportFiles, RecordSession, KeepAfter::kAnyStop},

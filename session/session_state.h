@@ -179,6 +179,10 @@ struct AnalysisSession {
   /// Open from its name question until ReleaseDataFile, once every reading
   /// is in.
   std::unique_ptr<ItemReader> data_file;
+  /// The data file's signal-level count K, read ahead as the file is opened
+  /// (OpenDataFile) for the confirmation file's checks; 0 when the count
+  /// would stop the session (ReadSignalLevels then says why).
+  int data_levels_ahead = 0;
   std::string DATATITLE;                    ///< measured characteristic, centred in 12 characters
   std::string BETAUNIT;                     ///< unit of beta: a blank + text, 12 characters
   std::string characteristic;               ///< the measured characteristic as read, not cut
@@ -271,14 +275,18 @@ struct AnalysisSession {
   // ---- Confirmation run (--confirm) ----
   std::string confirm_name;  ///< --confirm NAME: the confirmation file; "" without the option
   /// The confirmation file, read whole and its items checked to be numbers
-  /// when the session starts (OpenConfirmationFile); null without the option.
+  /// when the session starts (OpenConfirmationFile); null without the option
+  /// and once its readings are read (ReadConfirmationRun).
   std::unique_ptr<ItemReader> confirm_file;
   /// confirm_levels(k), k 1..NF: the level, 1 or 2, of factor k in the
-  /// confirmation run (ReadConfirmationRun).
+  /// confirmation run (ReadConfirmationStructure).
   std::array<int, 8> confirm_levels{};
-  int confirm_r = 0;  ///< readings at each signal level of the confirmation run, 2..RMAX
+  /// Readings at each signal level of the confirmation run, 2..RMAX; 0 until
+  /// read (ReadConfirmationStructure, or ReadConfirmationRun when the data
+  /// file's signal-level count could not be read ahead).
+  int confirm_r = 0;
   /// The confirmation run's K * confirm_r readings, signal level by signal
-  /// level, reading by reading (ReadConfirmationRun).
+  /// level, reading by reading (read with confirm_r).
   std::vector<float> confirm_readings;
   ConfirmationCheck confirmation;  ///< the check (CheckConfirmationRun)
 };

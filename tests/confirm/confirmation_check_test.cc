@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "results/json_results.h"
 #include "tests/support/confirmation_cases.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/option_session.h"
 
 namespace {
@@ -123,7 +126,7 @@ TEST(ConfirmationCheckTest, PredictionIsTheSettingsComparisonsForTheSameSettings
 TEST(ConfirmationCheckTest, ItemsAfterTheLastReadingAreNamedAndTheCheckIsMade) {
   const OptionRun run = RunConfirmation(
       HarrierFour(), 3,
-      "1,1,1,1\n3\n15.9,16.1,15.8\n31.2,31.0,31.4\n46.6,46.9,46.5\n62.1,61.8,62.4\n62.0,7\n\n");
+      "1,1,1,1\n3\n15.9,16.1,15.8\n31.2,31.0,31.4\n46.6,46.9,46.5\n62.1,61.8,62.4\n62.0,7\n");
   ASSERT_EQ(0, run.status) << run.session->stop.message;
   EXPECT_TRUE(run.session->confirmation.made);
   const std::string warning =
@@ -141,9 +144,68 @@ TEST(ConfirmationCheckTest, ItemsAfterTheLastReadingAreNamedAndTheCheckIsMade) {
   EXPECT_EQ("confirmation-run", run.session->warnings[0].stage);
 }
 
+// The verdict's range holds both its ends and nothing beyond them.
+TEST(ConfirmationCheckTest, BothEndsOfTheRangeBelongToIt) {
+  const float low = 29.2514f;
+  const float high = 31.0432f;
+  struct Case {
+    float value;
+    bool inside;
+  };
+  const Case kCases[] = {{low, true},
+                         {high, true},
+                         {30, true},
+                         {std::nextafter(low, 0.0f), false},
+                         {std::nextafter(high, 40.0f), false}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.inside, WithinRange(c.value, low, high)) << c.value;
+  }
+  EXPECT_TRUE(WithinRange(2, 2, 2));
+}
+
+// A prediction whose range does not fit a float is no range to judge by:
+// under the beta sensitivity the high end, PREDRATIO times the predicted
+// beta, overflows first. The check stops with one line and writes nothing;
+// a range just inside the float's limit is judged.
+TEST(ConfirmationCheckTest, PredictionWithAnInfiniteEndIsRefused) {
+  struct Case {
+    float predratio;
+    bool refused;
+  };
+  for (const Case& c : {Case{10, true}, Case{1.5f, false}}) {
+    FakePlatform fake;
+    auto s = std::make_unique<AnalysisSession>();
+    ResetSession(s.get(), kKestrel);
+    s->NF = 7;
+    s->SNCHOICE = Analysis::kBeta;
+    s->DATATITLE = "  THICKNESS ";
+    s->K = 3;
+    s->M = {0, 1, 2, 3};
+    s->confirm_name = "T.CNF";
+    s->confirm_levels = {0, 1, 1, 1, 1, 1, 1, 1};
+    s->confirm_r = 2;
+    s->confirm_readings = {2.4f, 2.5f, 4.9f, 5.0f, 7.4f, 7.5f};
+    // A predicted beta of 10^38, near the float's largest value.
+    s->OVMEAN = 760;
+    for (std::size_t k = 1; k <= 7; ++k) s->MEANFACT[k] = {760, 760, 760};
+    s->PREDRATIO = c.predratio;
+    CheckConfirmationRun(*s);
+    SCOPED_TRACE(c.predratio);
+    EXPECT_EQ(c.refused, s->stop.stopped());
+    EXPECT_EQ(!c.refused, s->confirmation.made);
+    if (c.refused) {
+      EXPECT_EQ("CONFIRMATION RUN (T.CNF): THE PREDICTION FOR ITS SETTINGS IS NOT A FINITE NUMBER",
+                s->stop.message);
+      EXPECT_EQ("", fake.console.transcript());
+    } else {
+      EXPECT_TRUE(std::isfinite(s->confirmation.range_high));
+    }
+  }
+}
+
 // A fault of the confirmation file: the one line that ends the session
 // (status 2) and when it comes.
-enum class When { kBeforeAnyQuestion, kAfterTheSignalLevels, kAfterTheSettings };
+enum class When { kBeforeAnyQuestion, kBeforeTheReportFiles, kAfterTheSettings };
 
 struct FaultCase {
   const char* what;
@@ -172,27 +234,40 @@ TEST(ConfirmationCheckTest, FaultsEndTheSessionWithOneLine) {
        "T.CNF: the file is empty" + kNumber},
       {"a word among the readings", "T.CNF", "1,1,2,1,1,2,1\n4\n2.5,2.4,two,2.3\n", 3,
        When::kBeforeAnyQuestion, "T.CNF:3: 'two' is not a number" + kNumber},
-      {"a level 3", "T.CNF", "1,1,3,1,1,2,1\n2\n1,1,2,2,3,3\n", 3, When::kAfterTheSignalLevels,
+      {"a level 3", "T.CNF", "1,1,3,1,1,2,1\n2\n1,1,2,2,3,3\n", 3, When::kBeforeTheReportFiles,
        "T.CNF:1: '3' is not a level of factor C (1 or 2)" + kLevel +
            "C (setting 3 of 7) of the confirmation run"},
-      {"a level 0 (an empty item)", "T.CNF", "1,1,2,1,,2,1\n2\n1,1,2,2,3,3\n", 3,
-       When::kAfterTheSignalLevels,
+      // The file is read as written: no empty item reads 0 there.
+      {"an empty item", "T.CNF", "1,1,2,1,,2,1\n2\n1,1,2,2,3,3\n", 3, When::kBeforeAnyQuestion,
+       "T.CNF:1: item 5 is empty" + kNumber},
+      {"a trailing comma", "T.CNF", "1,1,2,1,1,2,1\n2\n1,1,2,2,3,3,\n", 3, When::kBeforeAnyQuestion,
+       "T.CNF:3: item 7 is empty" + kNumber},
+      {"quoted blanks", "T.CNF", "1,1,2,1,1,2,1\n2\n1,1,2,\"  \",3,3\n", 3,
+       When::kBeforeAnyQuestion, "T.CNF:3: item 4 is empty" + kNumber},
+      {"a blank line between two blocks", "T.CNF",
+       "1,1,2,1,1,2,1\n4\n2.53,2.38,2.47,2.34\n\n4.95,4.81,5.03,4.88\n7.42,7.26,7.45,7.31\n", 3,
+       When::kBeforeAnyQuestion, "T.CNF:4: the line is empty" + kNumber},
+      {"a line of blanks at the end", "T.CNF", "1,1,2,1,1,2,1\n2\n1,1,2,2,3,3\r\n \t\r\n", 3,
+       When::kBeforeAnyQuestion, "T.CNF:4: the line is empty" + kNumber},
+      {"a file of blank lines", "T.CNF", "\n\n\n", 3, When::kBeforeAnyQuestion,
+       "T.CNF:1: the line is empty" + kNumber},
+      {"a level 0", "T.CNF", "1,1,2,1,0,2,1\n2\n1,1,2,2,3,3\n", 3, When::kBeforeTheReportFiles,
        "T.CNF:1: '0' is not a level of factor E (1 or 2)" + kLevel +
            "E (setting 5 of 7) of the confirmation run"},
-      {"a level 1.5", "T.CNF", "1,1.5,2,1,1,2,1\n2\n1,1,2,2,3,3\n", 3, When::kAfterTheSignalLevels,
+      {"a level 1.5", "T.CNF", "1,1.5,2,1,1,2,1\n2\n1,1,2,2,3,3\n", 3, When::kBeforeTheReportFiles,
        "T.CNF:1: '1.5' is not a whole number" + kLevel +
            "B (setting 2 of 7) of the confirmation run"},
       {"six settings for seven factors", "T.CNF", "1,1,2,1,1,2\n4\n1,1,1,1,2,2,2,2,3,3,3,3\n", 3,
-       When::kAfterTheSignalLevels,
+       When::kBeforeTheReportFiles,
        "T.CNF:2: '4' is not a level of factor G (1 or 2)" + kLevel +
            "G (setting 7 of 7) of the confirmation run"},
-      {"one reading a level", "T.CNF", "1,1,2,1,1,2,1\n1\n1,2,3\n", 3, When::kAfterTheSignalLevels,
+      {"one reading a level", "T.CNF", "1,1,2,1,1,2,1\n1\n1,2,3\n", 3, When::kBeforeTheReportFiles,
        "T.CNF:2: '1' is not a whole number of at least 2" + kCount},
       {"more readings than the data file may hold", "T.CNF", "1,1,2,1,1,2,1\n201\n1,2,3\n", 3,
-       When::kAfterTheSignalLevels,
+       When::kBeforeTheReportFiles,
        "T.CNF:2: '201' is not at most 200, the most readings at each of 3 signal levels" + kCount},
       {"a reading missing", "T.CNF", "1,1,2,1,1,2,1\n2\n1,1\n2,2\n3\n", 3,
-       When::kAfterTheSignalLevels,
+       When::kBeforeTheReportFiles,
        "T.CNF:5: the file ends; expected reading 2 at signal level 3 of the confirmation run"},
       {"readings all 0", "T.CNF", "1,1,2,1,1,2,1\n2\n0,0,0,0,0,0\n", 3, When::kAfterTheSettings,
        "CONFIRMATION RUN (T.CNF): THE SLOPE IS 0, SO ITS LOGARITHM CANNOT BE FORMED"},
@@ -210,6 +285,11 @@ TEST(ConfirmationCheckTest, FaultsEndTheSessionWithOneLine) {
     SCOPED_TRACE(c.what);
     std::map<std::string, std::string> inputs = e.inputs;
     if (c.file != nullptr) inputs["T.CNF"] = c.file;
+    // An earlier session's reports, which a fault found before the report
+    // files are made leaves as they were.
+    const std::string prefix = c.snchoice == 4 ? "SAMPLAB" : "SAMPLAL";
+    const auto report = [&](int n) { return prefix + std::to_string(n) + ".OUT"; };
+    for (int n = 1; n <= 9; ++n) inputs[report(n)] = "EARLIER REPORT " + std::to_string(n) + "\r\n";
     SessionOptions options;
     options.confirm = c.name;
     const OptionRun run =
@@ -219,15 +299,20 @@ TEST(ConfirmationCheckTest, FaultsEndTheSessionWithOneLine) {
     EXPECT_EQ(c.message, run.session->stop.message);
     const std::string& transcript = run.fake->console.transcript();
     const MemoryFiles& files = run.fake->files;
-    const std::string prefix = c.snchoice == 4 ? "SAMPLAB" : "SAMPLAL";
+    if (c.when != When::kAfterTheSettings) {
+      for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ("EARLIER REPORT " + std::to_string(n) + "\r\n", files.Get(report(n))) << n;
+      }
+    }
     switch (c.when) {
       case When::kBeforeAnyQuestion:
         EXPECT_EQ(c.message + "\n", transcript);
-        EXPECT_FALSE(files.Has(prefix + "1.OUT"));
         break;
-      case When::kAfterTheSignalLevels:
-        EXPECT_NE(std::string::npos, transcript.find(" NUMBER OF SIGNAL LEVELS  3 "));
-        EXPECT_EQ(std::string::npos, transcript.find("EXPT NO."));
+      case When::kBeforeTheReportFiles:
+        // Once the data file is open: its signal-level count is read ahead.
+        EXPECT_NE(std::string::npos,
+                  transcript.find("  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED "));
+        EXPECT_EQ(std::string::npos, transcript.find(" NUMBER OF SIGNAL LEVELS"));
         break;
       case When::kAfterTheSettings:
         // Every report file is complete: the last answer was read and the

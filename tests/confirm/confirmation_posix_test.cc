@@ -5,6 +5,7 @@
 // system's shell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -12,8 +13,8 @@
 #include <vector>
 
 #include "session/session_state.h"
-#include "tests/support/fake_platform.h"
 #include "tests/support/confirmation_cases.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
 
@@ -106,11 +107,11 @@ TEST(ConfirmationProgramTest, SampleChecksItsConfirmationFileFoundInAnotherCase)
       std::string("exec '") + KH_KESTREL_BINARY + "' --confirm SAMPLA.CNF <answers.txt\n";
   const ChildRun found = RunRealProgram("/bin/sh", folder.path(), command);
   EXPECT_EQ(0, found.status) << found.out;
-  EXPECT_NE(std::string::npos,
-            found.out.find(" CONFIRMATION RUN FROM SAMPLA.CNF\n"
-                           " SETTINGS = (A1 B1 C2 D1 E1 F2 G1 )\n"))
+  EXPECT_NE(std::string::npos, found.out.find(" CONFIRMATION RUN FROM SAMPLA.CNF\n"
+                                              " SETTINGS = (A1 B1 C2 D1 E1 F2 G1 )\n"))
       << found.out;
-  EXPECT_NE(std::string::npos, found.out.find(" THE CONFIRMATION RUN AGREES WITH THE PREDICTION\n"));
+  EXPECT_NE(std::string::npos,
+            found.out.find(" THE CONFIRMATION RUN AGREES WITH THE PREDICTION\n"));
 
   ASSERT_TRUE(folder.Put("Sampla.CNF", ReadSourceFile(kSampleFile)));
   const ChildRun refused = RunRealProgram("/bin/sh", folder.path(), command);
@@ -119,6 +120,56 @@ TEST(ConfirmationProgramTest, SampleChecksItsConfirmationFileFoundInAnotherCase)
       "SAMPLA.CNF: cannot read: more than one file has this name in another case: Sampla.CNF, "
       "sampla.cnf\n",
       refused.out);
+}
+
+// A confirmation file of the wrong shape, found once the parameter file
+// and the data file's signal-level count are read, ends the session before
+// the report files are made: an earlier session's reports keep every byte,
+// and nothing else is left in the folder.
+TEST(ConfirmationProgramTest, BadConfirmationFileLeavesTheEarlierReportsAsTheyWere) {
+  ScratchFolder folder;
+  for (const char* name : {"SAMPLA.PAR", "SAMPLA.DAT"}) {
+    ASSERT_TRUE(folder.CopyFromSource(std::string("samples/") + name));
+  }
+  ASSERT_TRUE(folder.Put("answers.txt", "0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n"));
+  const std::string program = std::string("exec '") + KH_KESTREL_BINARY + "'";
+  const ChildRun earlier = RunRealProgram("/bin/sh", folder.path(), program + " <answers.txt\n");
+  ASSERT_EQ(0, earlier.status) << earlier.out;
+  const std::vector<std::string> names = folder.Names();
+  std::vector<std::string> reports;
+  for (int n = 1; n <= 9; ++n) {
+    const std::string name = "SAMPLAL" + std::to_string(n) + ".OUT";
+    reports.push_back(folder.Get(name));
+    ASSERT_FALSE(reports.back().empty()) << name;
+  }
+  struct Case {
+    const char* file;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {"1,1,3,1,1,2,1\n4\n2.53,2.38,2.47,2.34\n4.95,4.81,5.03,4.88\n7.42,7.26,7.45,7.31\n",
+       "BAD.CNF:1: '3' is not a level of factor C (1 or 2); expected the level of factor C "
+       "(setting 3 of 7) of the confirmation run\n"},
+      {"1,1,2,1,1,2,1\n4\n2.53,2.38,2.47,2.34\n4.95,4.81,5.03,4.88\n7.42,7.26\n",
+       "BAD.CNF:5: the file ends; expected reading 3 at signal level 3 of the confirmation run\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(folder.Put("BAD.CNF", c.file));
+    const ChildRun bad = RunRealProgram(
+        "/bin/sh", folder.path(), program + " --html --json --confirm BAD.CNF <answers.txt\n");
+    EXPECT_EQ(2, bad.status);
+    EXPECT_TRUE(bad.out.ends_with(c.line)) << bad.out;
+    for (int n = 1; n <= 9; ++n) {
+      EXPECT_EQ(reports[static_cast<std::size_t>(n - 1)],
+                folder.Get("SAMPLAL" + std::to_string(n) + ".OUT"))
+          << n;
+    }
+    std::vector<std::string> expected = names;
+    expected.push_back("BAD.CNF");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, folder.Names());
+  }
 }
 
 }  // namespace

@@ -171,6 +171,85 @@ TEST(ItemReaderTest, ReportsNameTheFileTheLineAndTheItem) {
             err);
 }
 
+// A byte-order mark opens the file only: it is no part of the first item,
+// and anywhere else it is text.
+TEST(ItemReaderTest, ByteOrderMarkAtTheStartIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  using Items = std::vector<std::string>;
+  EXPECT_EQ((Items{"7@1", "A@2"}), AllItems(mark + "7\nA"));
+  EXPECT_EQ((Items{"7@1", mark + "A@2"}), AllItems("7\n" + mark + "A"));
+  EXPECT_EQ((Items{mark + "7@1"}), AllItems(mark + mark + "7"));
+  EXPECT_EQ((Items{mark.substr(0, 2) + "7@1"}), AllItems(mark.substr(0, 2) + "7"));
+  ItemReader reader("F.DAT", mark + "2.5,x");
+  float value = 0;
+  std::string err;
+  ASSERT_TRUE(reader.ReadNumber(&value, "", &err)) << err;
+  EXPECT_EQ(2.5f, value);
+  reader.Rewind();
+  ASSERT_TRUE(reader.ReadNumber(&value, "", &err)) << err;
+  // Only a mark is no item: the file is empty.
+  ItemReader mark_only("M.PAR", mark);
+  EXPECT_FALSE(mark_only.ReadNumber(&value, "the title", &err));
+  EXPECT_EQ("M.PAR: the file is empty; expected the title", err);
+}
+
+// In a file of the program's own format an empty item is a fault that
+// names the line and the item's place on it, or the line when it is alone
+// there; every other item reads as in the other files.
+TEST(ItemReaderTest, EmptyItemsRefusedWhereTheFormatHasNone) {
+  struct Case {
+    const char* content;
+    int good;  // items read before the fault
+    const char* err;
+  };
+  const Case kCases[] = {
+      {"1,,2", 1, "C:1: item 2 is empty; expected x"},
+      {"1,2,\n", 2, "C:1: item 3 is empty; expected x"},
+      {"1\n,2", 1, "C:2: item 1 is empty; expected x"},
+      {"1\n\n2", 1, "C:2: the line is empty; expected x"},
+      {"1\r\n  \t \r\n", 1, "C:2: the line is empty; expected x"},
+      {"1,\"\"", 1, "C:1: item 2 is empty; expected x"},
+      {"\n", 0, "C:1: the line is empty; expected x"},
+      {"\xEF\xBB\xBF,1", 0, "C:1: item 1 is empty; expected x"},
+  };
+  for (const Case& c : kCases) {
+    ItemReader reader("C", c.content, EmptyItems::kRefused);
+    float value = 0;
+    std::string err;
+    for (int n = 0; n < c.good; ++n) ASSERT_TRUE(reader.ReadNumber(&value, "x", &err)) << err;
+    EXPECT_FALSE(reader.ReadNumber(&value, "x", &err)) << c.content;
+    EXPECT_EQ(c.err, err) << c.content;
+    // The same item reads 0 in the other files.
+    ItemReader zero("C", c.content);
+    for (int n = 0; n <= c.good; ++n) EXPECT_TRUE(zero.ReadNumber(&value, "x", &err)) << err;
+    EXPECT_EQ(0, value) << c.content;
+  }
+}
+
+// Reading ahead and coming back leaves the reader as it was: the same next
+// item, the same count since the mark, the same line for the end's report.
+TEST(ItemReaderTest, ReturnsToWhereItStood) {
+  ItemReader reader("F", "1,2\n3\n");
+  Item item;
+  reader.Next(&item);
+  reader.SetMark();
+  const ItemPlace here = reader.Here();
+  reader.Next(&item);
+  reader.Next(&item);
+  EXPECT_TRUE(reader.AtEnd());
+  reader.ReturnTo(here);
+  EXPECT_EQ(0, reader.ItemsSinceMark());
+  ASSERT_TRUE(reader.Next(&item));
+  EXPECT_EQ("2", item.text);
+  EXPECT_EQ(2, item.place);
+  ASSERT_TRUE(reader.Next(&item));
+  EXPECT_EQ(1, item.place);
+  float value = 0;
+  std::string err;
+  EXPECT_FALSE(reader.ReadNumber(&value, "y", &err));
+  EXPECT_EQ("F:2: the file ends; expected y", err);
+}
+
 TEST(ItemReaderTest, CountsItemsSinceTheMark) {
   ItemReader reader("F", "1,2\n3,4,5");
   Item item;

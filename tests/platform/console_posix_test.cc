@@ -605,17 +605,20 @@ struct ProgramRun {
   std::string errors;
 };
 
-// Runs the real kestrel with |argument| on a pseudo-terminal in a scratch
+// Runs the real kestrel with |arguments| on a pseudo-terminal in a scratch
 // folder, standard error on a pipe.
-ProgramRun RunKestrel(const char* argument) {
+ProgramRun RunKestrel(const std::vector<const char*>& arguments) {
   ScratchFolder folder;
   int errors[2];
   EXPECT_EQ(0, ::pipe(errors));
+  std::vector<char*> argv = {const_cast<char*>("kestrel")};
+  for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
+  argv.push_back(nullptr);
   PtyProgram child(
       [&] {
         ::close(errors[0]);
         if (::chdir(folder.path().c_str()) != 0) return 91;
-        ::execl(KH_KESTREL_BINARY, "kestrel", argument, static_cast<char*>(nullptr));
+        ::execv(KH_KESTREL_BINARY, argv.data());
         return 92;
       },
       errors[1]);
@@ -627,9 +630,9 @@ ProgramRun RunKestrel(const char* argument) {
 }
 
 TEST(ProgramTest, CommandLineOnTerminal) {
-  const ProgramRun help = RunKestrel("--help");
+  const ProgramRun help = RunKestrel({"--help"});
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(help.terminal, RunKestrel("-h").terminal);
+  EXPECT_EQ(help.terminal, RunKestrel({"-h"}).terminal);
   EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [-h | --help | --version | [--svg] [--html] "
                                    "[--json] [--ascii] [--confirm NAME]]\r\n"))
       << help.terminal;
@@ -649,7 +652,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
       << help.terminal;
   EXPECT_EQ("", help.errors);
 
-  const ProgramRun bogus = RunKestrel("--bogus");
+  const ProgramRun bogus = RunKestrel({"--bogus"});
   EXPECT_EQ(2, bogus.status);
   EXPECT_EQ(
       "usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm "
@@ -657,10 +660,14 @@ TEST(ProgramTest, CommandLineOnTerminal) {
       bogus.errors);
   EXPECT_EQ("", bogus.terminal);
 
-  // --confirm without its name is refused like an unknown option.
-  const ProgramRun nameless = RunKestrel("--confirm");
-  EXPECT_EQ(2, nameless.status);
-  EXPECT_EQ(bogus.errors, nameless.errors);
+  // --confirm without its name is refused like an unknown option, and so
+  // is --confirm followed by another option, which is not taken for a name.
+  for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
+           {"--confirm"}, {"--confirm", "--json"}, {"--svg", "--confirm", "-h"}}) {
+    const ProgramRun nameless = RunKestrel(arguments);
+    EXPECT_EQ(2, nameless.status) << arguments.back();
+    EXPECT_EQ(bogus.errors, nameless.errors) << arguments.back();
+  }
 }
 
 TEST(ProgramTest, InterruptAtAQuestionEndsByTheSignal) {
