@@ -63,7 +63,7 @@ std::string ReportText(AnalysisSession& s, int n) {
   return content;
 }
 
-// The writers of the three files, one call each.
+// The writers of the files, one call each.
 void WritePicture(AnalysisSession& s, TextSink& out) { WriteResponseGraphDocument(s.results, out); }
 void WriteReadingsPicture(AnalysisSession& s, TextSink& out) {
   WriteReadingsDocument(s.results, out);

@@ -23,7 +23,8 @@ struct HtmlParts {
 /// Writes the report to |out| as one UTF-8 document, well-formed as XML
 /// too: no scripts, no external references, its style inline with a print
 /// style for A4 and Letter. It holds every warning the session gave about
-/// its data in a box at the top, the experiment, the per-run results, the
+/// its data in a box at the top, the experiment, the per-run results with
+/// the readings-and-fits picture after them, the
 /// analysis of variance with the pooled factors marked and the p-values,
 /// the optimum with the range of its prediction, every settings comparison
 /// with its random verification readings, the picture, and the text of
