@@ -90,7 +90,7 @@ struct AnalysisSession {
   bool NOGRAPH = false;      ///< no response graph wanted (graphics question)
   Analysis SNCHOICE = Analysis::kSnRatio;  ///< the analysis chosen (driver)
   std::string REPORTPREFIX;  ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
-  bool svg_option = false;   ///< --svg: the response graph and the readings go to picture files
+  bool svg_option = false;   ///< --svg: the picture files G.SVG and F.SVG
   bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
   /// The picture file (REPORTPREFIX + "G.SVG") once the optimum is known,
   /// to be written when the session ends; else "".
