@@ -5,8 +5,10 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "analysis/precision_check.h"
 #include "input/data_file.h"
 #include "report/data_tables.h"
 #include "report/design_tables.h"
@@ -43,6 +45,19 @@ bool ReadRun(AnalysisSession& s, int i, const std::vector<std::string>& numbers)
   }
   s.report[7].Text(" ").End();
   return !s.stop.stopped();
+}
+
+// A run whose error variance in single precision is not what the same fit
+// gives in double gets a warning in the result files (not on the console,
+// whose lines stay as they are): its readings' scatter lies below the
+// digits a float keeps of them.
+void CheckPrecision(AnalysisSession& s, int i, std::span<const float> readings,
+                    std::span<const float> levels, float ERRVAR) {
+  const double exact = DoubleErrorVariance(readings, levels);
+  if (!ErrorVarianceLost(ERRVAR, exact)) return;
+  WarningResult warning;
+  warning.lines = {LostPrecisionLine(i, ERRVAR, exact)};
+  s.warnings.push_back(std::move(warning));
 }
 
 // The readings of run |i| in file order.
@@ -165,10 +180,12 @@ void ReduceRuns(AnalysisSession& s) {
   for (int i = 1; i <= kRuns; ++i) {
     RunReduction run;
     std::string cause;
-    if (!ReduceRun(RunReadings(s, i), levels, s.SNCHOICE, &run, &cause)) {
+    const std::vector<float> readings = RunReadings(s, i);
+    if (!ReduceRun(readings, levels, s.SNCHOICE, &run, &cause)) {
       s.stop.StopByError("EXPT NO. " + std::to_string(i) + ": " + cause);
       return;
     }
+    CheckPrecision(s, i, readings, levels, run.ERRVAR);
     const auto index = static_cast<std::size_t>(i);
     s.BETAVALUE[index] = run.BETAVALUE;
     s.ERRVAR[index] = run.ERRVAR;

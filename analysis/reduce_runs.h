@@ -31,8 +31,11 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, A
 /// the session (exit status 2) when the data file ends or holds a
 /// non-number, or with a line naming the run and the cause when a run is
 /// degenerate. Items left in the data file after the last reading get one
-/// console line (WarnOfItemsAfterReadings). Reads K, R, M, SNCHOICE, YIDEAL; writes TCVALUE, YMAX,
-/// YMIN, BETAVALUE, ERRVAR, SNTCVALUE.
+/// console line (WarnOfItemsAfterReadings). A run whose error variance in
+/// single precision differs materially from the double-precision fit's
+/// (ErrorVarianceLost) gets a warning for the result files, not on the
+/// console. Reads K, R, M, SNCHOICE, YIDEAL; writes TCVALUE, YMAX,
+/// YMIN, BETAVALUE, ERRVAR, SNTCVALUE, warnings.
 void ReduceRuns(AnalysisSession& s);
 
 #endif  // ANALYSIS_REDUCE_RUNS_H_

@@ -14,6 +14,7 @@
 #include "graph/readings_svg.h"
 #include "graph/response_graph_svg.h"
 #include "platform/utf8.h"
+#include "programs/record_inference.h"
 #include "results/html_report.h"
 #include "results/json_results.h"
 #include "results/markup.h"
@@ -292,7 +293,9 @@ SessionResults RandomResults(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
-  const SessionResults r = RandomResults(in);
+  SessionResults results = RandomResults(in);
+  RecordInference(&results);  // the inference over the random values too
+  const SessionResults& r = results;
   const std::string report = in.ConsumeRandomLengthString(200);
   const std::string json = JsonResults(r);
   RequireText(json, false);

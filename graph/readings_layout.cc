@@ -160,7 +160,9 @@ void PlaceLabels(ReadingsLayout& l, const SessionResults& r) {
   const PanelPlace origin;
   for (std::size_t j = 0; j < l.signal_values.size(); ++j) {
     const std::string label =
-        j < r.signal_labels.size() ? Trimmed(r.signal_labels[j]) : ShortestText(l.signal_values[j]);
+        j < r.signal_labels.size()
+            ? std::string(FittedStart(TrimmedView(r.signal_labels[j]), kLabelCharacters, 1))
+            : ShortestText(l.signal_values[j]);
     const std::string text = FitText(label, kLabelCharacters, 1)[0];
     if (!std::isfinite(l.signal_values[j])) continue;
     const double x = l.X(origin, l.signal_values[j]);
@@ -180,8 +182,9 @@ std::vector<LegendEntry> LegendEntries(const SessionResults& r, const ReadingSty
   std::vector<LegendEntry> legend;
   if (styles.known) {
     for (std::size_t c = 0; c < styles.conditions.size(); ++c) {
-      legend.push_back({LegendSymbol::kMark, static_cast<int>(c),
-                        FitText(ConditionName(r, styles.conditions[c]), 40, 1)[0]});
+      legend.push_back(
+          {LegendSymbol::kMark, static_cast<int>(c),
+           FitText(ConditionName(r, styles.conditions[c]), kConditionCharacters, 1)[0]});
     }
     if (r.has_confirmation) legend.push_back({LegendSymbol::kMark, -1, "confirmation run"});
   } else {
@@ -248,7 +251,9 @@ std::vector<ListLine> ListLines(const SessionResults& r, double room) {
   for (const OutlyingReadingResult& o : r.outlying_readings) {
     const auto j = static_cast<std::size_t>(o.signal_level - 1);
     const std::string label =
-        j < r.signal_labels.size() ? FitText(Trimmed(r.signal_labels[j]), 12, 1)[0] : "";
+        j < r.signal_labels.size()
+            ? FitText(std::string(FittedStart(TrimmedView(r.signal_labels[j]), 12, 1)), 12, 1)[0]
+            : "";
     const std::string t = std::isinf(o.studentized) ? "t infinite: the rest lie on the line"
                                                     : "t = " + Fixed(o.studentized);
     const std::string text = (o.run == 0 ? "Confirmation run" : "Run " + std::to_string(o.run)) +
@@ -282,15 +287,25 @@ ReadingStyles MakeReadingStyles(const SessionResults& r) {
   return styles;
 }
 
+namespace {
+
+// |text| without its blanks, and of a long text only the start the legend
+// reads.
+std::string_view Shown(const std::string& text) {
+  return FittedStart(TrimmedView(text), kConditionCharacters, 1);
+}
+
+}  // namespace
+
 std::string ConditionName(const SessionResults& r, const std::vector<int>& levels) {
   std::string name;
   for (std::size_t n = 0; n < levels.size() && n < r.noise.size(); ++n) {
     const NoiseFactorResult& noise = r.noise[n];
     const auto level = static_cast<std::size_t>(levels[n] - 1);
     if (n > 0) name += ", ";
-    name += Trimmed(noise.name);
+    name += Shown(noise.name);
     name += ' ';
-    name += level < noise.levels.size() ? Trimmed(noise.levels[level]) : std::to_string(levels[n]);
+    name += level < noise.levels.size() ? Shown(noise.levels[level]) : std::to_string(levels[n]);
   }
   return name;
 }
@@ -300,12 +315,17 @@ ReadingsLayout MakeReadingsLayout(const SessionResults& r) {
   const double room = l.width - 2 * kReadingsMargin;
   l.panel_width = (room - kAxisRoom - (kColumns - 1) * kGap) / kColumns;
   l.title = FitText(r.title, CharactersIn(room * kReadingsTextSize / kReadingsTitleSize), 2);
-  const std::string characteristic = Trimmed(r.characteristic);
-  l.subtitle = FitText((characteristic.empty() ? "The readings" : characteristic) +
-                           " against the signal " + r.signal_code + ". " + Trimmed(r.signal_name) +
-                           ", run by run, with each run's line through the origin",
-                       CharactersIn(room * kReadingsTextSize / kReadingsSubtitleSize), 2);
-  l.axis_title = Line(characteristic.empty() ? "reading" : characteristic, kReadingsPlotHeight);
+  // Of the long texts only the starts the lines can show.
+  const int subtitle_width = CharactersIn(room * kReadingsTextSize / kReadingsSubtitleSize);
+  const std::string_view characteristic = TrimmedView(r.characteristic);
+  const std::string start(FittedStart(characteristic, subtitle_width, 2));
+  l.subtitle =
+      FitText((start.empty() ? "The readings" : start) + " against the signal " + r.signal_code +
+                  ". " + std::string(FittedStart(TrimmedView(r.signal_name), subtitle_width, 2)) +
+                  ", run by run, with each run's line through the origin",
+              subtitle_width, 2);
+  const std::string axis(FittedStart(characteristic, CharactersIn(kReadingsPlotHeight), 1));
+  l.axis_title = Line(axis.empty() ? "reading" : axis, kReadingsPlotHeight);
   l.signal_values = r.signal_values;
   const ReadingStyles styles = MakeReadingStyles(r);
   l.panels = MakePanels(r, styles, l.panel_width);

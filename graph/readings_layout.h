@@ -37,8 +37,13 @@ struct ReadingStyles {
 };
 ReadingStyles MakeReadingStyles(const SessionResults& r);
 
+/// The characters a condition's name has in the legend.
+inline constexpr int kConditionCharacters = 40;
+
 /// The name of a condition as the experimenter's log names it: each noise
-/// factor's name and its level's name, "HUMIDITY DRY, OPERATOR DAY".
+/// factor's name and its level's name, "HUMIDITY DRY, OPERATOR DAY"; of a
+/// long name only the start that FitText reads for the legend's
+/// kConditionCharacters, so that the legend copies no long text whole.
 std::string ConditionName(const SessionResults& r, const std::vector<int>& levels);
 
 /// A signal level's label under the panels, where it has room.

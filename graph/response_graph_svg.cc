@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/utf8.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
 
@@ -30,9 +31,18 @@ constexpr double kWidest = 2 * kMargin + kAxisRoom + 7 * kPanel;
 constexpr double kPlotHeight = 300;
 constexpr double kBarEnd = 6;  // half the width of an error bar's ends
 constexpr double kPointRadius = 4;
-constexpr int kHeadLines = 3;        // lines of a panel head at most
-constexpr int kLevelCharacters = 6;  // characters of a level name's line
+constexpr int kHeadLines = 3;  // lines of a panel head at most
 constexpr int kLevelLines = 2;
+// The level means stand at a quarter and three quarters of a panel, so that
+// a level name has as much room towards its neighbour in the panel as
+// towards the one in the next; a name's lines keep kLevelGap clear of both.
+constexpr double kLevelAt[2] = {0.25, 0.75};
+constexpr double kLevelGap = 6;
+// DejaVu Sans, the usual fallback of sans-serif, sets capitals and digits
+// about 0.68 of the font size wide and other letters about 0.56; a level
+// name is measured at those shares, every other character at the letters'.
+constexpr double kCapitalShare = 0.68;
+constexpr double kOtherShare = 0.56;
 constexpr char kInk[] = "black";
 constexpr char kGrey[] = "#8c8c8c";
 constexpr char kObservedInk[] = "#1f5fbf";
@@ -233,6 +243,72 @@ std::vector<std::string> FitText(const std::string& text, int width, int max_lin
   return lines;
 }
 
+double LabelWidth(std::string_view text, double size) {
+  double width = 0;
+  for (std::size_t at = 0; at < text.size(); at += DecodeUtf8(text.substr(at)).length) {
+    const char c = text[at];
+    const bool wide = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    width += (wide ? kCapitalShare : kOtherShare) * size;
+  }
+  return width;
+}
+
+namespace {
+
+// The first characters of |text| that leave room for an ellipsis within
+// |room| at |size|, and the ellipsis.
+std::string CutToWidth(std::string_view text, double room, double size) {
+  const double budget = room - LabelWidth(kEllipsis, size);
+  std::size_t bytes = 0;
+  while (bytes < text.size()) {
+    const std::size_t length = DecodeUtf8(text.substr(bytes)).length;
+    if (LabelWidth(text.substr(0, bytes + length), size) > budget) break;
+    bytes += length;
+  }
+  std::string cut(text.substr(0, bytes));
+  cut.erase(cut.find_last_not_of(' ') + 1);
+  return cut + kEllipsis;
+}
+
+}  // namespace
+
+std::vector<std::string> FitLabel(const std::string& text, double room, double size,
+                                  int max_lines) {
+  // No character is narrower than kOtherShare: only the start of a long
+  // text can be shown, and the rest is not copied.
+  const int shown = static_cast<int>(room / (kOtherShare * size)) * max_lines + 1;
+  const bool long_text = text.size() > 4 * static_cast<std::size_t>(shown);
+  const std::string kept = long_text ? FirstCharacters(text, shown) : text;
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t pos = kept.find_first_not_of(' '); pos != std::string::npos;
+       pos = kept.find_first_not_of(' ', pos)) {
+    const std::size_t end = std::min(kept.find(' ', pos), kept.size());
+    const std::string word = kept.substr(pos, end - pos);
+    if (!line.empty() && LabelWidth(line + " " + word, size) > room) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    pos = end;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+  for (std::string& l : lines) {
+    if (LabelWidth(l, size) > room) l = CutToWidth(l, room, size);
+  }
+  if (static_cast<int>(lines.size()) > max_lines || long_text) {
+    lines.resize(std::min(lines.size(), static_cast<std::size_t>(max_lines)));
+    std::string& last = lines.back();
+    if (!last.ends_with(kEllipsis)) last = CutToWidth(last, room, size);
+  }
+  return lines;
+}
+
+std::string_view FittedStart(std::string_view text, int width, int max_lines) {
+  const std::size_t read = 4 * static_cast<std::size_t>(width * max_lines + 1) + 1;
+  return text.substr(0, std::min(text.size(), read));
+}
+
 namespace {
 
 // The legend's items placed in rows from |x| to |right|; returns the y of
@@ -262,18 +338,25 @@ Layout MakeLayout(const SessionResults& r) {
   l.right = l.left + l.panel * static_cast<double>(panels);
   const double room = l.width - 2 * kMargin;
   l.title = FitText(r.title, CharactersIn(room, kTitleSize), 2);
-  const std::string characteristic = Trimmed(r.characteristic);
-  l.subtitle = FitText(characteristic.empty() ? Quantity(r) : characteristic + ": " + Quantity(r),
-                       CharactersIn(room, kSubtitleSize), 2);
+  const std::string_view characteristic = TrimmedView(r.characteristic);
+  const int subtitle_width = CharactersIn(room, kSubtitleSize);
+  l.subtitle = FitText(
+      characteristic.empty()
+          ? Quantity(r)
+          : std::string(FittedStart(characteristic, subtitle_width, 2)) + ": " + Quantity(r),
+      subtitle_width, 2);
   const std::string note = WarningNote(r);
   if (!note.empty()) l.note = FitText(note, CharactersIn(room, kLabelSize), 1)[0];
   std::size_t head_lines = 1;
+  const int head_width = CharactersIn(l.panel - 16, kHeadSize);
   for (const FactorResult& f : r.factors) {
     l.heads.push_back(
-        FitText(f.code + ". " + f.name, CharactersIn(l.panel - 16, kHeadSize), kHeadLines));
+        FitText(f.code + ". " + std::string(FittedStart(f.name, head_width, kHeadLines)),
+                head_width, kHeadLines));
     head_lines = std::max(head_lines, l.heads.back().size());
-    l.levels.push_back({FitText(f.level[0], kLevelCharacters, kLevelLines),
-                        FitText(f.level[1], kLevelCharacters, kLevelLines)});
+    const double level_room = (kLevelAt[1] - kLevelAt[0]) * l.panel - kLevelGap;
+    l.levels.push_back({FitLabel(f.level[0], level_room, kLabelSize, kLevelLines),
+                        FitLabel(f.level[1], level_room, kLabelSize, kLevelLines)});
   }
   if (r.has_confirmation) {
     // Its head has no factor code before it, and takes the panel's width.
@@ -368,7 +451,7 @@ void WriteAxis(Svg& svg, const Layout& l, const SessionResults& r) {
 void WritePanel(Svg& svg, const Layout& l, const FactorResult& f, std::size_t k) {
   const char* ink = f.pooled ? kGrey : kInk;
   const double x0 = l.left + l.panel * static_cast<double>(k);
-  const std::array<double, 2> x = {x0 + l.panel * 0.27, x0 + l.panel * 0.73};
+  const std::array<double, 2> x = {x0 + l.panel * kLevelAt[0], x0 + l.panel * kLevelAt[1]};
   if (k > 0) svg.Line("panel", x0, l.top, x0, l.bottom, "#c0c0c0", " stroke-width=\"1\"");
   const std::vector<std::string>& head = l.heads[k];
   for (std::size_t i = 0; i < head.size(); ++i) {
@@ -399,7 +482,8 @@ void WritePanel(Svg& svg, const Layout& l, const FactorResult& f, std::size_t k)
 void WriteConfirmationPanel(Svg& svg, const Layout& l, const SessionResults& r) {
   const ConfirmationResult& c = r.confirmation;
   const double x0 = l.right - l.panel;
-  const std::array<double, 2> x = {x0 + l.panel * 0.3, x0 + l.panel * 0.7};
+  // Apart from the last factor's level name as the level names are.
+  const std::array<double, 2> x = {x0 + l.panel * 0.35, x0 + l.panel * 0.65};
   svg.Line("panel", x0, l.top, x0, l.bottom, "#c0c0c0", " stroke-width=\"1\"");
   const std::vector<std::string>& head = l.heads.back();
   for (std::size_t i = 0; i < head.size(); ++i) {

@@ -4,6 +4,7 @@
 #define GRAPH_RESPONSE_GRAPH_SVG_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "results/markup.h"
@@ -37,6 +38,22 @@ std::vector<std::string> WrapText(const std::string& text, int width);
 /// the last line ends in an ellipsis.
 std::vector<std::string> FitText(const std::string& text, int width, int max_lines);
 
+/// The start of |text| that FitText(|text|, |width|, |max_lines|) reads:
+/// FitText gives the same lines for it, and a text made with it in place of
+/// a long text is no copy of the whole.
+std::string_view FittedStart(std::string_view text, int width, int max_lines);
+
+/// The width of |text| at font size |size| as DejaVu Sans, the usual
+/// fallback of sans-serif, sets it, estimated per character: an ASCII
+/// capital or digit 0.68 of the size, any other character 0.56.
+double LabelWidth(std::string_view text, double size);
+
+/// |text| in at most |max_lines| lines, each at most |room| units wide at
+/// |size| by LabelWidth: cut at blanks, a word wider than the room cut to
+/// what fits with an ellipsis after it; when the text does not fit, the
+/// last line ends in an ellipsis.
+std::vector<std::string> FitLabel(const std::string& text, double room, double size, int max_lines);
+
 /// Writes the main-effects plot as an SVG 1.1 <svg> element to |out| (no
 /// scripts, no external references, texts escaped): the experiment's title
 /// and the characteristic with the analysed quantity above; a one-line
@@ -44,7 +61,8 @@ std::vector<std::string> FitText(const std::string& text, int width, int max_lin
 /// control factor on one shared vertical axis with round ticks and the
 /// quantity in dB as its title, each panel headed by the factor's code and
 /// name, its two level means as points joined by a line with the +- one
-/// standard error bar at both, the level names underneath; a pooled factor
+/// standard error bar at both, the level names underneath (measured, and
+/// wrapped or cut so that two never touch); a pooled factor
 /// in grey (its means before pooling) marked "pooled"; the overall mean as
 /// a dotted line, labelled in the legend with its value as the reports
 /// print it. With a confirmation run checked, one more panel after the

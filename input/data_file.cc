@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "input/file_names.h"
 #include "input/items.h"
@@ -134,10 +135,12 @@ void OpenDataFile(AnalysisSession& s) {
   std::string text;
   if (!ReadNonEmptyText(s, &text, "the name of the measured characteristic")) return;
   s.DATATITLE = CentredTitle(text);
-  s.characteristic = text;
+  // The whole texts are moved, not copied, and cut before they are padded:
+  // a long one is held once.
+  s.characteristic = std::move(text);
   if (!ReadNonEmptyText(s, &text, "the unit of beta")) return;
-  s.BETAUNIT = FirstCharacters(" " + text + std::string(12, ' '), 12);
-  s.beta_unit = text;
+  s.BETAUNIT = FitToCharacters(" " + FirstCharacters(text, 11), 12);
+  s.beta_unit = std::move(text);
   s.data_levels_ahead = LevelCountAhead(*s.data_file);
 }
 

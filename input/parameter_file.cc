@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "input/file_names.h"
 #include "input/items.h"
@@ -93,7 +94,6 @@ bool ReadControlFactor(AnalysisSession& s, ParameterItems& items, int k) {
   std::string name;
   if (!items.Text(&name, "the name of " + factor)) return false;
   s.FNAME[slot] = "  " + FitToCharacters(name, 10);
-  s.factor_name[slot] = name;
   float levels = 0;
   if (!items.Whole(&levels, "the number of levels of " + factor)) return false;
   s.NLEV[slot] = SaturatedInt(levels);
@@ -105,12 +105,14 @@ bool ReadControlFactor(AnalysisSession& s, ParameterItems& items, int k) {
                        " levels; a control factor must have 2 levels");
     return false;
   }
+  // The whole texts are moved, not copied: a long one is held once.
+  s.factor_name[slot] = std::move(name);
   for (int l = 1; l <= 2; ++l) {
     if (!items.Text(&text, "the name of level " + std::to_string(l) + " of " + factor)) {
       return false;
     }
     s.FLEVNAME[slot][static_cast<std::size_t>(l)] = FitToCharacters(text, 6);
-    s.level_name[slot][static_cast<std::size_t>(l)] = text;
+    s.level_name[slot][static_cast<std::size_t>(l)] = std::move(text);
   }
   return true;
 }
@@ -122,7 +124,7 @@ Outcome ReadSignalFactor(AnalysisSession& s, ParameterItems& items) {
   s.SIGCODE = FirstCharacters(text, 1);
   if (!items.Text(&text, "the name of the signal factor")) return Outcome::kStopped;
   s.SIGNAME = FirstCharacters(text, 12);
-  s.signal_name = text;
+  s.signal_name = std::move(text);
   if (s.SIGCODE == "0" || s.SIGNAME == "0") {
     s.console.Text(" PARAMETER FILE not HAVING A SIGNAL FACTOR ???").End();
     s.console.Text(" ?????????????????????????????????????????????").End();
@@ -136,9 +138,12 @@ Outcome ReadSignalFactor(AnalysisSession& s, ParameterItems& items) {
     if (!items.Text(&text, "the label of signal level " + std::to_string(j))) {
       return Outcome::kStopped;
     }
+    // The table's label is the data file's (ReadSignalLevels): until then
+    // it keeps no more than the table shows, and the whole label is held
+    // once, for the result files.
     if (j <= kSignalTable) {
-      s.SIGLABEL[static_cast<std::size_t>(j)] = text;
-      s.signal_label.push_back(text);
+      s.SIGLABEL[static_cast<std::size_t>(j)] = FirstCharacters(text, 8);
+      s.signal_label.push_back(std::move(text));
     }
   }
   return Outcome::kRead;
@@ -190,7 +195,7 @@ bool ReadNoiseFactor(AnalysisSession& s, ParameterItems& items, int n, bool* fir
     return false;
   }
   s.NZNAME[nz] = FitToCharacters(name, 12);
-  s.noise_name[nz] = name;
+  s.noise_name[nz] = std::move(name);
   s.noise_level_name[nz].clear();
   PlaceNoiseFactor(s, n, first_taken, second_taken);
   if (!items.Whole(&s.NZNLEV[nz], "the number of levels of " + factor)) return false;
@@ -217,7 +222,7 @@ bool ReadNoiseFactor(AnalysisSession& s, ParameterItems& items, int n, bool* fir
       return false;
     }
     s.NZLEVNAME[slot][static_cast<std::size_t>(l)] = FitToCharacters(text, 6);
-    s.noise_level_name[nz].push_back(text);
+    s.noise_level_name[nz].push_back(std::move(text));
   }
   return true;
 }

@@ -38,7 +38,7 @@ namespace {
 // nothing else, so these few values live here rather than in the console;
 // they are written only while no handler can read them inconsistently (the
 // flags are raised after the values they guard are in place).
-volatile std::sig_atomic_t g_signal = 0;      // first SIGINT/SIGTERM/SIGHUP, or 0
+volatile std::sig_atomic_t g_signal = 0;      // first recorded signal, or 0
 volatile std::sig_atomic_t g_wake_fd = -1;    // write end of the wake-up pipe
 volatile std::sig_atomic_t g_raw_active = 0;  // the terminal is in Pause's mode
 volatile std::sig_atomic_t g_alt_screen = 0;  // the picture's screen is shown
@@ -51,8 +51,10 @@ int g_screen_fd = -1;  // the terminal showing the picture
 bool g_console_live = false;
 bool g_exit_hook_registered = false;
 
-constexpr int kRecordedSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+// Ctrl-\ (SIGQUIT) asks the program to end as Ctrl-C does: the session ends
+// in order, its fresh files removed, and then by the signal itself.
+constexpr int kRecordedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 // Answers are short lines: a small chunk, since every byte of it is
 // touched when it is made.
 constexpr std::size_t kReadChunk = 4 * 1024;
@@ -301,7 +303,7 @@ class PosixStreams : public ConsoleStreams {
   bool WriteAllOutput(std::string_view bytes, std::string* failure);
   // Opens the pipe through which a signal handler wakes a wait.
   void OpenWakePipe();
-  // Records SIGINT, SIGTERM and SIGHUP, restores the terminal on a crash
+  // Records SIGINT, SIGTERM, SIGHUP and SIGQUIT, restores the terminal on a crash
   // and a suspend, ignores SIGPIPE and SIGXFSZ; the destructor puts back
   // what was there.
   void InstallHandlers();

@@ -130,13 +130,16 @@ bool Files::OpenHeld(const std::vector<std::string>& names, std::size_t index, O
 
 bool Files::CreateAll(const std::vector<std::string>& names,
                       std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
-                      std::string* err, std::size_t kept) {
+                      std::string* err, std::size_t kept,
+                      std::vector<std::unique_ptr<ReplacementFile>>* fresh) {
   files->clear();
+  if (fresh != nullptr) fresh->clear();
   std::vector<OpenedOutput> opened;
   opened.reserve(names.size());
   // Lets go of every file opened so far, removing those made here, while
   // they are still held.
   const auto give_up = [&](std::size_t index, std::string reason) {
+    if (fresh != nullptr) fresh->clear();
     for (std::size_t i = 0; i < opened.size(); ++i) {
       if (opened[i].made) {
         Discard(names[i], &opened[i]);
@@ -155,6 +158,13 @@ bool Files::CreateAll(const std::vector<std::string>& names,
     const OpenMode mode = i < emptied ? OpenMode::kOpenOrMake : OpenMode::kOpenExisting;
     if (!OpenHeld(names, i, mode, opened, &file, &reason)) return give_up(i, std::move(reason));
     opened.push_back(std::move(file));
+  }
+  // The fresh files of the kept names, made before anything is emptied: a
+  // folder in which they cannot be made leaves every file as it was.
+  for (std::size_t i = emptied; fresh != nullptr && i < names.size(); ++i) {
+    std::string reason;
+    fresh->push_back(CreateReplacement(names[i], &reason));
+    if (fresh->back() == nullptr) return give_up(i, std::move(reason));
   }
   for (std::size_t i = 0; i < emptied; ++i) {
     std::string reason;
@@ -177,33 +187,64 @@ std::string Files::FreshName(const std::string& name, int attempt) {
   return name + ".new" + (attempt == 0 ? "" : std::to_string(attempt));
 }
 
+bool Files::RemoveLeftover(const std::string& fresh) {
+  OpenedOutput left;
+  std::string reason;
+  if (OpenOutput(fresh, OpenMode::kOpenExisting, &left, &reason) != FileFault::kNone) return false;
+  // Held by none: the session that made it has ended. One that holds it
+  // (or takes it meanwhile, where the open is the hold) keeps it.
+  if (!Hold(&left) || !StillNamed(fresh, left.identity)) {
+    left.file.reset();
+    return false;
+  }
+  Discard(fresh, &left);
+  return true;
+}
+
+FileFault Files::MakeFresh(const std::string& fresh, OpenedOutput* opened, std::string* reason) {
+  // A leftover under the name is removed, and the name tried once more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    *opened = OpenedOutput{};
+    const FileFault fault = OpenOutput(fresh, OpenMode::kMakeNew, opened, reason);
+    if (fault == FileFault::kExists && attempt == 0 && RemoveLeftover(fresh)) continue;
+    if (fault != FileFault::kNone) return fault;
+    // Made by this call, and at once held by another, or removed by one
+    // that took it for a leftover: left to it.
+    if (Hold(opened) && StillNamed(fresh, opened->identity)) return FileFault::kNone;
+    opened->file.reset();
+    return FileFault::kExists;
+  }
+  return FileFault::kExists;
+}
+
 std::unique_ptr<ReplacementFile> Files::CreateReplacement(const std::string& name,
                                                           std::string* err) {
   if (HoldsNul(name)) {
     *err = std::strerror(EINVAL);
     return nullptr;
   }
-  // A name left by a session that was killed is not this session's to
-  // remove: the next fresh name is taken.
+  // A fresh name that another session holds is that session's: the next
+  // one is taken. Every fresh name that no session holds is a leftover of
+  // one that was killed, removed here, the later ones too.
+  std::unique_ptr<ReplacementFile> made;
   for (int attempt = 0; attempt < kFreshNameAttempts; ++attempt) {
     const std::string fresh = FreshName(name, attempt);
+    if (made != nullptr) {
+      RemoveLeftover(fresh);
+      continue;
+    }
     OpenedOutput opened;
     std::string reason;
-    const FileFault fault = OpenOutput(fresh, OpenMode::kMakeNew, &opened, &reason);
+    const FileFault fault = MakeFresh(fresh, &opened, &reason);
     if (fault == FileFault::kExists) continue;
     if (fault != FileFault::kNone) {
       *err = Worded(fault, std::move(reason));
       return nullptr;
     }
-    if (!Hold(&opened)) {
-      // Made by this call and at once held by another: left to it.
-      opened.file.reset();
-      continue;
-    }
-    return std::make_unique<ReplacementFile>(this, name, fresh, std::move(opened));
+    made = std::make_unique<ReplacementFile>(this, name, fresh, std::move(opened));
   }
-  *err = std::strerror(EEXIST);
-  return nullptr;
+  if (made == nullptr) *err = std::strerror(EEXIST);
+  return made;
 }
 
 ReplacementFile::~ReplacementFile() {

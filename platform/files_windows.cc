@@ -349,6 +349,9 @@ class DirectoryFiles : public Files {
     }
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      // A folder takes the name as a file would: a new file cannot be
+      // made there (as POSIX's exclusive open says).
+      if (disposition == CREATE_NEW) *error = ERROR_ALREADY_EXISTS;
       *reason = std::strerror(EISDIR);
       return FileFault::kSystem;
     }

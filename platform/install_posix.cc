@@ -3,24 +3,51 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/real_platform.h"
 
-std::string InstalledSamplesFolder() {
-  // The program's own file, its links followed (/usr/bin/kestrel).
+namespace {
+
+bool IsFolder(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The program's own file, its links followed (/usr/bin/kestrel), or ""
+// when the system does not tell.
+std::filesystem::path ProgramFile() {
   char program[4096];
   const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program);
-  if (length > 0 && static_cast<std::size_t>(length) < sizeof program) {
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof program) return {};
+  return std::string(program, static_cast<std::size_t>(length));
+}
+
+// The samples of the source tree when the program runs from its build
+// tree (the folder of CMake's cache, which names the source tree), else "".
+// Nothing of the build's own paths is kept in the program.
+std::string TreeSamplesFolder(const std::filesystem::path& program_folder) {
+  std::ifstream cache(program_folder / "CMakeCache.txt");
+  constexpr std::string_view kSourceKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+  for (std::string line; std::getline(cache, line);) {
+    if (!line.starts_with(kSourceKey)) continue;
+    const std::filesystem::path samples =
+        std::filesystem::path(line.substr(kSourceKey.size())) / "samples";
+    return IsFolder(samples) ? samples.lexically_normal().string() : "";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string InstalledSamplesFolder() {
+  const std::filesystem::path program = ProgramFile();
+  if (!program.empty()) {
     const std::filesystem::path folder =
-        (std::filesystem::path(std::string(program, static_cast<std::size_t>(length)))
-             .parent_path() /
-         KH_SAMPLES_FROM_PROGRAMS)
-            .lexically_normal();
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-      return folder.string();
-    }
+        (program.parent_path() / KH_SAMPLES_FROM_PROGRAMS).lexically_normal();
+    if (IsFolder(folder)) return folder.string();
   }
   return KH_SAMPLES_DIR;
 }
@@ -28,15 +55,28 @@ std::string InstalledSamplesFolder() {
 std::string SamplesHelp(const std::string& name, const std::string& nominal,
                         const std::string& end) {
   const std::string folder = "~/" + name + "-samples";
-  const std::string samples = InstalledSamplesFolder();
-  return "The sample experiments are installed in " + samples +
-         ".\n"
+  const std::filesystem::path program = ProgramFile();
+  std::string samples = InstalledSamplesFolder();
+  std::string where = "The sample experiments are installed in " + samples + ".\n";
+  std::string command = name;
+  std::string manual = "man " + name;
+  const std::string tree = program.empty() ? "" : TreeSamplesFolder(program.parent_path());
+  if (!tree.empty()) {
+    // Run from its build tree, as before an installation: the tree's
+    // samples, and the program and its manual page where the build left them.
+    samples = tree;
+    where = "This program runs from its build tree: the sample experiments are in\n" + samples +
+            ",\nand an installation puts them in " + KH_SAMPLES_DIR + ".\n";
+    command = program.string();
+    manual = "man -l " + (program.parent_path() / "man" / (name + ".1")).string();
+  }
+  return where +
          "To run the program on them in a folder of your own:\n"
          "  cp -r " +
-         samples + " " + folder + "\n" + "  cd " + folder + " && " + name + "\n" +
+         samples + " " + folder + "\n" + "  cd " + folder + " && " + command + "\n" +
          "A session there with the answers piped in from a file, one a line (graph on,\n"
          "both default files, the S/N ratio, the nominal settings, the end answer):\n"
          "  printf '1\\n\\n\\n3\\n" +
-         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + name + " <answers.txt\n" +
-         "The user's manual: man " + name + "\n";
+         nominal + "\\n" + end + "\\n' >answers.txt\n" + "  " + command + " <answers.txt\n" +
+         "The user's manual: " + manual + "\n";
 }

@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
 enum class InputResult {
   kLine,     ///< a line (or a key) was read
   kEnd,      ///< standard input is at its end
-  kSignal,   ///< SIGINT, SIGTERM or SIGHUP arrived; see Console::PendingSignal
+  kSignal,   ///< SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived; see Console::PendingSignal
   kTooLong,  ///< the line ran past kMaxAnswerBytes; it was not kept
 };
 
@@ -233,16 +233,25 @@ class Files {
   ///   (the system's own fault, as every check that can refuse a file is
   ///   made before) leaves the files before it empty and the others as they
   ///   were.
+  /// - With |fresh|, the fresh file of each kept name (CreateReplacement)
+  ///   is made, in order, once every name is open and before anything is
+  ///   emptied: a folder in which one cannot be made fails the call there.
+  ///   On success |*fresh| holds them; on failure it is empty and they are
+  ///   gone.
   bool CreateAll(const std::vector<std::string>& names,
                  std::vector<std::unique_ptr<OutputFile>>* files, std::size_t* failed,
-                 std::string* err, std::size_t kept = 0);
+                 std::string* err, std::size_t kept = 0,
+                 std::vector<std::unique_ptr<ReplacementFile>>* fresh = nullptr);
   /// CreateAll for the one file |name|: the file, or null with |*err| filled.
   std::unique_ptr<OutputFile> Create(const std::string& name, std::string* err);
 
   /// A new file of the folder, under a fresh name (FreshName), that takes
   /// the place of |name| only when ReplacementFile::Commit is called, once
-  /// it is whole; until then |name| is left as it is. Null with |*err|
-  /// filled when no fresh file can be made.
+  /// it is whole; until then |name| is left as it is. The fresh file is
+  /// held while it lives. A fresh name of |name| that another session
+  /// holds is left to it; one that no session holds (a leftover of a
+  /// session that was killed) is removed. Null with |*err| filled when no
+  /// fresh file can be made.
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& name, std::string* err);
   /// The fresh name of try |attempt| (0, 1, ...) for a replacement of |name|.
   static std::string FreshName(const std::string& name, int attempt);
@@ -283,7 +292,7 @@ class Files {
   virtual bool StillNamed(const std::string& name, const FileIdentity& identity) = 0;
   /// Empties |opened|, which is held, so that it takes what is written next.
   virtual bool Empty(const std::string& name, OpenedOutput* opened, std::string* reason) = 0;
-  /// Removes |opened|, a file this object made and holds, when |name| still
+  /// Removes |opened|, a file this object made (or a leftover) and holds, when |name| still
   /// leads to it, and lets it go: removed before the hold goes, so that
   /// another session that holds it by then keeps it.
   virtual void Discard(const std::string& name, OpenedOutput* opened) = 0;
@@ -300,6 +309,10 @@ class Files {
     FileIdentity identity;
     std::string name;
   };
+  // Removes |fresh| when it exists and no session holds it; true when it did.
+  bool RemoveLeftover(const std::string& fresh);
+  // Makes and holds the fresh file |fresh|: kExists when the name is taken.
+  FileFault MakeFresh(const std::string& fresh, OpenedOutput* opened, std::string* reason);
   // Opens and holds |names|[index] for CreateAll; fills |*err| on failure.
   bool OpenHeld(const std::vector<std::string>& names, std::size_t index, OpenMode mode,
                 const std::vector<OpenedOutput>& earlier, OpenedOutput* opened, std::string* err);

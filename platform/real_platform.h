@@ -19,7 +19,7 @@ constexpr int kStandardError = 2;
 /// The console on the file descriptors |in_fd| and |out_fd|; each is treated
 /// as a terminal when isatty says so. WriteError writes to |err_fd| when it
 /// is given and is not the same file as |out_fd|. While it lives:
-/// - SIGINT, SIGTERM and SIGHUP only record their number (the first one
+/// - SIGINT, SIGTERM, SIGHUP and SIGQUIT only record their number (the first one
 ///   wins): a wait for input that is pending or under way returns kSignal and
 ///   PendingSignal reports the number; output that is still buffered, or a
 ///   write stalled after part of it, is dropped. One that was ignored when
@@ -30,7 +30,7 @@ constexpr int kStandardError = 2;
 ///   write with EFBIG instead of ending the program.
 /// - The terminal mode changed by Pause and ShowPicture is restored before
 ///   they return, by the destructor, at exit, and before a crash signal
-///   (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGQUIT) ends the process;
+///   (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL) ends the process;
 ///   a suspend (SIGTSTP, Ctrl-Z) during a key wait restores it while the
 ///   program is stopped and takes the wait up again when it is continued.
 /// - On Windows each standard stream is the process's console (where
@@ -65,7 +65,9 @@ std::string InstalledSamplesFolder();
 /// The part of the --help text of the program |name| that tells where the
 /// samples and the manual are and how to run a session on the samples, with
 /// the answers in a file (|nominal| and |end| the last two answers), in the
-/// way of the system's own shell and installation.
+/// way of the system's own shell and installation. On POSIX a program run
+/// from its build tree (the folder of CMake's cache) names the source tree's
+/// samples, itself by its path and its manual page in the build tree.
 std::string SamplesHelp(const std::string& name, const std::string& nominal,
                         const std::string& end);
 

@@ -18,6 +18,10 @@ namespace {
 constexpr std::string_view kUsage =
     " [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm NAME]]\n";
 
+// The end of the refusal's usage line.
+constexpr std::string_view kAsksForFiles =
+    " (no file names: the program asks for its files as it runs)";
+
 // The options of a session: files added to the report files, the graph's
 // ASCII dots, and the confirmation file.
 struct Options {
@@ -135,8 +139,11 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
                                std::string(kProgramVersion) + " (" + variant.version_tag + ")\n";
       return WriteToStream(kStandardOutput, text) ? kExitNormal : kExitError;
     }
-    WriteToStream(kStandardError,
-                  std::string("usage: ") + variant.program_name + std::string(kUsage));
+    // One line: no file is named on the command line, which a new user may
+    // try (kestrel SAMPLA.PAR); the session asks for its files.
+    std::string usage = std::string("usage: ") + variant.program_name + std::string(kUsage);
+    usage.insert(usage.size() - 1, kAsksForFiles);
+    WriteToStream(kStandardError, usage);
     return kExitError;
   }
   int status = kExitError;

@@ -12,6 +12,7 @@
 #include "analysis/outlying_readings.h"
 #include "confirm/settings_dialogue.h"
 #include "design/noise_layout.h"
+#include "programs/record_inference.h"
 #include "report/report_files.h"
 #include "results/markup.h"
 
@@ -70,20 +71,23 @@ void RecordSession(AnalysisSession& s) {
 
 void RecordExperiment(AnalysisSession& s) {
   SessionResults& r = s.results;
-  r.title = s.PARTITLE;
-  r.characteristic = s.characteristic;
-  r.beta_unit = s.beta_unit;
+  // The whole texts of the input files are the results' alone from here on
+  // (the report files hold the title already, and the rest cut): they are
+  // moved, not copied, so that a long text is held once.
+  r.title = std::move(s.PARTITLE);
+  r.characteristic = std::move(s.characteristic);
+  r.beta_unit = std::move(s.beta_unit);
   r.factors.assign(At(FactorCount(s)), FactorResult());
   for (int k = 1; k <= FactorCount(s); ++k) {
     FactorResult& f = r.factors[At(k - 1)];
     f.code = s.FCODE[At(k)];
-    f.name = s.factor_name[At(k)];
-    f.level = {s.level_name[At(k)][1], s.level_name[At(k)][2]};
+    f.name = std::move(s.factor_name[At(k)]);
+    f.level = {std::move(s.level_name[At(k)][1]), std::move(s.level_name[At(k)][2])};
     f.column = k;
   }
   r.signal_code = s.SIGCODE;
-  r.signal_name = s.signal_name;
-  r.signal_labels = s.signal_label;
+  r.signal_name = std::move(s.signal_name);
+  r.signal_labels = std::move(s.signal_label);
   // A stop in the signal levels' stage leaves levels and R unread.
   r.has_signal_levels = !s.stop.stopped();
   r.signal_values.clear();
@@ -94,10 +98,10 @@ void RecordExperiment(AnalysisSession& s) {
   r.noise.clear();
   for (int n = 1; n <= std::clamp(s.NNOISE, 0, kMaxNoise); ++n) {
     NoiseFactorResult noise;
-    noise.name = s.noise_name[At(n)];
+    noise.name = std::move(s.noise_name[At(n)]);
     noise.column = s.NZCOL[At(n)];
-    noise.levels = s.noise_level_name[At(n)];
-    r.noise.push_back(noise);
+    noise.levels = std::move(s.noise_level_name[At(n)]);
+    r.noise.push_back(std::move(noise));
   }
   r.noise_layout = r.noise.empty() ? 0 : s.NZLAYOUT;
   r.noise_conditions = r.noise_layout == 49 ? s.NZCOMB : std::max(r.noise_layout, 1);
@@ -240,6 +244,7 @@ void RecordEnd(AnalysisSession& s, int status) {
   r.stop_message = s.stop.message;
   r.stop_lines = s.stop.lines;
   r.warnings = s.warnings;
+  RecordInference(&r);
 }
 
 void RecordConfirmation(AnalysisSession& s) {

@@ -10,10 +10,11 @@
 /// created. Reads variant, DATESTR, report_time, REPORTPREFIX, SNCHOICE.
 void RecordSession(AnalysisSession& s);
 
-/// The experiment: after the signal levels. Reads PARTITLE, NF, FCODE,
-/// factor_name, level_name, characteristic, beta_unit, SIGCODE,
-/// signal_name, K, M, R, NNOISE, NZNAME, NZCOL, NZNLEV, NZLEVNAME, NZLAYOUT,
-/// NZCOMB.
+/// The experiment: after the signal levels. Reads NF, FCODE, SIGCODE, K, M,
+/// R, NNOISE, NZCOL, NZLAYOUT, NZCOMB; takes the whole texts PARTITLE,
+/// factor_name, level_name, characteristic, beta_unit, signal_name,
+/// signal_label, noise_name and noise_level_name, which the session does
+/// not read again, and leaves them empty.
 void RecordExperiment(AnalysisSession& s);
 
 /// Every run's readings and results: after the per-run stage. Reads LEVCOL,
@@ -44,7 +45,8 @@ void RecordComparison(AnalysisSession& s, const PrintedComparison& p);
 void RecordConfirmation(AnalysisSession& s);
 
 /// How the session ended: the stop, the stage it came in (empty when the
-/// session ran to its end) and the exit status |status|. Reads stop.
+/// session ran to its end) and the exit status |status|, and the inference
+/// on what the record holds (RecordInference). Reads stop, warnings.
 void RecordEnd(AnalysisSession& s, int status);
 
 #endif  // PROGRAMS_RECORD_RESULTS_H_

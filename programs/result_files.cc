@@ -1,4 +1,4 @@
-// The files the options add: the picture, the HTML report, the JSON results.
+// The files the options add: the pictures, the HTML report, the JSON results.
 #include "programs/result_files.h"
 
 #include <memory>
@@ -81,37 +81,91 @@ void WritePage(AnalysisSession& s, TextSink& out) {
 }
 void WriteData(AnalysisSession& s, TextSink& out) { WriteJsonResults(s.results, out); }
 
-// The file |name| written whole by |write| under a fresh name, or null
-// (with |*failure| set) when it cannot be: then no fresh file is left.
-std::unique_ptr<ReplacementFile> WriteFresh(AnalysisSession& s, const std::string& name,
-                                            void (*write)(AnalysisSession&, TextSink&),
-                                            std::string* failure) {
+using Writer = void (*)(AnalysisSession&, TextSink&);
+
+// The pictures, which say no status: each is written and takes its place
+// first, when the session has what it shows.
+struct Picture {
+  ResultFile file;
+  Writer write;
+  bool (*ready)(const AnalysisSession&);
+};
+constexpr Picture kPictures[] = {
+    {ResultFile::kGraph, WritePicture,
+     [](const AnalysisSession& s) { return !s.graph_file.empty(); }},
+    // Once every run is in, whatever the analysis found after them.
+    {ResultFile::kReadings, WriteReadingsPicture,
+     [](const AnalysisSession& s) { return s.results.has_runs; }},
+};
+
+// Writes the result file |file| whole with |write| into its fresh file.
+// One written before is written again under a fresh name; one that could
+// not be made or written is not tried again, so that its earlier file
+// stays, as the failure's line says.
+void WriteFresh(AnalysisSession& s, ResultFile file, Writer write, std::string* failure) {
+  ResultFileSlot& slot = s.result_file(file);
+  if (slot.failed) return;
+  const std::string name = ResultFileName(s, file);
   std::string reason;
-  std::unique_ptr<ReplacementFile> fresh =
-      CurrentPlatform().files->CreateReplacement(name, &reason);
-  if (fresh == nullptr) {
-    Fail(s, name + ": cannot create: " + reason, failure);
-    return nullptr;
+  if (slot.written || slot.fresh == nullptr) {
+    slot.fresh.reset();
+    slot.written = false;
+    slot.fresh = CurrentPlatform().files->CreateReplacement(name, &reason);
+    if (slot.fresh == nullptr) {
+      slot.failed = true;
+      Fail(s, name + ": cannot create: " + reason, failure);
+      return;
+    }
   }
-  FileSink sink(fresh->file());
+  FileSink sink(slot.fresh->file());
   write(s, sink);
   if (!sink.Flush(&reason)) {
+    slot.fresh.reset();
+    slot.failed = true;
     Fail(s, CannotWrite(name, reason), failure);
-    return nullptr;
+    return;
   }
-  return fresh;
+  slot.written = true;
 }
 
-// Gives |fresh| (when there is one) the name |name| in place of the file
-// |*held| holds, and lets go of that file either way.
-void Commit(AnalysisSession& s, const std::string& name, std::unique_ptr<ReplacementFile> fresh,
-            std::unique_ptr<OutputFile>* held, std::string* failure) {
-  std::string reason;
-  if (fresh != nullptr && !fresh->Commit(held, &reason)) {
-    Fail(s, CannotWrite(name, reason), failure);
-  }
-  held->reset();
+// Leaves the earlier file of |file| in its place: the fresh one is removed.
+void Drop(AnalysisSession& s, ResultFile file) {
+  ResultFileSlot& slot = s.result_file(file);
+  slot.fresh.reset();
+  slot.written = false;
 }
+
+// Gives the fresh file of |file|, when it is written, the file's name in
+// place of the earlier file, and lets go of both either way.
+void Place(AnalysisSession& s, ResultFile file, std::string* failure) {
+  ResultFileSlot& slot = s.result_file(file);
+  std::string reason;
+  if (slot.written && !slot.fresh->Commit(&slot.earlier, &reason)) {
+    slot.failed = true;
+    Fail(s, CannotWrite(ResultFileName(s, file), reason), failure);
+  }
+  slot.written = false;
+  slot.fresh.reset();
+  slot.earlier.reset();
+}
+
+// Lets go of every result file on every way out of CompleteResultFiles, an
+// exception included: a fresh file that has not taken its place is removed.
+class ReleaseAtEnd {
+ public:
+  explicit ReleaseAtEnd(AnalysisSession& s) : s_(s) {}
+  ~ReleaseAtEnd() {
+    for (ResultFileSlot& slot : s_.result_files) {
+      slot.fresh.reset();
+      slot.earlier.reset();
+    }
+  }
+  ReleaseAtEnd(const ReleaseAtEnd&) = delete;
+  ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
+
+ private:
+  AnalysisSession& s_;
+};
 
 // Records how the session ends with |status|: a signal that came once
 // every stage had run ended it in the last one.
@@ -126,7 +180,7 @@ void RecordEndWith(AnalysisSession& s, int status) {
 
 void ChooseResponseGraphFile(AnalysisSession& s) {
   if (s.option_files && s.svg_option && !s.stop.stopped() && s.results.has_optimum) {
-    s.graph_file = GraphFileName(s);
+    s.graph_file = ResultFileName(s, ResultFile::kGraph);
   }
 }
 
@@ -138,29 +192,18 @@ int EndStatus(const AnalysisSession& s, bool failed) {
 }
 
 int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
+  const ReleaseAtEnd release(s);
+  for (const Picture& picture : kPictures) {
+    if (!s.option_files || !WantsResultFile(s, picture.file)) continue;
+    if (picture.ready(s)) WriteFresh(s, picture.file, picture.write, failure);
+    Place(s, picture.file, failure);
+  }
   const bool html_option = s.option_files && s.html_option;
   const bool json_option = s.option_files && s.json_option;
-  // The picture says no status: it takes its place at once.
-  if (s.option_files && s.svg_option) {
-    std::unique_ptr<ReplacementFile> svg;
-    if (!s.graph_file.empty()) {
-      svg = WriteFresh(s, s.graph_file, WritePicture, failure);
-    }
-    Commit(s, GraphFileName(s), std::move(svg), &s.svg_file, failure);
-    // The readings' picture once every run is in, whatever the analysis
-    // found after them.
-    std::unique_ptr<ReplacementFile> readings;
-    if (s.results.has_runs) {
-      readings = WriteFresh(s, ReadingsFileName(s), WriteReadingsPicture, failure);
-    }
-    Commit(s, ReadingsFileName(s), std::move(readings), &s.readings_file, failure);
-  }
   if (!html_option && !json_option) {
     CloseReportFiles(s);
     return EndStatus(s, !failure->empty());
   }
-  std::unique_ptr<ReplacementFile> html;
-  std::unique_ptr<ReplacementFile> json;
   int status = EndStatus(s, !failure->empty());
   int written = status;
   // The status changes twice at most: a failure makes it 2, and a signal's
@@ -168,8 +211,8 @@ int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     written = status;
     RecordEndWith(s, status);
-    if (html_option) html = WriteFresh(s, HtmlFileName(s), WritePage, failure);
-    if (json_option) json = WriteFresh(s, JsonFileName(s), WriteData, failure);
+    if (html_option) WriteFresh(s, ResultFile::kHtml, WritePage, failure);
+    if (json_option) WriteFresh(s, ResultFile::kJson, WriteData, failure);
     status = EndStatus(s, !failure->empty());
     if (status == written) break;
   }
@@ -178,28 +221,27 @@ int CompleteResultFiles(AnalysisSession& s, std::string* failure) {
   // read them again, then leaves the earlier one in its place.
   CloseReportFiles(s);
   if (EndStatus(s, !failure->empty()) != written) {
-    html.reset();
+    Drop(s, ResultFile::kHtml);
     written = EndStatus(s, !failure->empty());
     RecordEndWith(s, written);
-    if (json_option) json = WriteFresh(s, JsonFileName(s), WriteData, failure);
+    if (json_option) WriteFresh(s, ResultFile::kJson, WriteData, failure);
   }
   status = written;
   // From here on the status is the one the files say: a signal that comes
   // later comes after the session's end. Only a file that cannot take its
   // place still changes it, to 2; the data, placed last, then says so.
   s.status_told = true;
-  const auto place = [&](const std::string& name, std::unique_ptr<ReplacementFile> fresh,
-                         std::unique_ptr<OutputFile>* held) {
+  const auto place = [&](ResultFile file) {
     const bool failed_before = !failure->empty();
-    Commit(s, name, std::move(fresh), held, failure);
+    Place(s, file, failure);
     const bool failed_now = !failed_before && !failure->empty();
     if (failed_now && status < kExitSignal) status = kExitError;
     return failed_now;
   };
-  if (place(HtmlFileName(s), std::move(html), &s.html_file) && json != nullptr) {
+  if (place(ResultFile::kHtml) && s.result_file(ResultFile::kJson).written) {
     RecordEndWith(s, status);
-    json = WriteFresh(s, JsonFileName(s), WriteData, failure);
+    WriteFresh(s, ResultFile::kJson, WriteData, failure);
   }
-  place(JsonFileName(s), std::move(json), &s.json_file);
+  place(ResultFile::kJson);
   return !failure->empty() && status < kExitSignal ? kExitError : status;
 }

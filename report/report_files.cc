@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "session/console_input.h"
@@ -125,39 +126,54 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
          " " + HoursAndMinutes(hour, minute) + "  //" + s.REPORTPREFIX + "//";
 }
 
-std::string GraphFileName(const AnalysisSession& s) { return PrefixedName(s, "G.SVG"); }
+namespace {
 
-std::string ReadingsFileName(const AnalysisSession& s) { return PrefixedName(s, "F.SVG"); }
+// A result file: the ending of its name and the option that adds it.
+struct ResultFileKind {
+  ResultFile file;
+  std::string_view ending;
+  bool AnalysisSession::*option;
+};
 
-std::string HtmlFileName(const AnalysisSession& s) { return PrefixedName(s, "R.HTML"); }
+// The result files, in the order of ResultFile.
+constexpr ResultFileKind kResultFileKinds[] = {
+    {ResultFile::kGraph, "G.SVG", &AnalysisSession::svg_option},
+    {ResultFile::kReadings, "F.SVG", &AnalysisSession::svg_option},
+    {ResultFile::kHtml, "R.HTML", &AnalysisSession::html_option},
+    {ResultFile::kJson, "R.JSON", &AnalysisSession::json_option},
+};
+static_assert(std::size(kResultFileKinds) == kResultFiles);
 
-std::string JsonFileName(const AnalysisSession& s) { return PrefixedName(s, "R.JSON"); }
+const ResultFileKind& KindOf(ResultFile file) {
+  return kResultFileKinds[static_cast<std::size_t>(file)];
+}
+
+}  // namespace
+
+std::string ResultFileName(const AnalysisSession& s, ResultFile file) {
+  return PrefixedName(s, KindOf(file).ending);
+}
+
+bool WantsResultFile(const AnalysisSession& s, ResultFile file) { return s.*KindOf(file).option; }
 
 void CreateReportFiles(AnalysisSession& s) {
   std::vector<std::string> names;
   for (int n = 1; n <= kReportFiles; ++n) names.push_back(ReportFileName(s, n));
   // The files of the options with the reports, all or nothing, held but
   // not emptied: each keeps an earlier session's content until the whole
-  // new file takes its place when the session ends.
-  std::vector<std::unique_ptr<OutputFile>*> kept;
-  if (s.svg_option) {
-    names.push_back(GraphFileName(s));
-    kept.push_back(&s.svg_file);
-    names.push_back(ReadingsFileName(s));
-    kept.push_back(&s.readings_file);
-  }
-  if (s.html_option) {
-    names.push_back(HtmlFileName(s));
-    kept.push_back(&s.html_file);
-  }
-  if (s.json_option) {
-    names.push_back(JsonFileName(s));
-    kept.push_back(&s.json_file);
+  // new file, written under its fresh name, takes its place when the
+  // session ends.
+  std::vector<ResultFile> kept;
+  for (const ResultFileKind& kind : kResultFileKinds) {
+    if (!WantsResultFile(s, kind.file)) continue;
+    names.push_back(ResultFileName(s, kind.file));
+    kept.push_back(kind.file);
   }
   std::vector<std::unique_ptr<OutputFile>> files;
+  std::vector<std::unique_ptr<ReplacementFile>> fresh;
   std::size_t failed = 0;
   std::string reason;
-  if (!CurrentPlatform().files->CreateAll(names, &files, &failed, &reason, kept.size())) {
+  if (!CurrentPlatform().files->CreateAll(names, &files, &failed, &reason, kept.size(), &fresh)) {
     s.stop.StopByError(names[failed] + ": cannot create: " + reason);
     return;
   }
@@ -167,7 +183,11 @@ void CreateReportFiles(AnalysisSession& s) {
     s.report_sink[n] = std::make_unique<ReportFileSink>(names[at - 1], s.report_file[n].get());
     s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
   }
-  for (std::size_t i = 0; i < kept.size(); ++i) *kept[i] = std::move(files[kReportFiles + i]);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    ResultFileSlot& slot = s.result_file(kept[i]);
+    slot.earlier = std::move(files[kReportFiles + i]);
+    slot.fresh = std::move(fresh[i]);
+  }
   s.option_files = !kept.empty();
   const ClockTime now = CurrentPlatform().clock->Now();
   s.report_time = now;
@@ -227,13 +247,17 @@ void ListReportFiles(AnalysisSession& s) {
     s.console.Column(25).Text(ReportFileName(s, n)).End();
   }
   // The picture file of the response graph (--svg), after the report files,
-  // and the HTML report and the JSON results, written as the session ends.
+  // the readings' picture once the runs are in, and the HTML report and
+  // the JSON results, written as the session ends.
   if (!s.graph_file.empty()) s.console.Column(25).Text(s.graph_file).End();
-  if (s.option_files && s.svg_option && s.results.has_runs) {
-    s.console.Column(25).Text(ReadingsFileName(s)).End();
+  if (s.option_files && WantsResultFile(s, ResultFile::kReadings) && s.results.has_runs) {
+    s.console.Column(25).Text(ResultFileName(s, ResultFile::kReadings)).End();
   }
-  if (s.option_files && s.html_option) s.console.Column(25).Text(HtmlFileName(s)).End();
-  if (s.option_files && s.json_option) s.console.Column(25).Text(JsonFileName(s)).End();
+  for (const ResultFile file : {ResultFile::kHtml, ResultFile::kJson}) {
+    if (s.option_files && WantsResultFile(s, file)) {
+      s.console.Column(25).Text(ResultFileName(s, file)).End();
+    }
+  }
   s.console.End();
   // The caret stands under the last character of REPORTPREFIX, the letter
   // of the analysis choice.

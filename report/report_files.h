@@ -12,24 +12,24 @@
 /// The name of report file |n|: REPORTPREFIX, the digit n and ".OUT".
 std::string ReportFileName(const AnalysisSession& s, int n);
 
-/// The names of the picture file (--svg), the HTML report (--html) and the
-/// JSON results (--json): REPORTPREFIX + "G.SVG", "R.HTML" and "R.JSON".
-std::string GraphFileName(const AnalysisSession& s);
-/// The second picture file of --svg, the readings and fitted lines:
-/// REPORTPREFIX + "F.SVG".
-std::string ReadingsFileName(const AnalysisSession& s);
-std::string HtmlFileName(const AnalysisSession& s);
-std::string JsonFileName(const AnalysisSession& s);
+/// The name of the result file |file|: REPORTPREFIX + "G.SVG" (the
+/// picture file), "F.SVG" (the readings and fitted lines, the second
+/// picture of --svg), "R.HTML" (the HTML report) or "R.JSON" (the JSON
+/// results).
+std::string ResultFileName(const AnalysisSession& s, ResultFile file);
+
+/// Whether the option that adds |file| is on.
+bool WantsResultFile(const AnalysisSession& s, ResultFile file);
 
 /// REPORTHEADER for SNCHOICE, DATESTR, REPORTPREFIX and the time of day
 /// |hour|:|minute|.
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
 
 /// Creates report files 1..9 named REPORTPREFIX + n + ".OUT", and with
-/// their options the picture file, the HTML report and the JSON results,
-/// all or nothing (Files::CreateAll: held until closed; the report files
-/// emptied when they exist, the others kept as they are until the session
-/// ends and writes them under fresh names that take their place), connects
+/// their options the result files, all or nothing (Files::CreateAll: held
+/// until closed; the report files emptied when they exist, the others kept
+/// as they are, each with its fresh file made and held, which the session
+/// writes as it ends and which then takes the file's place), connects
 /// s.report[n] to them and writes the header block to files 1-6, 9, 7 and the
 /// console. A file that cannot be created (held by another
 /// session, one of the input files, a link...) stops the session (exit
@@ -38,7 +38,7 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
 /// "NAME: cannot write: REASON".
 /// Reads REPORTPREFIX, SNCHOICE, DATESTR, PARTITLE, svg_option,
 /// html_option, json_option; writes report_file, report_sink, report,
-/// svg_file, readings_file, html_file, json_file, option_files, report_time.
+/// result_files, option_files, report_time.
 void CreateReportFiles(AnalysisSession& s);
 
 /// The lines ShowReportFiles writes for a report file of |content|: its

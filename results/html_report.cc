@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "results/inference_html.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
 
@@ -63,6 +64,21 @@ std::string NumberCell(const std::string& text) { return "<td class=\"n\">" + Es
 
 std::string TextCell(std::string_view text) { return "<td>" + Esc(text) + "</td>"; }
 
+// The texts of the input files go out in pieces, neither copied nor escaped
+// into strings of their own: any of them may be long.
+void WriteTextCell(TextSink& out, std::string_view text) {
+  out.Write("<td>");
+  WriteXmlText(text, out);
+  out.Write("</td>");
+}
+
+// "Beta (UNIT)", the unit of beta without its blanks.
+void WriteBetaName(TextSink& out, const SessionResults& r) {
+  out.Write("Beta (");
+  WriteXmlText(TrimmedView(r.beta_unit), out);
+  out.Write(")");
+}
+
 std::string Plain(float x) { return ShownNumber(x, ShownForm::kPlain); }
 std::string Six(float x) { return ShownNumber(x, ShownForm::kSixChar); }
 std::string Eight(float x) { return ShownNumber(x, ShownForm::kEightChar); }
@@ -110,40 +126,56 @@ void WriteStop(TextSink& out, const SessionResults& r) {
 
 void WriteNoise(TextSink& out, const SessionResults& r) {
   if (r.noise.empty()) return out.Write("<p>No noise factors.</p>\n");
-  std::string h = "<table id=\"noise\">\n" + Head({"Noise factor", "Column", "Levels"});
+  out.Write("<table id=\"noise\">\n" + Head({"Noise factor", "Column", "Levels"}));
   for (const NoiseFactorResult& n : r.noise) {
-    std::string levels;
-    for (const std::string& level : n.levels) levels += (levels.empty() ? "" : ", ") + level;
-    h += "<tr>" + TextCell(n.name) + NumberCell(std::to_string(n.column)) + TextCell(levels) +
-         "</tr>\n";
+    out.Write("<tr>");
+    WriteTextCell(out, n.name);
+    out.Write(NumberCell(std::to_string(n.column)) + "<td>");
+    // A comma before each name once a name that is not empty has come.
+    bool named = false;
+    for (const std::string& level : n.levels) {
+      if (named) out.Write(", ");
+      WriteXmlText(level, out);
+      named = named || !level.empty();
+    }
+    out.Write("</td></tr>\n");
   }
-  h += "</table>\n<p>Noise layout: ";
+  std::string h = "</table>\n<p>Noise layout: ";
   h += r.noise_layout == 4 ? "L4" : r.noise_layout == 9 ? "L9" : "full factorial";
   out.Write(h + ", " + std::to_string(r.noise_conditions) + " noise conditions in each run.</p>\n");
 }
 
 void WriteExperiment(TextSink& out, const SessionResults& r) {
-  std::string h = "<h2>Experiment</h2>\n<table id=\"factors\">\n";
-  h += Head({"Factor", "Name", "Column", "Level 1", "Level 2"});
+  out.Write("<h2>Experiment</h2>\n<table id=\"factors\">\n");
+  out.Write(Head({"Factor", "Name", "Column", "Level 1", "Level 2"}));
   for (const FactorResult& f : r.factors) {
-    h += "<tr>" + TextCell(f.code) + TextCell(f.name) + NumberCell(std::to_string(f.column)) +
-         TextCell(f.level[0]) + TextCell(f.level[1]) + "</tr>\n";
+    out.Write("<tr>" + TextCell(f.code));
+    WriteTextCell(out, f.name);
+    out.Write(NumberCell(std::to_string(f.column)));
+    WriteTextCell(out, f.level[0]);
+    WriteTextCell(out, f.level[1]);
+    out.Write("</tr>\n");
   }
-  h += "</table>\n<table id=\"signal\">\n";
+  out.Write("</table>\n<table id=\"signal\">\n");
   std::vector<std::string> head = {"Signal factor", "Name"};
   for (std::size_t j = 1; j <= r.signal_values.size(); ++j) head.push_back("M" + std::to_string(j));
-  h += Head(head) + "<tr>" + TextCell(r.signal_code) + TextCell(r.signal_name);
+  out.Write(Head(head) + "<tr>" + TextCell(r.signal_code));
+  WriteTextCell(out, r.signal_name);
+  std::string h;
   for (const float m : r.signal_values) h += NumberCell(Plain(m));
-  h += "</tr>\n";
+  out.Write(h + "</tr>\n");
   if (r.has_signal_levels && !r.signal_labels.empty()) {
-    h += "<tr><td></td><td>Labels</td>";
+    out.Write("<tr><td></td><td>Labels</td>");
     for (std::size_t j = 0; j < r.signal_values.size(); ++j) {
-      h += TextCell(j < r.signal_labels.size() ? r.signal_labels[j] : "");
+      WriteTextCell(out, j < r.signal_labels.size() ? r.signal_labels[j] : "");
     }
-    h += "</tr>\n";
+    out.Write("</tr>\n");
   }
-  h += "</table>\n<p>Characteristic: " + Esc(r.characteristic) +
-       "; unit of beta: " + Esc(r.beta_unit);
+  out.Write("</table>\n<p>Characteristic: ");
+  WriteXmlText(r.characteristic, out);
+  out.Write("; unit of beta: ");
+  WriteXmlText(r.beta_unit, out);
+  h.clear();
   if (r.has_signal_levels) {
     h += "; " + std::to_string(r.repetitions) + " readings at each signal level in each run";
   }
@@ -152,11 +184,11 @@ void WriteExperiment(TextSink& out, const SessionResults& r) {
 }
 
 void WriteRuns(TextSink& out, const SessionResults& r) {
-  std::string h = "<h2>Results of the runs</h2>\n<table id=\"runs\">\n";
-  std::vector<std::string> head = {"Run"};
-  for (const FactorResult& f : r.factors) head.push_back(f.code);
-  head.insert(head.end(), {"Beta (" + Trimmed(r.beta_unit) + ")", NamesOf(r.choice).run_heading});
-  h += Head(head);
+  std::string h = "<h2>Results of the runs</h2>\n<table id=\"runs\">\n<tr><th>Run</th>";
+  for (const FactorResult& f : r.factors) h += "<th>" + Esc(f.code) + "</th>";
+  out.Write(h + "<th>");
+  WriteBetaName(out, r);
+  h = "</th><th>" + Esc(NamesOf(r.choice).run_heading) + "</th></tr>\n";
   int number = 0;
   for (const RunResult& run : r.runs) {
     h += "<tr>" + NumberCell(std::to_string(++number));
@@ -202,9 +234,11 @@ void WriteAnova(TextSink& out, const SessionResults& r) {
              "Sum of squares", "Mean square", "Main effect %", "F", "p", "Pooled"});
   for (const FactorResult& f : r.factors) {
     h += f.pooled ? "<tr class=\"pooled\">" : "<tr>";
-    h += TextCell(f.code + ". " + f.name) + NumberCell(Six(f.mean[0])) +
-         NumberCell(Six(f.mean[1])) + NumberCell(Plain(f.dof)) + NumberCell(Six(f.sum_of_squares)) +
-         NumberCell(Six(f.mean_square));
+    out.Write(h + "<td>" + Esc(f.code + ". "));
+    WriteXmlText(f.name, out);
+    h = "</td>" + NumberCell(Six(f.mean[0])) + NumberCell(Six(f.mean[1])) +
+        NumberCell(Plain(f.dof)) + NumberCell(Six(f.sum_of_squares)) +
+        NumberCell(Six(f.mean_square));
     h += r.has_percent ? NumberCell(std::to_string(f.percent)) : "<td></td>";
     h += FRatioCells(r, f) + TextCell(f.pooled ? "pooled" : "") + "</tr>\n";
   }
@@ -281,12 +315,15 @@ void WriteConfirmation(TextSink& out, const SessionResults& r) {
   for (std::size_t j = 0; j < r.signal_values.size(); ++j) {
     std::string readings;
     for (std::size_t i = j * per_level; i < std::min((j + 1) * per_level, c.readings.size()); ++i) {
-      readings += (readings.empty() ? "" : " ") + Plain(c.readings[i]);
+      if (!readings.empty()) readings += ' ';
+      readings += Plain(c.readings[i]);
     }
     row("Readings at signal level " + Plain(r.signal_values[j]),
         "<td class=\"readings\">" + Esc(readings) + "</td>");
   }
-  row("Beta (" + Trimmed(r.beta_unit) + ")", NumberCell(Eight(c.beta)));
+  out.Write(h + "<tr><th>");
+  WriteBetaName(out, r);
+  h = "</th>" + NumberCell(Eight(c.beta)) + "</tr>\n";
   row("Error variance Ve", NumberCell(Eight(c.error_variance)));
   const std::string quantity = Quantity(r);
   row("Observed " + quantity + " (dB)", NumberCell(Eight(c.observed_db)));
@@ -408,6 +445,7 @@ void WriteHtmlReport(const SessionResults& r, const HtmlParts& parts, TextSink& 
   if (r.has_runs) WriteRuns(out, r);
   WriteReadingsPicture(out, parts);
   if (r.has_anova) WriteAnova(out, r);
+  WriteInferenceSection(out, r);
   if (r.has_optimum) WriteOptimum(out, r);
   WriteConfirmation(out, r);
   WriteComparisons(out, r);

@@ -6,81 +6,12 @@
 #include <vector>
 
 #include "platform/utf8.h"
+#include "results/inference_json.h"
+#include "results/json_writer.h"
 #include "text/analysis_choice.h"
 #include "text/number_format.h"
 
 namespace {
-
-// Writes a document with two blanks of indent per level, members of an
-// object and items of an array each on a line of their own, except the
-// short arrays of numbers and texts, which stand on one line.
-class Json {
- public:
-  explicit Json(TextSink& out) : out_(out) {}
-
-  void Open(char bracket) {
-    Separate();
-    out_.Write(std::string_view(&bracket, 1));
-    first_.push_back(true);
-  }
-  void Close(char bracket) {
-    const bool empty = first_.back();
-    first_.pop_back();
-    if (!empty) NewLine();
-    out_.Write(std::string_view(&bracket, 1));
-  }
-  void Key(std::string_view key) {
-    Separate();
-    WriteJsonString(key, out_);
-    out_.Write(": ");
-    keyed_ = true;
-  }
-  void Value(std::string_view json) {
-    Separate();
-    out_.Write(json);
-  }
-  void Member(std::string_view key, std::string_view json) {
-    Key(key);
-    Value(json);
-  }
-  void Text(std::string_view key, std::string_view text) {
-    Key(key);
-    Separate();
-    WriteJsonString(text, out_);
-  }
-  void Number(std::string_view key, float x) { Member(key, JsonNumber(x)); }
-  void Number(std::string_view key, double x) { Member(key, JsonNumber(x)); }
-  void Integer(std::string_view key, long long n) { Member(key, std::to_string(n)); }
-  void Bool(std::string_view key, bool b) { Member(key, b ? "true" : "false"); }
-  void Null(std::string_view key) { Member(key, "null"); }
-  // |value| when |known|, else null and |note| beside it under KEY_note.
-  void NumberOrNote(std::string_view key, bool known, double value, std::string_view note) {
-    if (known) return Number(key, value);
-    Null(key);
-    Text(std::string(key) + "_note", note);
-  }
-
- private:
-  // The comma and line break before a member or an item; none after a key.
-  void Separate() {
-    if (keyed_) {
-      keyed_ = false;
-      return;
-    }
-    if (first_.empty()) return;
-    if (!first_.back()) out_.Write(",");
-    first_.back() = false;
-    NewLine();
-  }
-  void NewLine() {
-    out_.Write("\n");
-    out_.Write(std::string(2 * first_.size(), ' '));
-  }
-
-  TextSink& out_;
-  std::vector<bool> first_;
-  bool keyed_ = false;
-};
 
 template <typename T, typename Form>
 std::string Inline(const std::vector<T>& items, Form form) {
@@ -187,8 +118,7 @@ void WriteSignalFactor(Json& j, const SessionResults& r) {
   j.Open('{');
   j.Text("code", r.signal_code);
   j.Text("name", r.signal_name);
-  j.Key("labels");
-  j.Value(Texts(r.signal_labels));
+  j.Texts("labels", r.signal_labels);
   j.Member("levels", r.has_signal_levels ? Numbers(r.signal_values) : "null");
   j.Close('}');
   if (r.has_signal_levels) {
@@ -212,8 +142,7 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Text("code", Trimmed(f.code));
     j.Text("name", f.name);
     j.Integer("column", f.column);
-    j.Key("levels");
-    j.Value(Texts({f.level[0], f.level[1]}));
+    j.Texts("levels", f.level);
     j.Close('}');
   }
   j.Close(']');
@@ -224,8 +153,7 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Open('{');
     j.Text("name", n.name);
     j.Integer("column", n.column);
-    j.Key("levels");
-    j.Value(Texts(n.levels));
+    j.Texts("levels", n.levels);
     j.Close('}');
   }
   j.Close(']');
@@ -549,6 +477,7 @@ void WriteJsonResults(const SessionResults& r, TextSink& out) {
   WriteOptimum(j, r);
   WriteComparisons(j, r);
   WriteConfirmation(j, r);
+  WriteInference(j, r);
   j.Close('}');
   out.Write("\n");
 }

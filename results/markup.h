@@ -35,6 +35,10 @@ void WriteXmlText(std::string_view text, TextSink& out);
 /// |text| without the blanks before and after it.
 std::string Trimmed(std::string_view text);
 
+/// Trimmed(|text|) as a view into |text|, for a text that is written and
+/// not kept.
+std::string_view TrimmedView(std::string_view text);
+
 /// The number formats of the text reports, for the places where a number
 /// is shown without the blanks of its cell.
 enum class ShownForm { kPlain, kSixChar, kEightChar };

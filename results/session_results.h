@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "results/inference_results.h"
 #include "text/analysis_choice.h"
 
 /// The F ratio of a factor: |mean_square| / |error_mean_square| rounded to
@@ -208,6 +209,8 @@ struct SessionResults {
   bool confirm_option = false;    ///< --confirm was given
   bool has_confirmation = false;  ///< its check was made
   ConfirmationResult confirmation;
+  // ---- Inference on the run values (at the end) ----
+  InferenceResult inference;
 
   // ---- Warnings about the data, in the order given ----
   std::vector<WarningResult> warnings;

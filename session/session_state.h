@@ -5,6 +5,7 @@
 #define SESSION_SESSION_STATE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,24 @@
 #include "text/analysis_choice.h"
 #include "text/line.h"
 #include "text/stop_state.h"
+
+/// The files the options add: the picture file and the readings' picture
+/// (--svg), the HTML report (--html) and the JSON results (--json).
+enum class ResultFile : std::size_t { kGraph, kReadings, kHtml, kJson };
+inline constexpr std::size_t kResultFiles = 4;
+
+/// One file of an option while the session runs.
+struct ResultFileSlot {
+  /// The file an earlier session left, held until the new file takes its
+  /// place; null when there was none, and once let go.
+  std::unique_ptr<OutputFile> earlier;
+  /// The new file under a fresh name, made and held with the report files
+  /// (so that a folder that cannot take it ends the session there), and
+  /// removed unless it takes the place of the earlier one.
+  std::unique_ptr<ReplacementFile> fresh;
+  bool written = false;  ///< |fresh| holds the whole file
+  bool failed = false;   ///< it could not be made or written: the earlier file stays
+};
 
 class ItemReader;  // input/items.h: the measured-data file and the confirmation file
 
@@ -86,11 +105,11 @@ struct AnalysisSession {
   std::unique_ptr<LineSink> console_sink;
   std::array<std::unique_ptr<LineSink>, kReportFiles + 1> report_sink;
 
-  std::string DATESTR;       ///< "mm-dd-yy", taken once at program start (driver)
-  bool NOGRAPH = false;      ///< no response graph wanted (graphics question)
+  std::string DATESTR;                     ///< "mm-dd-yy", taken once at program start (driver)
+  bool NOGRAPH = false;                    ///< no response graph wanted (graphics question)
   Analysis SNCHOICE = Analysis::kSnRatio;  ///< the analysis chosen (driver)
-  std::string REPORTPREFIX;  ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
-  bool svg_option = false;   ///< --svg: the picture files G.SVG and F.SVG
+  std::string REPORTPREFIX;                ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
+  bool svg_option = false;                 ///< --svg: the picture files G.SVG and F.SVG
   bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
   /// The picture file (REPORTPREFIX + "G.SVG") once the optimum is known,
   /// to be written when the session ends; else "".
@@ -100,16 +119,12 @@ struct AnalysisSession {
   /// The files of the options are checked and held with the report files,
   /// and are written when the session ends (report files).
   bool option_files = false;
-  /// The picture file, the HTML report and the JSON results as an earlier
-  /// session left them, held from the report files' creation until the
-  /// session ends, when whole new files take their place; null without
-  /// their options, when there was none and once let go.
-  std::unique_ptr<OutputFile> svg_file;
-  /// The readings-and-fits picture (REPORTPREFIX + "F.SVG", with --svg),
-  /// held like svg_file; written when the session ends once every run is in.
-  std::unique_ptr<OutputFile> readings_file;
-  std::unique_ptr<OutputFile> html_file;
-  std::unique_ptr<OutputFile> json_file;
+  /// The files of the options, by ResultFile, from the report files'
+  /// creation to the session's end.
+  std::array<ResultFileSlot, kResultFiles> result_files;
+  ResultFileSlot& result_file(ResultFile file) {
+    return result_files[static_cast<std::size_t>(file)];
+  }
   /// The result files say the exit status the session ends with: a signal
   /// that comes later no longer changes it (the driver, at the end).
   bool status_told = false;
@@ -121,7 +136,8 @@ struct AnalysisSession {
   bool KeepsResults() const { return svg_option || html_option || json_option; }
   /// Every warning about the data given on the console, its lines as shown
   /// and the stage that gave it (the warning stage the lines, the driver
-  /// the stage's name once it has run).
+  /// the stage's name once it has run); and, for the result files only,
+  /// each run whose error variance single precision cannot hold (ReduceRuns).
   std::vector<WarningResult> warnings;
   /// The lines that warn of items left after the last reading of a file,
   /// repeated before the list of report files (per-run stage, and the
@@ -129,6 +145,8 @@ struct AnalysisSession {
   std::vector<std::string> items_after_readings;
 
   // ---- Parameter file ----
+  // The texts read whole (PARTITLE and those "not cut" or "whole") are
+  // moved to the results once the signal levels are read (RecordExperiment).
   std::string BASENAME;  ///< base name of the parameter file, 1..6 characters
   std::string PARTITLE;  ///< first item of the parameter file, unchanged
   int NF = 0;            ///< number of control factors (6/7 KESTREL, 4/5 HARRIER)
@@ -147,11 +165,12 @@ struct AnalysisSession {
   /// results and the picture file.
   std::array<std::string, kSlots + 1> factor_name;
   std::array<std::array<std::string, 3>, kSlots + 1> level_name;
-  std::string SIGCODE;  ///< signal factor code letter (1 character)
-  std::string SIGNAME;  ///< signal factor name, at most 12 characters
+  std::string SIGCODE;      ///< signal factor code letter (1 character)
+  std::string SIGNAME;      ///< signal factor name, at most 12 characters
   std::string signal_name;  ///< the signal factor's name as read, not cut
-  int K = 0;            ///< number of signal levels (parameter file, then data file)
-  /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file).
+  int K = 0;                ///< number of signal levels (parameter file, then data file)
+  /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file;
+  /// the parameter file's first 8 characters until then).
   std::array<std::string, kSignalTable + 1> SIGLABEL;
   /// The labels of the signal levels as the parameter file gives them,
   /// whole (those past the table dropped), for the result files.

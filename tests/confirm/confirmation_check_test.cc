@@ -383,7 +383,7 @@ TEST(ConfirmationCheckTest, ResultFilesHoldTheCheck) {
   without.confirm.clear();
   const OptionRun plain = run({"0", "", "", "3", e.nominal, e.end}, without);
   EXPECT_EQ(0, plain.status);
-  EXPECT_EQ(std::string::npos, plain.fake->files.Get("SAMPLALR.JSON").find("confirmation"));
+  EXPECT_EQ(std::string::npos, plain.fake->files.Get("SAMPLALR.JSON").find("\"confirmation"));
   EXPECT_EQ(std::string::npos, plain.fake->files.Get("SAMPLALR.HTML").find("Confirmation run"));
 }
 

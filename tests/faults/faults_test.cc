@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -1023,54 +1024,6 @@ TEST(MemoryFaultTest, RunningOutOfMemoryEndsTheSessionWithOneLine) {
   }
 }
 
-TEST(MemoryFaultTest, LongTitleNeedsAFewTimesTheInputInMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's shadow memory does not fit a limit on the address space";
-#endif
-  // A 16 MiB title, shown in eight report files and on the console, and with
-  // --svg --html --json in the picture, the page and the results too: the
-  // session runs within three times its input and 16 MiB, and with the
-  // options within three times its peak without them (the first run's peak
-  // is the children's largest until the second ends).
-  const std::string title(std::size_t{16} << 20, 'T');
-  std::string par = ReadSourceFile("samples/SAMPLA.PAR");
-  par.replace(0, par.find('\n'), title);
-  const rlim_t limit = 3 * par.size() + (std::size_t{16} << 20);
-  long peak_without = 0;
-  for (const bool options : {false, true}) {
-    SampleFolder folder;
-    ASSERT_TRUE(folder.Put("SAMPLA.PAR", par));
-    const ChildRun run =
-        RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 30000, false, [&] {
-          Redirect(1, "/dev/null", O_WRONLY);
-          const rlimit address_space{limit, limit};
-          ::setrlimit(RLIMIT_AS, &address_space);
-          if (options) {
-            ::execl(KH_KESTREL_BINARY, KH_KESTREL_BINARY, "--svg", "--html", "--json",
-                    static_cast<char*>(nullptr));
-          }
-        });
-    ASSERT_FALSE(run.timed_out) << options;
-    EXPECT_EQ(kExitNormal, run.status) << options << run.err;
-    EXPECT_EQ("", run.err);
-    for (const int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
-      EXPECT_NE(std::string::npos,
-                folder.Get(ReportName("SAMPLAL", n)).find("\r\n" + title + "\r\n"))
-          << n;
-    }
-    rusage children{};
-    ASSERT_EQ(0, ::getrusage(RUSAGE_CHILDREN, &children));
-    if (!options) {
-      peak_without = children.ru_maxrss;
-      continue;
-    }
-    EXPECT_LE(children.ru_maxrss, 3 * peak_without);
-    EXPECT_NE(std::string::npos, folder.Get("SAMPLALR.JSON").find("\"title\": \"" + title + "\""));
-    EXPECT_NE(std::string::npos, folder.Get("SAMPLALR.HTML").find("<h1>" + title + "</h1>"));
-    EXPECT_NE(std::string::npos, folder.Get("SAMPLALG.SVG").find("<title>" + title + "</title>"));
-  }
-}
-
 TEST(SignalFaultTest, SignalWhileTheReportFilesCloseStillEndsTheSession) {
   const FakeRun normal = RunOnFakes(kKestrel, kSampleAnswers, SampleInputs());
   const FakeRun run =
@@ -1207,7 +1160,8 @@ TEST(ResultFileFaultTest, FileSizeLimitLeavesTheEarlierPageAndDataThatSaysSo) {
 }
 
 // Killed outright at a question, a session leaves the earlier picture, page
-// and data as they were, and no fresh file.
+// and data as they were; the fresh files it held, made with the report
+// files, are left unheld, and the next session removes them.
 TEST(ResultFileFaultTest, SessionKilledAtAQuestionLeavesTheEarlierFiles) {
   SampleFolder folder;
   ASSERT_NO_FATAL_FAILURE(PutEarlierResultFiles(folder));
@@ -1222,8 +1176,80 @@ TEST(ResultFileFaultTest, SessionKilledAtAQuestionLeavesTheEarlierFiles) {
   EXPECT_EQ(1000 + SIGKILL, program.Finish());
   for (const char* name : {"SAMPLALG.SVG", "SAMPLALF.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
     EXPECT_EQ(std::string("AN EARLIER ") + name, folder.Get(name));
+    EXPECT_TRUE(folder.HasFile(Files::FreshName(name, 0))) << name;
   }
+  EXPECT_EQ(2u + 4 + 4 + kReportFiles, folder.Names().size());
+  // The next session holds them no more than anyone: it removes them.
+  const ChildRun next = RunRealProgram(KH_KESTREL_BINARY, path, Joined(kSampleAnswers), 10000,
+                                       false, ExecKestrelWithEveryOption);
+  EXPECT_EQ(kExitNormal, next.status) << next.out;
   EXPECT_EQ(2u + 4 + kReportFiles, folder.Names().size());
+}
+
+// Ctrl-\\ at a question ends the session in order, as Ctrl-C does: the page
+// and the data say the signal's status, and no fresh file is left.
+TEST(ResultFileFaultTest, QuitAtAQuestionEndsBySignalAndLeavesNoFreshFile) {
+  SampleFolder folder;
+  ASSERT_NO_FATAL_FAILURE(PutEarlierResultFiles(folder));
+  const std::string path = folder.path();
+  PtyProgram program([&path] {
+    const rlimit no_core{0, 0};  // a core file would be one more file
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    if (::chdir(path.c_str()) != 0) return 91;
+    ExecKestrelWithEveryOption();
+    return 92;
+  });
+  ASSERT_NO_FATAL_FAILURE(AnswerUpToTheVerdict(program));
+  ASSERT_EQ(0, ::kill(program.pid(), SIGQUIT));
+  EXPECT_EQ(1000 + SIGQUIT, program.Finish());
+  EXPECT_EQ(128 + SIGQUIT, JsonStatus(folder.Get("SAMPLALR.JSON")));
+  EXPECT_EQ(2u + 4 + kReportFiles, folder.Names().size());
+}
+
+// A folder that takes no new file, holding files that can be written (an
+// earlier session's reports and result files), ends the session as the
+// report files are made, naming the first result file, before any report
+// is emptied.
+TEST(ResultFileFaultTest, FolderThatTakesNoFreshFileEndsBeforeAnyReportIsEmptied) {
+  SampleFolder folder;
+  ASSERT_NO_FATAL_FAILURE(PutEarlierResultFiles(folder));
+  for (int n = 1; n <= kReportFiles; ++n) {
+    ASSERT_TRUE(folder.Put("SAMPLAL" + std::to_string(n) + ".OUT", "AN EARLIER REPORT\r\n"));
+  }
+  // The program in the folder too, for the user nobody to run.
+  std::error_code copied;
+  std::filesystem::copy_file(KH_KESTREL_BINARY, folder.Path("kestrel"), copied);
+  ASSERT_FALSE(copied) << copied.message();
+  ASSERT_EQ(0, ::chmod(folder.Path("kestrel").c_str(), 0755));
+  for (const std::string& name : folder.Names()) {
+    if (name != "kestrel") {
+      ASSERT_EQ(0, ::chmod(folder.Path(name).c_str(), 0666)) << name;
+    }
+  }
+  ASSERT_EQ(0, ::chmod(folder.path().c_str(), 0555));
+  const bool as_nobody = ::geteuid() == 0;
+  if (!as_nobody && ::access(folder.path().c_str(), W_OK) == 0) {
+    GTEST_SKIP() << "the folder stays writable for this user";
+  }
+  // Every file but the program itself, as it was.
+  const auto contents = [&folder] {
+    std::map<std::string, std::string> files = FolderContents(folder);
+    files.erase("kestrel");
+    return files;
+  };
+  const std::map<std::string, std::string> before = contents();
+  const std::string program = folder.Path("kestrel");
+  const ChildRun run = RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers),
+                                      10000, as_nobody, [&program] {
+                                        ::execl(program.c_str(), program.c_str(), "--svg", "--html",
+                                                "--json", static_cast<char*>(nullptr));
+                                        ::_exit(92);
+                                      });
+  if (run.status == 93) GTEST_SKIP() << "the program cannot be run as the user nobody";
+  EXPECT_EQ(kExitError, run.status) << run.out;
+  EXPECT_EQ("SAMPLALG.SVG: cannot create: Permission denied\n", run.err);
+  EXPECT_EQ(std::string::npos, run.out.find("TYPE <SPACEBAR> TO PROCEED")) << run.out;
+  EXPECT_EQ(before, contents());
 }
 
 // ---- Signals during a key wait on a real terminal ----

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/real_platform.h"
 #include "report/report_files.h"
@@ -42,8 +43,11 @@ TEST(ResponseGraphSvgTest, FilesOfTheOptionsAreNeverWrittenThroughALink) {
     EXPECT_EQ(kExitError, s->stop.status) << c.name;
     EXPECT_EQ(std::string(c.name) + ": cannot create: the name is a symbolic link",
               s->stop.message);
-    EXPECT_EQ(nullptr, s->svg_file) << c.name;
-    EXPECT_EQ(nullptr, s->json_file) << c.name;
+    for (const ResultFileSlot& slot : s->result_files) {
+      EXPECT_EQ(nullptr, slot.earlier) << c.name;
+      EXPECT_EQ(nullptr, slot.fresh) << c.name;
+    }
+    EXPECT_EQ(std::vector<std::string>{c.name}, folder.Names()) << c.name;
     EXPECT_EQ("kept\n", elsewhere.Get("PRECIOUS")) << c.name;
   }
 }

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/option_session.h"
@@ -276,9 +278,70 @@ TEST(ResponseGraphSvgTest, EscapesTextsAndReplacesWhatXmlCannotHold) {
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
       {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},                          // U+FFFE, one character
       {"\xC2\x85\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD"},              // C1 and DEL
+      {"\xC2\x9F\xC2\xA0", "\xEF\xBF\xBD\xC2\xA0"},              // the last C1, then NBSP
       {"\xF0\x9F\x93\x88", "\xF0\x9F\x93\x88"},                  // beyond the BMP
   };
   for (const Escape& c : kCases) EXPECT_EQ(c.xml, XmlText(c.text)) << c.text;
+}
+
+// Level names measured as DejaVu Sans sets them (capitals and digits wider
+// than other letters), wrapped at blanks and cut with an ellipsis to their
+// room; in a picture no two of a row come closer than 4 units, with the
+// confirmation run's panel or without.
+TEST(ResponseGraphSvgTest, LevelNamesAreMeasuredAndNeverTouch) {
+  struct Fit {
+    const char* text;
+    double room;
+    int max_lines;
+    std::vector<std::string> lines;
+  };
+  const Fit kCases[] = {
+      {"ACIDIC", 62, 2, {"ACIDIC"}},
+      {"ACIDIC", 61, 2, {"ACIDI\xE2\x80\xA6"}},
+      {"neutral", 62, 2, {"neutral"}},
+      {"NEUTRAL", 62, 2, {"NEUTR\xE2\x80\xA6"}},
+      {"ACIDIC (PH 4)", 62, 2, {"ACIDIC", "(PH 4)"}},
+      {"A B C D E F", 30, 2, {"A B", "C\xE2\x80\xA6"}},
+      {"  ", 30, 2, {""}},
+  };
+  for (const Fit& c : kCases) {
+    EXPECT_EQ(c.lines, FitLabel(c.text, c.room, 15, c.max_lines)) << c.text << " in " << c.room;
+  }
+  // Three capitals and digits, and four other characters (a capital beyond ASCII among them).
+  EXPECT_NEAR(15 * (3 * 0.68 + 4 * 0.56),
+              LabelWidth("AB1.\xC3\x9C"
+                         "b ",
+                         15),
+              1e-9);
+  for (const bool confirmation : {false, true}) {
+    SessionResults r = MakeResults({"levels", 7, 28, 27, 29, 0.1f, 0.3f, {}});
+    r.factors[0].level = {"ACIDIC", "NEUTRL"};
+    r.factors[1].level = {"WWWWWWWW", "88888888"};
+    r.factors[2].level = {"0.5ML", "1.0ML"};
+    r.has_confirmation = confirmation;
+    std::map<double, std::vector<std::pair<double, std::string>>> rows;
+    for (const Element& e : Elements(ResponseGraphSvg(r), "text")) {
+      if (e.kind == "level") rows[Attribute(e, "y")].push_back({Attribute(e, "x"), e.text});
+    }
+    ASSERT_FALSE(rows.empty());
+    for (auto& [y, row] : rows) {
+      std::sort(row.begin(), row.end());
+      for (std::size_t i = 1; i < row.size(); ++i) {
+        const double clear =
+            row[i].first - row[i - 1].first -
+            (LabelWidth(row[i].second, 15) + LabelWidth(row[i - 1].second, 15)) / 2;
+        EXPECT_GE(clear, 4) << row[i - 1].second << " " << row[i].second << " " << confirmation;
+      }
+    }
+  }
+}
+
+// The note under the titles joins every line of every warning, each apart.
+TEST(ResponseGraphSvgTest, WarningNoteHoldsEveryLineOfEveryWarning) {
+  SessionResults r = MakeResults({"warned", 3, 28, 27, 29, 0.1f, 0.3f, {}});
+  r.warnings = {{"signal-levels", {" DO NOT ", " MATCH "}}, {"reduce-runs", {" WARNING -- MORE "}}};
+  EXPECT_EQ(std::vector<std::string>{"DO NOT MATCH WARNING -- MORE"},
+            Texts(ResponseGraphSvg(r), "warning"));
 }
 
 // The SVG of results whose texts need escaping, parsed by xmllint.

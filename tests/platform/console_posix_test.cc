@@ -31,6 +31,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using SteadyClock = std::chrono::steady_clock;
 
 long long MillisSince(SteadyClock::time_point start) {
@@ -268,7 +270,14 @@ TEST(StreamConsoleTest, RecordedSignalEndsEveryWait) {
     EXPECT_EQ(InputResult::kSignal, console->Pause(0));
     EXPECT_EQ(InputResult::kSignal, console->ShowPicture(*TextPicture({"row"}), false));
   }
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+  {
+    // Ctrl-\ ends the session in order, as Ctrl-C does: recorded, not fatal.
+    std::unique_ptr<Console> console = NewStreamConsole(in[0], null);
+    ::raise(SIGQUIT);
+    EXPECT_EQ(SIGQUIT, console->PendingSignal());
+    EXPECT_EQ(InputResult::kSignal, console->Pause(0));
+  }
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction action {};
     ::sigaction(number, nullptr, &action);
     EXPECT_EQ(SIG_DFL, action.sa_handler) << "signal " << number;
@@ -639,16 +648,28 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_NE(std::string::npos, help.terminal.find("With --ascii the response graph is drawn"));
   EXPECT_NE(std::string::npos,
             help.terminal.find("With --confirm NAME the session ends by checking"));
-  // Where the installed samples are, and how to run the program on them.
-  EXPECT_NE(std::string::npos, help.terminal.find("installed in " KH_SAMPLES_DIR ".\r\n"));
-  EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " KH_SAMPLES_DIR " ~/kestrel-samples\r\n"
-                                                  "  cd ~/kestrel-samples && kestrel\r\n"))
+  // From the build tree, before an installation: the tree's samples, and
+  // the program and its manual page where the build left them (an
+  // installed program's text: InstalledSamplesTest).
+  const std::string program = fs::path(KH_KESTREL_BINARY).lexically_normal().string();
+  const std::string samples = (fs::path(KH_SOURCE_DIR) / "samples").lexically_normal().string();
+  EXPECT_NE(
+      std::string::npos,
+      help.terminal.find("This program runs from its build tree: the sample experiments are "
+                         "in\r\n" +
+                         samples + ",\r\nand an installation puts them in " KH_SAMPLES_DIR ".\r\n"))
+      << help.terminal;
+  EXPECT_NE(std::string::npos, help.terminal.find("  cp -r " + samples +
+                                                  " ~/kestrel-samples\r\n"
+                                                  "  cd ~/kestrel-samples && " +
+                                                  program + "\r\n"))
       << help.terminal;
   EXPECT_NE(std::string::npos,
             help.terminal.find(
                 "  printf '1\\n\\n\\n3\\n1,1,1,1,1,1,1\\n0,0,0,0,0,0,0\\n' >answers.txt\r\n"
-                "  kestrel <answers.txt\r\n"
-                "The user's manual: man kestrel\r\n"))
+                "  " +
+                program + " <answers.txt\r\nThe user's manual: man -l " +
+                (fs::path(program).parent_path() / "man" / "kestrel.1").string() + "\r\n"))
       << help.terminal;
   EXPECT_EQ("", help.errors);
 
@@ -656,8 +677,13 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_EQ(2, bogus.status);
   EXPECT_EQ(
       "usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm "
-      "NAME]]\n",
+      "NAME]] (no file names: the program asks for its files as it runs)\n",
       bogus.errors);
+  // A file name, which a new user may try first, gets the same one line.
+  const ProgramRun named = RunKestrel({"SAMPLA.PAR"});
+  EXPECT_EQ(2, named.status);
+  EXPECT_EQ(bogus.errors, named.errors);
+  EXPECT_EQ("", named.terminal);
   EXPECT_EQ("", bogus.terminal);
 
   // --confirm without its name is refused like an unknown option, and so

@@ -153,13 +153,11 @@ TEST(FilesRulesTest, HoldSurvivesTheEmptying) {
 }
 
 // A replacement is written under a fresh name and takes the place of the
-// earlier file only at its commit; given up, it leaves no trace, and a
-// fresh name that a killed session left is not taken from it.
+// earlier file only at its commit; given up, it leaves no trace.
 TEST(FilesRulesTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
   const ScratchFolder folder;
   ASSERT_FALSE(folder.path().empty());
   ASSERT_TRUE(folder.Put("R.JSON", "EARLIER"));
-  ASSERT_TRUE(folder.Put(Files::FreshName("R.JSON", 0), "LEFT BY A KILLED SESSION"));
   const std::unique_ptr<Files> files = NewDirectoryFiles(folder.path());
   std::vector<std::unique_ptr<OutputFile>> held;
   std::size_t failed = 0;
@@ -171,7 +169,7 @@ TEST(FilesRulesTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
   ASSERT_NE(nullptr, given_up) << err;
   EXPECT_TRUE(given_up->file()->Write("HALF", &err));
   given_up.reset();
-  const std::vector<std::string> before = {"R.JSON", Files::FreshName("R.JSON", 0)};
+  const std::vector<std::string> before = {"R.JSON"};
   EXPECT_EQ(before, folder.Names());
 
   std::unique_ptr<ReplacementFile> whole = files->CreateReplacement("R.JSON", &err);
@@ -183,9 +181,76 @@ TEST(FilesRulesTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
   EXPECT_EQ(nullptr, held.front());
   EXPECT_EQ("NEW AND WHOLE", folder.Get("R.JSON"));
   EXPECT_EQ(before, folder.Names());
-  EXPECT_EQ("LEFT BY A KILLED SESSION", folder.Get(Files::FreshName("R.JSON", 0)));
   // The name is free again.
   EXPECT_NE(nullptr, NewDirectoryFiles(folder.path())->Create("R.JSON", &err)) << err;
+}
+
+// Fresh names that no session holds are leftovers of a killed one: every
+// one of them goes when a replacement is made, however many there are. One
+// that a live session holds stays its own, and a folder under a fresh name
+// is passed over, on every system.
+TEST(FilesRulesTest, ReplacementRemovesLeftoversAndPassesOverWhatIsHeldOrAFolder) {
+  const ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    ASSERT_TRUE(folder.Put(Files::FreshName("R.HTML", attempt), "LEFT BY A KILLED SESSION"));
+  }
+  const std::unique_ptr<Files> files = NewDirectoryFiles(folder.path());
+  std::string err;
+  std::unique_ptr<ReplacementFile> first = files->CreateReplacement("R.HTML", &err);
+  ASSERT_NE(nullptr, first) << err;
+  EXPECT_EQ(std::vector<std::string>{Files::FreshName("R.HTML", 0)}, folder.Names());
+
+  // Another session, which finds the first one's fresh file held.
+  const std::unique_ptr<Files> other = NewDirectoryFiles(folder.path());
+  std::unique_ptr<ReplacementFile> second = other->CreateReplacement("R.HTML", &err);
+  ASSERT_NE(nullptr, second) << err;
+  const std::vector<std::string> both = {Files::FreshName("R.HTML", 0),
+                                         Files::FreshName("R.HTML", 1)};
+  EXPECT_EQ(both, folder.Names());
+  second.reset();
+  first.reset();
+  EXPECT_EQ(std::vector<std::string>{}, folder.Names());
+
+  std::error_code error;
+  fs::create_directory(folder.Path(Files::FreshName("R.HTML", 0)), error);
+  ASSERT_FALSE(error) << error.message();
+  std::unique_ptr<ReplacementFile> beside = files->CreateReplacement("R.HTML", &err);
+  ASSERT_NE(nullptr, beside) << err;
+  std::unique_ptr<OutputFile> none;
+  ASSERT_TRUE(beside->Commit(&none, &err)) << err;
+  EXPECT_TRUE(folder.HasFile("R.HTML"));
+  EXPECT_TRUE(fs::is_directory(folder.Path(Files::FreshName("R.HTML", 0))));
+}
+
+// Two report names of one file (a hard link) are refused as such, also
+// where the open of the second is refused for the hold of the first.
+TEST(FilesRulesTest, HardLinkBetweenTwoReportNamesIsTheSameFile) {
+  const ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  ASSERT_TRUE(folder.Put("R1.OUT", "AN EARLIER REPORT\r\n"));
+  std::error_code error;
+  fs::create_hard_link(folder.Path("R1.OUT"), folder.Path("R2.OUT"), error);
+  ASSERT_FALSE(error) << error.message();
+  Attempt attempt = CreateAllOf(*NewDirectoryFiles(folder.path()), {"R1.OUT", "R2.OUT"});
+  EXPECT_FALSE(attempt.created);
+  EXPECT_EQ("the same file as R1.OUT", attempt.err);
+  EXPECT_EQ("AN EARLIER REPORT\r\n", folder.Get("R2.OUT"));
+}
+
+// The current folder removed while a question waits: nothing can be made
+// in it, and no file is taken for made.
+TEST(FilesRulesTest, RemovedFolderMakesNoFile) {
+  MemoryFiles files;
+  files.RemoveFolder();
+  std::vector<std::unique_ptr<OutputFile>> opened;
+  std::size_t failed = 0;
+  std::string err;
+  EXPECT_FALSE(files.CreateAll({"R1.OUT", "R.HTML"}, &opened, &failed, &err, 1));
+  EXPECT_EQ(0u, failed);
+  EXPECT_EQ("No such file or directory", err);
+  EXPECT_EQ(nullptr, files.CreateReplacement("R.HTML", &err));
+  EXPECT_EQ("No such file or directory", err);
 }
 
 // An emptying can fail only for a fault of the system, after every check:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/program_runner.h"
@@ -33,6 +34,24 @@ TEST(InstalledSamplesTest, AProgramInstalledUnderAnyPrefixNamesItsOwnSamples) {
             installed.out.find("SAMPLA.PAR: the sample experiments are installed in " +
                                samples.string() + "\n"))
       << installed.out;
+
+  // Its --help names them as installed, and the program by its name.
+  const fs::path help = fs::path(prefix.path()) / "help.sh";
+  {
+    std::ofstream script(help);
+    script << "#!/bin/sh\nexec " << (bin / "kestrel").string() << " --help\n";
+  }
+  fs::permissions(help, fs::perms::owner_all);
+  const ChildRun told = RunRealProgram(help.string(), work.string(), "");
+  EXPECT_EQ(0, told.status) << told.out;
+  EXPECT_NE(std::string::npos,
+            told.out.find("The sample experiments are installed in " + samples.string() +
+                          ".\nTo run the program on them in a folder of your own:\n  cp -r " +
+                          samples.string() +
+                          " ~/kestrel-samples\n  cd ~/kestrel-samples && "
+                          "kestrel\n"))
+      << told.out;
+  EXPECT_NE(std::string::npos, told.out.find("The user's manual: man kestrel\n")) << told.out;
 
   // The build tree holds no installation: the program names the configured
   // folder (or, when it holds no sample, none), never this one.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/support/fake_platform.h"
+#include "tests/support/option_session.h"
 
 namespace {
 
@@ -91,6 +92,26 @@ TEST_F(ReportFilesTest, AFileThatCannotBeCreatedStopsAndChangesNoFile) {
     CloseReportFiles(*s_);
     EXPECT_EQ(kExitError, s_->stop.status) << c.what;
   }
+}
+
+// The current folder removed while the analysis question waits: no report
+// file can be made, which ends the session with the first one's line.
+TEST(ReportFilesSessionTest, FolderRemovedWhileAQuestionWaitsEndsTheSessionCannotCreate) {
+  int reads = 0;
+  const OptionRun run =
+      RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30}, GoldenInputs("k7_plating_l4_graph"),
+                     SplitLines(ReadSourceFile("tests/golden/k7_plating_l4_graph/answers.txt")),
+                     {true, true}, [&reads](FakePlatform& fake) {
+                       // The fourth answer, the analysis choice: the reports come next.
+                       fake.console.OnReadLine([&reads, &fake] {
+                         if (++reads == 4) fake.files.RemoveFolder();
+                       });
+                     });
+  EXPECT_EQ(kExitError, run.status);
+  const std::vector<std::string> lines = SplitLines(run.fake->console.transcript());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ("SAMPLAL1.OUT: cannot create: No such file or directory", lines.back());
+  EXPECT_EQ(std::vector<std::string>{}, run.fake->files.FreshNames());
 }
 
 TEST_F(ReportFilesTest, AWriteFailureStopsWithOneLineAndKeepsWhatWasWritten) {

@@ -3,12 +3,14 @@
 # samples (a complete one with three comparisons, one cut off at a question,
 # the beta choice on HARRIER's sample, a data file with an extra reading, a
 # signal-level count that differs between the files, a confirmation run
-# under both analyses, a planted outlier), and the files they
-# leave checked by other programs: the JSON against docs/results.schema.json
-# (Python's jsonschema), its warnings, readings and exact F ratios against
-# the data and the reports, its p-values against R's pf(), the confirmation
-# run's beta and value against R's lm(y ~ 0 + M), the outlier test's
-# studentized residuals against R's rstudent on it, read back in R
+# under both analyses, the noise in an L9 array, in a full factorial and not
+# known reading by reading, readings on one line, a planted outlier), and
+# the files they leave checked by other programs: the JSON against
+# docs/results.schema.json (Python's jsonschema), its warnings, readings and
+# exact F ratios against the data and the reports, its p-values against R's
+# pf(), the confirmation run's beta and value against R's lm(y ~ 0 + M), the
+# outlier test's studentized residuals against R's rstudent on it, the
+# inference object against R (check_inference.R), read back in R
 # (jsonlite) to the same numbers as Python reads, the HTML and the SVG
 # well-formed (xmllint), the SVGs rendered (rsvg-convert) with a mark for
 # every reading in each run's panel, the HTML in a
@@ -35,7 +37,10 @@ have() {
 
 # session NAME PROGRAM ANSWERS EXPECTED-STATUS [EDIT]: runs in a folder of
 # its own, holding the samples, after the shell command EDIT changed them;
-# the options in $extra (e.g. --confirm NAME) are added.
+# the options in $extra (e.g. --confirm NAME) are added. ANSWERS hold no line
+# more than the program reads: with piped answers the last pause reads
+# none, and printf writes line by line, so a surplus line written after the
+# program ended would kill it with SIGPIPE and fail the pipeline.
 session() {
   local name=$1 program=$2 answers=$3 expected=$4 edit=${5:-true} status=0
   mkdir -p "$work/$name" && cp "$here"/samples/* "$work/$name/"
@@ -50,19 +55,51 @@ session() {
   fi
 }
 
-session complete "$kestrel" '1\n\n\n3\n1,1,1,1,1,1,1\n1,1,2,0,1,2,0\n2,1,2,1,1,2,2\n1,2,1,2,1,2,1\n0,0,0,0,0,0,0\n\n' 0
+# Edits of the samples for the noise's account: both noise factors of three
+# levels (the L9 noise array) with nine readings at a level, one for each
+# condition; and HARRIER's readings all on one line through the origin, so
+# that every run value and every contrast is the same.
+l9_noise() {
+  sed -i 's/^HUMIDITY,8,2,DRY,WET$/HUMIDITY,8,3,DRY,MID,WET/; s/^OPERATOR,8,2,DAY,NIGHT$/OPERATOR,8,3,DAY,EVE,NIGHT/' \
+    SAMPLA.PAR
+  { head -n 4 SAMPLA.DAT && echo 9 && awk 'BEGIN { for (i = 1; i <= 8; i++) for (j = 1; j <= 3; j++) {
+      line = ""
+      for (q = 1; q <= 9; q++) line = line (q > 1 ? "," : "") \
+        sprintf("%.4f", (2.4 + 0.02 * i + 0.01 * (q % 3) - 0.005 * (q > 6)) * j + 0.01 * ((i * 7 + j * 3 + q * 5) % 11 - 5))
+      print line } }'; } >SAMPLA.new && mv SAMPLA.new SAMPLA.DAT
+}
+flat_readings() {
+  { head -n 5 SAMPLB.DAT && awk 'BEGIN { for (n = 1; n <= 8 * 4; n++) print 2.5 * (1 + (n - 1) % 4) "," \
+      2.5 * (1 + (n - 1) % 4) "," 2.5 * (1 + (n - 1) % 4) }'; } >SAMPLB.new && mv SAMPLB.new SAMPLB.DAT
+}
+
+session complete "$kestrel" '1\n\n\n3\n1,1,1,1,1,1,1\n1,1,2,0,1,2,0\n2,1,2,1,1,2,2\n1,2,1,2,1,2,1\n0,0,0,0,0,0,0\n' 0
 session cut_off "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n' 2
-session harrier_beta "$harrier" '0\n\n\n4\n1,1,1,1\n2,1,2,1\n0,0,0,0\n\n' 0
-session extra_reading "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+session harrier_beta "$harrier" '0\n\n\n4\n1,1,1,1\n2,1,2,1\n0,0,0,0\n' 0
+session extra_reading "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
   "printf '2.5\\n' >>SAMPLA.DAT"
-session level_mismatch "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+session level_mismatch "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
   "sed -i 's/^3\$/4/; s/^1Amp,2Amp,3Amp\$/1Amp,2Amp,3Amp,4Amp/' SAMPLA.PAR"
-extra="--confirm SAMPLA.CNF" session confirmed "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0
-extra="--confirm SAMPLB.CNF" session confirmed_beta "$harrier" '0\n\n\n4\n1,1,1,1\n0,0,0,0\n\n' 0
+extra="--confirm SAMPLA.CNF" session confirmed "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0
+extra="--confirm SAMPLB.CNF" session confirmed_beta "$harrier" '0\n\n\n4\n1,1,1,1\n0,0,0,0\n' 0
+session noise_l9 "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 l9_noise
+session noise_full "$kestrel" '0\n\nYES\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
+  "sed -i '\$s/^0\$/1/' SAMPLA.PAR"
+session noise_unknown "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 "sed -i '5s/^4\$/2/' SAMPLA.DAT"
+session flat "$harrier" '0\n\n\n4\n' 1 flat_readings
 # Reading 3 of run 3's second signal level a micron too high.
-session outlier "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n\n' 0 \
+session outlier "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
   "sed -i 's/^5.1772,5.0799,4.9653,/5.1772,5.0799,5.9653,/' SAMPLA.DAT"
 grep -q '^ THE CONFIRMATION RUN AGREES WITH THE PREDICTION$' "$work/confirmed/console.txt"
+# Run 1's readings 10^7 times their scatter: single precision cannot hold
+# their error variance, and the result files say so, the console does not.
+session lost_precision "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
+  "sed -i '6s/.*/3295.01929,3295.0188,3295.01929,3295.0188/; 7s/.*/6590.03857,6590.03857,6590.0376,6590.0376/; 8s/.*/9885.05786,9885.05591,9885.05786,9885.05591/' SAMPLA.DAT"
+grep -q "WARNING -- EXPT NO. 1: ITS READINGS' SCATTER LIES BELOW THE DIGITS SINGLE PRECISION KEEPS" \
+  "$work/lost_precision/SAMPLALR.JSON"
+if grep -q 'SINGLE PRECISION' "$work/lost_precision/console.txt"; then
+  echo "the precision warning is on the console" >&2; exit 1
+fi
 # The extra reading's warning is on screen at the end, just before the list
 # of files.
 grep -B1 '^ YOUR OUTPUT FILES ARE :- $' "$work/extra_reading/console.txt" | head -n 1 |
@@ -177,6 +214,48 @@ PY
         if (abs(p - f$p_value) > 1e-6) stop(sprintf("%s: p %.9g, R %.9g", f$code, f$p_value, p))
       }' "$json"
   done
+  # The inference object against R on the JSON's own values; the sample's
+  # seven factors leave no error degrees of freedom, HARRIER's four do.
+  for json in "${jsons[@]}" "$work"/noise_*/SAMPLALR.JSON "$work"/flat/SAMPLBBR.JSON; do
+    Rscript "$here/tests/results/check_inference.R" "$json"
+  done
+  python3 - "$work" <<'PY'
+import json, sys
+def inference(name, file):
+    return json.load(open(f"{sys.argv[1]}/{name}/{file}", encoding="utf-8"))["inference"]
+l9, full = inference("noise_l9", "SAMPLALR.JSON"), inference("noise_full", "SAMPLALR.JSON")
+assert [len(f["mean_beta_by_level"]) for f in l9["noise"]["factors"]] == [3, 3], l9["noise"]
+assert all(len(run["beta_by_condition"]) == 9 and run["dof"] == [1, 8, 18] for run in l9["noise"]["runs"])
+assert all(len(run["beta_by_condition"]) == 4 for run in full["noise"]["runs"])
+unknown = inference("noise_unknown", "SAMPLALR.JSON")
+assert unknown["noise"] is None and "not one for each noise condition" in unknown["noise_note"]
+flat = inference("flat", "SAMPLBBR.JSON")
+assert flat["lenth"]["pse"] is None and flat["lenth"]["pse_note"], flat["lenth"]
+assert all(c["status"] is None for c in flat["lenth"]["contrasts"])
+assert flat["corrected_sn_db"] == [None] * 8 and flat["confidence_interval_95"] is None
+# Each page's section says what its JSON says: seven points in the plot, the
+# additivity judged or not, the noise's table where the conditions are known.
+import glob, re
+for path in glob.glob(sys.argv[1] + "/*/*R.JSON"):
+    ours = json.load(open(path, encoding="utf-8"))["inference"]
+    page = open(path[:-4] + "HTML", encoding="utf-8").read()
+    if ours is None:
+        assert "<h2>Inference</h2>" not in page, path
+        continue
+    section = page[page.index("<h2>Inference</h2>"):]
+    section = section[:section.find("<h2>", 5)]
+    assert page.index("<h2>Analysis of variance</h2>") < page.index("<h2>Inference</h2>"), path
+    plot = section[section.index('<figure id="half-normal">'):section.index("</figure>")]
+    assert plot.count("<circle ") == 7, path
+    labels = re.findall(r"<text [^>]*>([^<]*)</text>", plot)
+    assert all((c["code"] or str(c["column"])) in labels for c in ours["lenth"]["contrasts"]), path
+    assert ("cannot judge additivity" in section) != ours["additivity_judged"], path
+    assert ('id="noise-slopes"' in section) == (ours["noise"] is not None), path
+    assert ("Against its 95 % prediction interval" in section) == \
+        bool((ours.get("confirmation_interval_95") or {}).get("interval")), path
+PY
+  Rscript "$here/tests/results/check_inference.R" "$work/complete/SAMPLALR.JSON" not-judged
+  Rscript "$here/tests/results/check_inference.R" "$work/harrier_beta/SAMPLBBR.JSON" judged
   # The confirmation run's beta, error variance and value against R's
   # least-squares line through the origin on the readings the JSON holds,
   # at the experiment's signal levels, to the float's precision (as the
@@ -313,7 +392,9 @@ html=$(cat "$work/extra_reading/SAMPLALR.HTML")
 # whose style asks for it), the text sizes measured with pdftotext -bbox
 # against a page of known sizes printed alike.
 if have chromium --version && have pdftoppm -v && have pdftotext -v && have python3 -c 'import zlib'; then
-  browser=(chromium --headless --disable-gpu --no-first-run --disable-background-networking
+  # The browser writes its caches under HOME whatever its profile folder.
+  mkdir -p "$work/home"
+  browser=(env HOME="$work/home" chromium --headless --disable-gpu --no-first-run --disable-background-networking
     --disable-component-update --disable-sync --user-data-dir="$work/profile" --window-size=1280,900)
   [ "$(id -u)" = 0 ] && browser+=(--no-sandbox)
   page=file://$work/complete/SAMPLALR.HTML

@@ -753,4 +753,64 @@ TEST(ResultFilesTest, SignalLeavesCompleteFilesThatSaySo) {
   EXPECT_EQ(html.size() - 8, html.rfind("</html>\n"));
 }
 
+// Result files that fail at the end: each keeps its earlier file (a write
+// that fails once is no whole file, though the writes after it succeed),
+// the console gives one line, the first failure's, and a signal that came
+// before keeps its status though a file could not take its place; the
+// data says the status and that the session is not complete.
+TEST(ResultFilesTest, FailuresAtTheEndKeepTheEarlierFilesAndTheFirstLine) {
+  struct Failure {
+    const char* what;
+    void (*fault)(MemoryFiles& files);
+    int signal;  // at the second key wait without a time limit, or 0
+    int status;
+    const char* line;
+    bool json_kept;  // the earlier data stays too
+  };
+  const Failure kCases[] = {
+      {"both fail",
+       [](MemoryFiles& files) {
+         files.FailWritesAfter("SAMPLALR.HTML", 100);
+         files.FailWritesAfter("SAMPLALR.JSON", 100);
+       },
+       0, 2, "SAMPLALR.HTML: cannot write: No space left on device", true},
+      {"one write of the page fails",
+       [](MemoryFiles& files) { files.FailOneWriteAfter("SAMPLALR.HTML", 1000); }, 0, 2,
+       "SAMPLALR.HTML: cannot write: Input/output error", false},
+      {"a signal, then the page cannot take its name",
+       [](MemoryFiles& files) { files.FailRenameTo("SAMPLALR.HTML"); }, 15, 128 + 15,
+       "SAMPLALR.HTML: cannot write: Permission denied", false},
+  };
+  const Case c = Cases()[0];
+  for (const Failure& f : kCases) {
+    SignalAtKeyWait console(c.answers, 2, f.signal);
+    const OptionRun run = RunWithOptions(
+        *c.variant, {2001, 3, 15, 14, 5, 30}, c.inputs, {}, {false, true, true},
+        [&console, &f](FakePlatform& fake) {
+          InstallPlatform({&console, &fake.clock, &fake.files, &fake.random, nullptr});
+          fake.files.Put("SAMPLALR.HTML", "AN EARLIER PAGE");
+          fake.files.Put("SAMPLALR.JSON", "AN EARLIER DATA FILE");
+          f.fault(fake.files);
+        });
+    EXPECT_EQ(f.status, run.status) << f.what;
+    std::vector<std::string> failures;
+    for (const std::string& line : SplitLines(console.transcript())) {
+      if (line.find(": cannot ") != std::string::npos) failures.push_back(line);
+    }
+    EXPECT_EQ(std::vector<std::string>{f.line}, failures) << f.what;
+    EXPECT_EQ("AN EARLIER PAGE", run.fake->files.Get("SAMPLALR.HTML")) << f.what;
+    const std::string json = run.fake->files.Get("SAMPLALR.JSON");
+    if (f.json_kept) {
+      EXPECT_EQ("AN EARLIER DATA FILE", json) << f.what;
+    } else {
+      EXPECT_NE(std::string::npos, json.find("\"exit_status\": " + std::to_string(f.status)))
+          << f.what << json;
+      EXPECT_NE(std::string::npos, json.find("\"complete\": false")) << f.what;
+      // The data says why the status is 2; a signal's stop stays its own.
+      EXPECT_EQ(f.signal == 0, json.find(f.line) != std::string::npos) << f.what;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, run.fake->files.FreshNames()) << f.what;
+  }
+}
+
 }  // namespace

@@ -54,8 +54,18 @@ class MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFiles* files, std::string name, std::shared_ptr<std::string> content,
                    std::size_t buffer)
-      : files_(files), name_(std::move(name)), content_(std::move(content)), buffer_(buffer) {
+      : files_(files),
+        name_(std::move(name)),
+        content_(std::move(content)),
+        buffer_(buffer),
+        held_here_(files->held_here_) {
     EmptyBuffer();
+  }
+  ~MemoryOutputFile() override { LetGo(); }
+  // Takes the hold of the file for this open file.
+  void TakeHold() {
+    held_ = true;
+    held_here_->insert(content_.get());
   }
   bool WriteBeyondRoom(std::string_view bytes, std::string* err) override {
     if (closed_) {
@@ -71,6 +81,7 @@ class MemoryOutputFile : public OutputFile {
     if (closed_) return true;
     const bool flushed = HandOnBuffer(err);
     closed_ = true;
+    LetGo();
     room_ = {};
     if (files_->on_close_) files_->on_close_();
     if (!flushed) return false;
@@ -91,6 +102,10 @@ class MemoryOutputFile : public OutputFile {
 
  private:
   void EmptyBuffer() { room_ = {buffer_.data(), buffer_.size()}; }
+  void LetGo() {
+    if (held_) held_here_->erase(content_.get());
+    held_ = false;
+  }
   // Appends the buffered bytes to the file.
   bool HandOnBuffer(std::string* err) {
     const std::string pending(buffer_.data(), buffer_.size() - room_.size);
@@ -99,6 +114,12 @@ class MemoryOutputFile : public OutputFile {
   }
   bool Append(std::string_view bytes, std::string* err) {
     std::string& content = *content_;
+    const auto once = files_->fail_once_after_.find(MemoryFiles::FailureName(name_));
+    if (once != files_->fail_once_after_.end() && content.size() + bytes.size() > once->second) {
+      files_->fail_once_after_.erase(once);
+      *err = "Input/output error";
+      return false;
+    }
     const auto limit = files_->fail_after_.find(MemoryFiles::FailureName(name_));
     if (limit != files_->fail_after_.end() && content.size() + bytes.size() > limit->second) {
       content.append(bytes.substr(0, limit->second - std::min(limit->second, content.size())));
@@ -114,6 +135,8 @@ class MemoryOutputFile : public OutputFile {
   std::shared_ptr<std::string> content_;  // the file, whatever its name leads to now
   std::vector<char> buffer_;              // what waits for Flush, as on disk
   bool closed_ = false;
+  bool held_ = false;
+  std::shared_ptr<std::set<const std::string*>> held_here_;
 };
 
 namespace {
@@ -150,6 +173,10 @@ FileFault MemoryFiles::ReadWhole(const std::string& name, std::size_t limit, std
 FileFault MemoryFiles::OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
                                   std::string* reason) {
   if (on_open_) on_open_(name);
+  if (folder_removed_) {
+    *reason = "No such file or directory";
+    return FileFault::kMissing;
+  }
   if (fail_create_.count(FailureName(name)) != 0) {
     *reason = "Permission denied";
     return FileFault::kSystem;
@@ -173,6 +200,10 @@ bool MemoryFiles::Hold(OpenedOutput* opened) {
   for (const std::string* held : held_) {
     if (IdentityOf(held) == opened->identity) return false;
   }
+  for (const std::string* held : *held_here_) {
+    if (IdentityOf(held) == opened->identity) return false;
+  }
+  static_cast<MemoryOutputFile*>(opened->file.get())->TakeHold();
   return true;
 }
 
@@ -200,6 +231,10 @@ bool MemoryFiles::Rename(const std::string& from, OpenedOutput* /*source*/, cons
   const auto found = files_.find(from);
   if (found == files_.end()) {
     *reason = "No such file or directory";
+    return false;
+  }
+  if (fail_rename_.count(to) != 0) {
+    *reason = "Permission denied";
     return false;
   }
   files_[to] = found->second;

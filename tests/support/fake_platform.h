@@ -79,8 +79,10 @@ class FixedClock : public Clock {
 /// new content (Put) leads to a new file, while a file still open goes on
 /// writing its own. A name can be made to fail on creation, to be held by
 /// another session, to fail its emptying, or to fail writing once a number
-/// of bytes has been written; a replacement's fresh file fails as the name
-/// it replaces.
+/// of bytes has been written (or once only), to be renamed to, or the
+/// folder itself can be removed; a replacement's fresh file fails as the
+/// name it replaces. A file held by an open file of this object is held
+/// for every other open, as on disk.
 class MemoryFiles : public Files {
  public:
   bool Exists(const std::string& path) override { return Has(path); }
@@ -112,6 +114,15 @@ class MemoryFiles : public Files {
   void FailClose(const std::string& name) { fail_close_.insert(name); }
   /// Writes to |name| fail once it holds |bytes| bytes ("No space left on device").
   void FailWritesAfter(const std::string& name, std::size_t bytes) { fail_after_[name] = bytes; }
+  /// The one write that would take |name| past |bytes| bytes fails, writing
+  /// nothing ("Input/output error"); the writes after it succeed.
+  void FailOneWriteAfter(const std::string& name, std::size_t bytes) {
+    fail_once_after_[name] = bytes;
+  }
+  /// Giving a file the name |name| fails ("Permission denied").
+  void FailRenameTo(const std::string& name) { fail_rename_.insert(name); }
+  /// The folder is removed: no file can be opened or made in it any more.
+  void RemoveFolder() { folder_removed_ = true; }
   /// Calls |hook| whenever an output file is closed.
   void OnClose(std::function<void()> hook) { on_close_ = std::move(hook); }
   /// Files opened from now on keep |bytes| in a buffer, as the real files
@@ -146,6 +157,12 @@ class MemoryFiles : public Files {
   std::set<std::string> fail_empty_;
   std::set<std::string> fail_close_;
   std::map<std::string, std::size_t> fail_after_;
+  std::map<std::string, std::size_t> fail_once_after_;
+  std::set<std::string> fail_rename_;
+  bool folder_removed_ = false;
+  // Files held by this object's own open files, which share the set.
+  std::shared_ptr<std::set<const std::string*>> held_here_ =
+      std::make_shared<std::set<const std::string*>>();
   std::function<void()> on_close_;
   std::function<void(const std::string&)> on_open_;
   std::function<void(const std::string&)> on_rename_;

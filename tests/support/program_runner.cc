@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,8 +63,10 @@ void Collect(pid_t pid, int out_fd, int err_fd, int timeout_millis, SteadyClock:
   }
   if (run->timed_out) ::kill(pid, SIGKILL);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
   run->millis = MillisSince(start);
+  run->peak_kib = usage.ru_maxrss;
   if (run->timed_out) {
     run->status = -1;
   } else if (WIFEXITED(status)) {

@@ -16,6 +16,9 @@ struct ChildRun {
   std::string out;       ///< everything written to standard output
   std::string err;       ///< everything written to standard error
   long long millis = 0;  ///< time from start to end
+  /// The child's peak memory (its largest resident set), KiB; 0 where the
+  /// system does not tell it (Windows).
+  long peak_kib = 0;
 };
 
 /// Runs |binary| without arguments in |folder|, standard input reading
