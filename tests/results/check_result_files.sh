@@ -112,6 +112,9 @@ jsons=("$work"/complete/SAMPLALR.JSON "$work"/cut_off/SAMPLALR.JSON "$work"/harr
   "$work"/extra_reading/SAMPLALR.JSON "$work"/level_mismatch/SAMPLALR.JSON
   "$work"/confirmed/SAMPLALR.JSON "$work"/confirmed_beta/SAMPLBBR.JSON "$work"/outlier/SAMPLALR.JSON)
 dirs=(complete cut_off harrier_beta extra_reading level_mismatch confirmed confirmed_beta outlier)
+# And the sessions of the noise's layouts and the readings' precision, whose
+# pictures are checked alike.
+pictured=("${dirs[@]}" noise_l9 noise_full noise_unknown flat lost_precision)
 # No file calls the simulated readings verification readings without
 # "random".
 for dir in "${dirs[@]}"; do
@@ -328,7 +331,7 @@ print(results["optimum"]["predicted_db"], [f["f_ratio_printed"] for f in results
 fi
 
 if have xmllint --version; then
-  for dir in "${dirs[@]}"; do
+  for dir in "${pictured[@]}"; do
     for file in "$work/$dir"/*R.HTML "$work/$dir"/*[FG].SVG; do
       [ -e "$file" ] || continue
       xmllint --noout --nonet "$file"
@@ -353,7 +356,7 @@ fi
 # one fitted line, each condition's own line where the conditions are
 # known, and the flagged readings circled and listed.
 if have python3 -c 'import xml.dom.minidom'; then
-  python3 - "$work" "${dirs[@]}" <<'PY'
+  python3 - "$work" "${pictured[@]}" <<'PY'
 import glob, json, sys, xml.dom.minidom
 work = sys.argv[1]
 for folder in sys.argv[2:]:
