@@ -68,8 +68,13 @@ std::vector<std::string> FitLabel(const std::string& text, double room, double s
 /// print it. With a confirmation run checked, one more panel after the
 /// factors': its prediction as a ring with the +- one standard deviation
 /// of the prediction error as its bar, the observed value as a diamond
-/// beside it, both in dB, and the verdict underneath. The picture's size
-/// depends only on the number of panels:
+/// beside it, both in dB, and the verdict underneath. When the two-step
+/// optimisation has both analyses, a second row of panels under the first
+/// shows the other analysis of the same runs (the sensitivity under the S/N
+/// ratio, or the S/N ratio under the sensitivity) on an axis of its own,
+/// its pooled factors in grey, under a caption with its overall mean; its
+/// elements' classes begin with "second-" where they differ from the first
+/// row's. The picture's width depends only on the number of panels:
 /// long texts are wrapped and cut to fit, so that printed at the width of
 /// an A4 or Letter page every text is at least 7 pt. Elements carry a
 /// class naming what they show. Reads the results up to the optimum, and

@@ -13,6 +13,7 @@
 #include "confirm/settings_dialogue.h"
 #include "design/noise_layout.h"
 #include "programs/record_inference.h"
+#include "programs/record_two_step.h"
 #include "report/report_files.h"
 #include "results/markup.h"
 
@@ -212,6 +213,7 @@ void RecordOptimum(AnalysisSession& s) {
   r.prediction_low = static_cast<float>(static_cast<double>(s.OPTSN) - s.PREDERR);
   r.prediction_high = static_cast<float>(static_cast<double>(s.OPTSN) + s.PREDERR);
   r.has_optimum = true;
+  RecordTwoStep(s);
 }
 
 void RecordComparison(AnalysisSession& s, const PrintedComparison& p) {

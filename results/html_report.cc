@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "results/inference_html.h"
+#include "results/two_step_html.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
 
@@ -447,6 +448,7 @@ void WriteHtmlReport(const SessionResults& r, const HtmlParts& parts, TextSink& 
   if (r.has_anova) WriteAnova(out, r);
   WriteInferenceSection(out, r);
   if (r.has_optimum) WriteOptimum(out, r);
+  if (r.has_optimum) WriteTwoStepSection(out, r);
   WriteConfirmation(out, r);
   WriteComparisons(out, r);
   WritePicture(out, parts);

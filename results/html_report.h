@@ -26,7 +26,8 @@ struct HtmlParts {
 /// its data in a box at the top, the experiment, the per-run results with
 /// the readings-and-fits picture after them, the
 /// analysis of variance with the pooled factors marked and the p-values,
-/// the inference on the run values (WriteInferenceSection), the optimum with the range of its prediction, every settings comparison
+/// the inference on the run values (WriteInferenceSection), the optimum with the range of its prediction,
+/// the two-step optimisation (WriteTwoStepSection), every settings comparison
 /// with its random verification readings, the picture, and the text of
 /// the nine report files, collapsed on screen and each on pages of its own
 /// in print. Numbers are in the formats of the text reports, without the

@@ -8,6 +8,7 @@
 #include "platform/utf8.h"
 #include "results/inference_json.h"
 #include "results/json_writer.h"
+#include "results/two_step_json.h"
 #include "text/analysis_choice.h"
 #include "text/number_format.h"
 
@@ -475,6 +476,7 @@ void WriteJsonResults(const SessionResults& r, TextSink& out) {
   WriteAnova(j, r);
   WriteLevelMeans(j, r);
   WriteOptimum(j, r);
+  WriteTwoStep(j, r);
   WriteComparisons(j, r);
   WriteConfirmation(j, r);
   WriteInference(j, r);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "results/inference_results.h"
+#include "results/two_step_results.h"
 #include "text/analysis_choice.h"
 
 /// The F ratio of a factor: |mean_square| / |error_mean_square| rounded to
@@ -202,6 +203,10 @@ struct SessionResults {
   float prediction_error = 0;  ///< PREDERR: half-width of the interval, dB
   float prediction_low = 0;    ///< OPTSN - PREDERR, dB
   float prediction_high = 0;   ///< OPTSN + PREDERR, dB
+
+  // ---- Two-step optimisation (after the optimum, the settings after the
+  // nominal settings) ----
+  TwoStepResult two_step;
 
   // ---- Settings compared ----
   std::vector<ComparisonResult> comparisons;

@@ -275,6 +275,7 @@ struct AnalysisSession {
 
   // ---- Settings and comparison ----
   std::array<int, 8> NOM{};      ///< NOM(k), k 1..NF: nominal levels 0..2
+  bool nominal_given = false;    ///< NOM holds the accepted nominal settings (settings dialogue)
   std::array<int, 8> OPTINEW{};  ///< OPTINEW(k): optimum or new levels 0..2
   int SETPASS = 0;               ///< pass counter of the optimum/new dialogue
   std::string NOMCODE;           ///< NOM as "A1 B2 ..."
@@ -290,6 +291,9 @@ struct AnalysisSession {
   /// values it printed; set by the driver when the results are kept, else
   /// null.
   void (*record_comparison)(AnalysisSession& s, const PrintedComparison& printed) = nullptr;
+
+  // ---- Two-step optimisation (--target-beta) ----
+  double target_beta = 0;  ///< --target-beta B: the slope to adjust to, above 0; 0 without it
 
   // ---- Confirmation run (--confirm) ----
   std::string confirm_name;  ///< --confirm NAME: the confirmation file; "" without the option
