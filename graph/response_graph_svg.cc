@@ -188,6 +188,8 @@ std::string WarningNote(const SessionResults& r) {
 
 }  // namespace
 
+std::string SvgNumber(double v) { return Number(v); }
+
 AxisTicks ChooseTicks(double low, double high) {
   if (!(low <= high)) std::swap(low, high);
   double span = high - low;
@@ -326,15 +328,12 @@ std::vector<std::string> FitLabel(const std::string& text, double room, double s
   return lines;
 }
 
-namespace {
-
-// The start of |text| that FitText(|text|, |width|, |max_lines|) reads:
-// FitText gives the same lines for it, and a text made with it in place of
-// a long text is no copy of the whole.
 std::string_view FittedStart(std::string_view text, int width, int max_lines) {
   const std::size_t read = 4 * static_cast<std::size_t>(width * max_lines + 1) + 1;
   return text.substr(0, std::min(text.size(), read));
 }
+
+namespace {
 
 // The legend's items placed in rows from |x| to |right|; returns the y of
 // the row after the last.

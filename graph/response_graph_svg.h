@@ -26,6 +26,9 @@ AxisTicks ChooseTicks(double low, double high);
 /// The label of tick |value| with |decimals| decimals ("27.5", "-40", "0").
 std::string TickLabel(double value, int decimals);
 
+/// A coordinate of the pictures: at most two decimals, no trailing zeros.
+std::string SvgNumber(double v);
+
 /// |text| cut at blanks into lines of at most |width| characters (a longer
 /// word stands whole on a line of its own); nothing is dropped.
 std::vector<std::string> WrapText(const std::string& text, int width);
@@ -34,6 +37,11 @@ std::vector<std::string> WrapText(const std::string& text, int width);
 /// at blanks, a longer word cut to the width; when the text does not fit,
 /// the last line ends in an ellipsis.
 std::vector<std::string> FitText(const std::string& text, int width, int max_lines);
+
+/// The start of |text| that FitText(|text|, |width|, |max_lines|) reads:
+/// FitText gives the same lines for it, and a text made with it in place of
+/// a long text is no copy of the whole.
+std::string_view FittedStart(std::string_view text, int width, int max_lines);
 
 /// The width of |text| at font size |size| as DejaVu Sans, the usual
 /// fallback of sans-serif, sets it, estimated per character: an ASCII

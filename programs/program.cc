@@ -88,6 +88,7 @@ std::string HelpText(const ProgramVariant& variant) {
          "The options add files named like the report files, with these endings in\n"
          "place of the file number and .OUT:\n"
          "  --svg   G.SVG, a main-effects plot of the level means for reports\n"
+         "          and F.SVG, every run's readings with its fitted line\n"
          "  --html  R.HTML, one self-contained HTML report of the whole session,\n"
          "          the picture and the nine text reports included\n"
          "  --json  R.JSON, the results as JSON data for other programs\n"

@@ -16,9 +16,9 @@ void ChooseResponseGraphFile(AnalysisSession& s);
 
 /// Writes each picture of the options (they say no status) into its fresh
 /// file when the session has what it shows (the main-effects plot with
-/// graph_file), and gives it its place; an unwritten one leaves its earlier
-/// file. Reads option_files, the options, results, graph_file; writes
-/// result_files, stop.
+/// graph_file, the readings' picture once the runs are in), and gives it
+/// its place; an unwritten one leaves its earlier file. Reads option_files,
+/// the options, results, graph_file; writes result_files, stop.
 void WritePictures(AnalysisSession& s, std::string* failure);
 
 /// Writes |file| (ResultFile::kHtml or kJson, when its option is on) whole

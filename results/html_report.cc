@@ -358,6 +358,13 @@ void WritePicture(TextSink& out, const HtmlParts& parts) {
   out.Write("</figure>\n");
 }
 
+void WriteReadingsPicture(TextSink& out, const HtmlParts& parts) {
+  if (!parts.readings) return;
+  out.Write("<h2>Readings and fitted lines</h2>\n<figure id=\"readings\">\n");
+  parts.readings(out);
+  out.Write("</figure>\n");
+}
+
 // The longest line of |text| in characters.
 int LongestLine(std::string_view text) {
   int longest = 0;
@@ -437,6 +444,7 @@ void WriteHtmlReport(const SessionResults& r, const HtmlParts& parts, TextSink& 
       "them in full.</p>\n");
   if (r.has_experiment) WriteExperiment(out, r);
   if (r.has_runs) WriteRuns(out, r);
+  WriteReadingsPicture(out, parts);
   if (r.has_anova) WriteAnova(out, r);
   WriteInferenceSection(out, r);
   if (r.has_optimum) WriteOptimum(out, r);

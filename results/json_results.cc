@@ -218,6 +218,31 @@ void WriteRuns(Json& j, const SessionResults& r) {
   j.Close(']');
 }
 
+// The readings the outlier test flags, the largest |t| first.
+void WriteOutlyingReadings(Json& j, const SessionResults& r) {
+  j.Key("outlying_readings");
+  if (!r.has_runs) return j.Value("null");
+  j.Open('[');
+  for (const OutlyingReadingResult& o : r.outlying_readings) {
+    j.Open('{');
+    if (o.run == 0) {
+      j.Text("run", "confirmation");
+    } else {
+      j.Integer("run", o.run);
+    }
+    j.Integer("signal_level", o.signal_level);
+    j.Integer("reading", o.reading);
+    j.Number("value", o.value);
+    j.Number("residual", o.residual);
+    j.NumberOrNote("studentized", std::isfinite(o.studentized), o.studentized,
+                   o.studentized > 0
+                       ? "+infinity: the run's other readings lie exactly on its line"
+                       : "-infinity: the run's other readings lie exactly on its line");
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
 void WriteFRatio(Json& j, const SessionResults& r, const FactorResult& f) {
   const char* why = !r.has_pooling     ? "the session stopped before pooling"
                     : !f.f_ratio_shown ? "not written: no degrees of freedom for error"
@@ -447,6 +472,7 @@ void WriteJsonResults(const SessionResults& r, TextSink& out) {
   WriteAnalysis(j, r);
   WriteExperiment(j, r);
   WriteRuns(j, r);
+  WriteOutlyingReadings(j, r);
   WriteAnova(j, r);
   WriteLevelMeans(j, r);
   WriteOptimum(j, r);

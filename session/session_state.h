@@ -18,10 +18,10 @@
 #include "text/line.h"
 #include "text/stop_state.h"
 
-/// The files the options add: the picture file (--svg), the HTML report
-/// (--html) and the JSON results (--json).
-enum class ResultFile : std::size_t { kGraph, kHtml, kJson };
-inline constexpr std::size_t kResultFiles = 3;
+/// The files the options add: the picture file and the readings' picture
+/// (--svg), the HTML report (--html) and the JSON results (--json).
+enum class ResultFile : std::size_t { kGraph, kReadings, kHtml, kJson };
+inline constexpr std::size_t kResultFiles = 4;
 
 /// One file of an option while the session runs.
 struct ResultFileSlot {
@@ -105,11 +105,11 @@ struct AnalysisSession {
   std::unique_ptr<LineSink> console_sink;
   std::array<std::unique_ptr<LineSink>, kReportFiles + 1> report_sink;
 
-  std::string DATESTR;       ///< "mm-dd-yy", taken once at program start (driver)
-  bool NOGRAPH = false;      ///< no response graph wanted (graphics question)
+  std::string DATESTR;                     ///< "mm-dd-yy", taken once at program start (driver)
+  bool NOGRAPH = false;                    ///< no response graph wanted (graphics question)
   Analysis SNCHOICE = Analysis::kSnRatio;  ///< the analysis chosen (driver)
-  std::string REPORTPREFIX;  ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
-  bool svg_option = false;   ///< --svg: the response graph also goes to a picture file
+  std::string REPORTPREFIX;                ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
+  bool svg_option = false;                 ///< --svg: the picture files G.SVG and F.SVG
   bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
   /// The picture file (REPORTPREFIX + "G.SVG") once the optimum is known,
   /// to be written when the session ends; else "".
@@ -162,10 +162,10 @@ struct AnalysisSession {
   /// results and the picture file.
   std::array<std::string, kSlots + 1> factor_name;
   std::array<std::array<std::string, 3>, kSlots + 1> level_name;
-  std::string SIGCODE;  ///< signal factor code letter (1 character)
-  std::string SIGNAME;  ///< signal factor name, at most 12 characters
+  std::string SIGCODE;      ///< signal factor code letter (1 character)
+  std::string SIGNAME;      ///< signal factor name, at most 12 characters
   std::string signal_name;  ///< the signal factor's name as read, not cut
-  int K = 0;            ///< number of signal levels (parameter file, then data file)
+  int K = 0;                ///< number of signal levels (parameter file, then data file)
   /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file;
   /// the parameter file's first 8 characters until then).
   std::array<std::string, kSignalTable + 1> SIGLABEL;

@@ -368,8 +368,8 @@ TEST(ResponseGraphSvgTest, IsWellFormedPlainSvg) {
 }
 
 // The golden session |folder| with --svg: its console has the picture
-// file's line after the report files and nothing else new, its report files
-// are the golden ones.
+// files' lines after the report files and nothing else new, its report
+// files are the golden ones.
 void ExpectOnlyThePictureAdded(const std::string& folder, const ClockTime& time,
                                const std::string& prefix) {
   const std::string top = "tests/golden/" + folder + "/";
@@ -380,6 +380,7 @@ void ExpectOnlyThePictureAdded(const std::string& folder, const ClockTime& time,
   auto at = std::find(expected.begin(), expected.end(), std::string(24, ' ') + prefix + "9.OUT");
   ASSERT_NE(expected.end(), at) << folder;
   expected.insert(at + 1, std::string(24, ' ') + prefix + "G.SVG");
+  expected.insert(at + 2, std::string(24, ' ') + prefix + "F.SVG");
   ExpectLines(expected, SplitLines(run.fake->console.transcript()));
   for (int n = 1; n <= kReportFiles; ++n) {
     const std::string name = prefix + std::to_string(n) + ".OUT";

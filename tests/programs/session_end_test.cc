@@ -133,6 +133,8 @@ std::vector<Ending> Endings() {
       {"picture cannot be written", &kKestrel, Sample(), kAnswers,
        [](FakePlatform& fake) { fake.files.FailWritesAfter("SAMPLALG.SVG", 100); }, true, 2, 2,
        nullptr},
+      {"readings' picture cannot take its place", &kKestrel, Sample(), kAnswers,
+       [](FakePlatform& fake) { fake.files.FailRenameTo("SAMPLALF.SVG"); }, true, 2, 2, nullptr},
       {"page cannot be written", &kKestrel, Sample(), kAnswers,
        [](FakePlatform& fake) { fake.files.FailWritesAfter("SAMPLALR.HTML", 100); }, true, 2, 2,
        nullptr},
