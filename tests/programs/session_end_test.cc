@@ -159,8 +159,10 @@ std::vector<Ending> Endings() {
        },
        true, 128 + SIGINT, 128 + SIGINT, nullptr},
   };
-  // Each signal the console records, at the question of the settings.
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  // Each signal the console records, at the question of the settings: the
+  // POSIX numbers of SIGHUP, SIGINT, SIGQUIT and SIGTERM (Windows gives 1,
+  // 2 and 15 for a closed window, Ctrl-C and a logoff).
+  for (const int signal : {1, 2, 3, 15}) {
     endings.push_back({"signal " + std::to_string(signal) + " at a question", &kKestrel, Sample(),
                        kAnswers,
                        [signal](FakePlatform& fake) {
