@@ -13,10 +13,9 @@
 #include "programs/record_inference.h"
 #include "report/report_files.h"
 #include "results/markup.h"
+#include "session/table_index.h"
 
 namespace {
-
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // NF, kept inside the tables of control factors.
 int FactorCount(const AnalysisSession& s) { return std::clamp(s.NF, 0, kColumns); }
@@ -77,8 +76,10 @@ void RecordExperiment(AnalysisSession& s) {
     noise.levels = std::move(s.noise_level_name[At(n)]);
     r.noise.push_back(std::move(noise));
   }
-  r.noise_layout = r.noise.empty() ? 0 : s.NZLAYOUT;
-  r.noise_conditions = r.noise_layout == 49 ? s.NZCOMB : std::max(r.noise_layout, 1);
+  r.noise_layout = r.noise.empty() ? NoiseLayout::kNone : s.NZLAYOUT;
+  r.noise_conditions = r.noise_layout == NoiseLayout::kFullFactorial
+                           ? s.NZCOMB
+                           : std::max(static_cast<int>(r.noise_layout), 1);
   r.has_experiment = true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "results/inference_results.h"
 #include "text/analysis_choice.h"
+#include "text/noise_layout_choice.h"
 
 /// The F ratio of a factor: |mean_square| / |error_mean_square| rounded to
 /// the nearest whole number, a half to the even one. Returns false when the
@@ -133,7 +134,7 @@ struct SessionResults {
   std::string date;         ///< DATESTR: "mm-dd-yy"
   /// The date and time of the report header, local time.
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  std::string report_prefix;  ///< REPORTPREFIX
+  std::string report_prefix;             ///< REPORTPREFIX
   Analysis choice = Analysis::kSnRatio;  ///< SNCHOICE
 
   // ---- The experiment (after the signal levels) ----
@@ -146,12 +147,12 @@ struct SessionResults {
   std::string signal_name;            ///< the signal factor's name, whole
   /// The signal levels and R are read (the signal-levels stage ended).
   bool has_signal_levels = false;
-  std::vector<std::string> signal_labels;  ///< the parameter file's labels, whole
-  std::vector<float> signal_values;        ///< M(j), j = 1..K
-  int repetitions = 0;                     ///< R: readings per signal level per run
-  std::vector<NoiseFactorResult> noise;    ///< noise factors 1..NNOISE
-  int noise_layout = 0;                    ///< 4 L4, 9 L9, 49 full factorial, 0 without noise
-  int noise_conditions = 0;                ///< conditions per run: 4, 9 or NZCOMB; 1 without noise
+  std::vector<std::string> signal_labels;         ///< the parameter file's labels, whole
+  std::vector<float> signal_values;               ///< M(j), j = 1..K
+  int repetitions = 0;                            ///< R: readings per signal level per run
+  std::vector<NoiseFactorResult> noise;           ///< noise factors 1..NNOISE
+  NoiseLayout noise_layout = NoiseLayout::kNone;  ///< NZLAYOUT; kNone without noise
+  int noise_conditions = 0;  ///< conditions per run: 4, 9 or NZCOMB; 1 without noise
 
   // ---- Per run (after the readings) ----
   bool has_runs = false;

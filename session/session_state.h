@@ -16,6 +16,7 @@
 #include "session/program_variant.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
+#include "text/noise_layout_choice.h"
 #include "text/stop_state.h"
 
 /// The files the options add: the picture file (--svg), the HTML report
@@ -105,11 +106,11 @@ struct AnalysisSession {
   std::unique_ptr<LineSink> console_sink;
   std::array<std::unique_ptr<LineSink>, kReportFiles + 1> report_sink;
 
-  std::string DATESTR;       ///< "mm-dd-yy", taken once at program start (driver)
-  bool NOGRAPH = false;      ///< no response graph wanted (graphics question)
+  std::string DATESTR;                     ///< "mm-dd-yy", taken once at program start (driver)
+  bool NOGRAPH = false;                    ///< no response graph wanted (graphics question)
   Analysis SNCHOICE = Analysis::kSnRatio;  ///< the analysis chosen (driver)
-  std::string REPORTPREFIX;  ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
-  bool svg_option = false;   ///< --svg: the response graph also goes to a picture file
+  std::string REPORTPREFIX;                ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
+  bool svg_option = false;    ///< --svg: the response graph also goes to a picture file
   bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
   /// The picture file (REPORTPREFIX + "G.SVG") once the optimum is known,
   /// to be written when the session ends; else "".
@@ -165,10 +166,10 @@ struct AnalysisSession {
   /// results and the picture file.
   std::array<std::string, kSlots + 1> factor_name;
   std::array<std::array<std::string, 3>, kSlots + 1> level_name;
-  std::string SIGCODE;  ///< signal factor code letter (1 character)
-  std::string SIGNAME;  ///< signal factor name, at most 12 characters
+  std::string SIGCODE;      ///< signal factor code letter (1 character)
+  std::string SIGNAME;      ///< signal factor name, at most 12 characters
   std::string signal_name;  ///< the signal factor's name as read, not cut
-  int K = 0;            ///< number of signal levels (parameter file, then data file)
+  int K = 0;                ///< number of signal levels (parameter file, then data file)
   /// SIGLABEL(j), j 1..K: 8-character label of signal level j (data file;
   /// the parameter file's first 8 characters until then).
   std::array<std::string, kSignalTable + 1> SIGLABEL;
@@ -188,9 +189,9 @@ struct AnalysisSession {
   /// (parameter file), for the result files.
   std::array<std::string, 6> noise_name;
   std::array<std::vector<std::string>, 6> noise_level_name;
-  float NZASK = 0;   ///< item 11: nonzero lets the user choose the layout
-  int NZLAYOUT = 0;  ///< 4 = L4, 9 = L9, 49 = full factorial; 0 without noise
-  int NZCOMB = 0;    ///< number of full-factorial noise conditions
+  float NZASK = 0;                            ///< item 11: nonzero lets the user choose the layout
+  NoiseLayout NZLAYOUT = NoiseLayout::kNone;  ///< the layout of the noise conditions
+  int NZCOMB = 0;                             ///< number of full-factorial noise conditions
   int LASTSLOT = 0;  ///< highest factor slot in use (NF, or a noise slot above)
   int LOGSTEP = 0;   ///< 10 or 100: step of the experimenter's log row numbers
 
