@@ -226,15 +226,6 @@ void RecordConfirmation(AnalysisSession& s) {
   c.settings_code = SettingsCode(s, s.confirm_levels);
   c.repetitions = s.confirm_r;
   c.readings = s.confirm_readings;
-  c.beta = check.beta;
-  c.error_variance = check.errvar;
-  c.observed_db = check.observed_db;
-  c.predicted_db = check.predicted_db;
-  c.observed = check.observed;
-  c.predicted = check.predicted;
-  c.range_low = check.range_low;
-  c.range_high = check.range_high;
-  c.distance_db = check.distance_db;
-  c.inside = check.inside;
+  static_cast<ConfirmationValues&>(c) = check;
   r.has_confirmation = true;
 }

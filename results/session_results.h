@@ -86,22 +86,27 @@ struct RunResult {
 /// The confirmation run of --confirm checked against the prediction for its
 /// settings. The printed values are dB for the S/N ratio and betas (the
 /// unit of beta) for the beta choice, like a comparison's.
-struct ConfirmationResult {
+/// The values a confirmation run is judged by, as the check computes them
+/// (confirm/confirmation_check) and the result files show them.
+struct ConfirmationValues {
+  float beta = 0;            ///< the slope of the readings' line through the origin
+  float error_variance = 0;  ///< their error variance about the line
+  float observed_db = 0;     ///< the analysed value of the readings, dB
+  float predicted_db = 0;    ///< the prediction for the settings, dB
+  float observed = 0;        ///< observed_db, or |beta| under the beta sensitivity
+  float predicted = 0;       ///< predicted_db, or its beta 10^(dB/20)
+  float range_low = 0;       ///< the range of the prediction, as a comparison prints it
+  float range_high = 0;
+  float distance_db = 0;  ///< observed_db - predicted_db
+  bool inside = false;    ///< range_low <= observed <= range_high
+};
+
+struct ConfirmationResult : ConfirmationValues {
   std::string file;             ///< the confirmation file's name
   std::vector<int> settings;    ///< the level (1, 2) of each control factor
   std::string settings_code;    ///< "A1 B2 ..."
   int repetitions = 0;          ///< readings at each signal level
   std::vector<float> readings;  ///< signal level by signal level, reading by reading
-  float beta = 0;               ///< the slope of the readings' line through the origin
-  float error_variance = 0;     ///< their error variance about the line
-  float observed_db = 0;        ///< the analysed value of the readings, dB
-  float predicted_db = 0;       ///< the prediction for the settings, dB
-  float observed = 0;           ///< observed_db, or the size of beta
-  float predicted = 0;          ///< predicted_db, or its beta
-  float range_low = 0;          ///< the range of the prediction, as printed
-  float range_high = 0;
-  float distance_db = 0;  ///< observed_db - predicted_db
-  bool inside = false;    ///< the observed value lies in the range
 };
 
 /// One comparison of settings with the nominal ones. The printed values are

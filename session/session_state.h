@@ -72,18 +72,8 @@ struct PrintedComparison {
 /// (CheckConfirmationRun). The values in the form of the analysis: dB under
 /// the S/N ratio, betas under the beta sensitivity, like the settings
 /// comparison's range.
-struct ConfirmationCheck {
-  bool made = false;       ///< the check was made: every member below is set
-  float beta = 0;          ///< slope of the confirmation readings' line through the origin
-  float errvar = 0;        ///< their error variance about the line
-  float observed_db = 0;   ///< the analysed value of the readings, dB
-  float predicted_db = 0;  ///< the prediction for the run's settings, dB
-  float observed = 0;      ///< observed_db, or |beta| under the beta sensitivity
-  float predicted = 0;     ///< predicted_db, or its beta 10^(dB/20)
-  float range_low = 0;     ///< the range of the prediction, as a comparison prints it
-  float range_high = 0;
-  float distance_db = 0;  ///< observed_db - predicted_db
-  bool inside = false;    ///< range_low <= observed <= range_high
+struct ConfirmationCheck : ConfirmationValues {
+  bool made = false;  ///< the check was made: every value is set
 };
 
 struct AnalysisSession {
