@@ -22,117 +22,31 @@ void Degenerate(AnalysisSession& s, const std::string& cause) {
   s.stop.StopByError("ANALYSIS OF VARIANCE: " + cause);
 }
 
-// Step 1: the level means of all seven columns. Returns false when the
-// session stopped.
-bool ComputeLevelMeans(AnalysisSession& s) {
-  for (int k = 1; k <= kColumns; ++k) {
-    for (int l = 1; l <= 2; ++l) {
-      s.RUNLIST = {};
-      for (int q = 0; q < 4; ++q) s.RUNLIST[At(q + 1)] = ColumnRunSets[k][l][q];
-      const int n = static_cast<int>(RoundHalfEven(s.NPERLEV[At(k)]));
-      AverageOverRuns(s, s.SNTCVALUE, s.RUNLIST, n, &s.MEANFACT[At(k)][At(l)]);
-      if (s.stop.stopped()) return false;
-    }
-  }
-  return true;
-}
-
-// Steps 2 to 6: OVMEAN from the level means of the NF factors, its lines,
-// and level 0 of every column.
-bool ComputeOverallMean(AnalysisSession& s) {
+// Steps 2 and 3: the blank lines and the level means of the NF factors in
+// the computation log.
+void WriteLevelMeanLines(AnalysisSession& s) {
   s.report[7].Text(" ").End();
   s.console.Text(" ").End();
-  float sum = 0;
-  int count = 0;
   for (int k = 1; k <= s.NF; ++k) {
     for (int l = 1; l <= LevelCount(s, k); ++l) {
-      const float mean = s.MEANFACT[At(k)][At(l)];
-      sum = static_cast<float>(static_cast<double>(sum) + mean);
-      ++count;
       s.report[7]
           .Text(" MEANFACT(")
           .Number(static_cast<float>(k))
           .Text(",")
           .Number(static_cast<float>(l))
           .Text(")=")
-          .Number(mean)
+          .Number(s.MEANFACT[At(k)][At(l)])
           .End();
     }
   }
-  if (count == 0) {
-    Degenerate(s, "NO FACTOR LEVEL TO AVERAGE, SO OVMEAN CANNOT BE FORMED");
-    return false;
-  }
-  s.OVMEAN = static_cast<float>(static_cast<double>(sum) / count);
-  if (!std::isfinite(s.OVMEAN)) {
-    Degenerate(s, "OVMEAN IS NOT FINITE");
-    return false;
-  }
+}
+
+// Step 5: the overall average on the console and in file 7.
+void WriteOverallMeanLines(AnalysisSession& s) {
   s.console.Text(" ").End();
   s.console.Text(" OVERALL AVERAGE = ").Number(s.OVMEAN).End();
   s.report[7].Text(" ").End();
   s.report[7].Text(" OVERALL AVERAGE = ").Number(s.OVMEAN).End();
-
-  for (int k = 1; k <= s.NF; ++k) s.MEANFACT[At(k)][0] = s.OVMEAN;
-  for (int k = s.NF + 1; k <= kColumns; ++k) {
-    s.NLEV[At(k)] = 2;
-    for (int l = 0; l <= 2; ++l) s.MEANFACT[At(k)][At(l)] = s.OVMEAN;
-  }
-  return !s.stop.stopped();
-}
-
-// Step 7: sums of squares, degrees of freedom, the error and its ratio to
-// TOTFACTSQ. Returns false with the session stopped when a value is not
-// finite or TOTFACTSQ is 0. TOTSUMSQ divides only in step 11.
-bool ComputeSumsOfSquares(AnalysisSession& s) {
-  const double ovmean = s.OVMEAN;
-  float squares = 0;
-  for (int i = 1; i <= kRuns; ++i) {
-    const double sn = s.SNTCVALUE[At(i)];
-    squares = static_cast<float>(squares + sn * sn);
-  }
-  s.TOTSUMSQ = static_cast<float>(squares - kRuns * ovmean * ovmean);
-
-  float totfactsq = 0;
-  int dofexpt = 1;
-  for (int k = 1; k <= s.NF; ++k) {
-    const double nperlev = s.NPERLEV[At(k)];
-    float factsq = 0;
-    for (int l = 1; l <= LevelCount(s, k); ++l) {
-      const double deviation = s.MEANFACT[At(k)][At(l)] - ovmean;
-      factsq = static_cast<float>(factsq + deviation * deviation * nperlev);
-    }
-    s.FACTSQ[At(k)] = factsq;
-    s.MSFACT[At(k)] = static_cast<float>(factsq / static_cast<double>(s.DOFFACT[At(k)]));
-    dofexpt += static_cast<int>(RoundHalfEven(s.DOFFACT[At(k)]));
-    totfactsq = static_cast<float>(static_cast<double>(totfactsq) + factsq);
-    if (!std::isfinite(factsq) || !std::isfinite(s.MSFACT[At(k)])) {
-      Degenerate(s, "FACTSQ OF FACTOR " + std::to_string(k) + " IS NOT FINITE");
-      return false;
-    }
-  }
-  s.TOTFACTSQ = totfactsq;
-  s.DOFEXPT = dofexpt;
-  s.DOFERR = kRuns - dofexpt;
-  s.ERRSQ = static_cast<float>(static_cast<double>(s.TOTSUMSQ) - s.TOTFACTSQ);
-  const double abs_errsq = std::fabs(static_cast<double>(s.ERRSQ));
-  s.MEANSQERR = static_cast<float>(s.DOFERR < 1 ? abs_errsq : abs_errsq / s.DOFERR);
-
-  if (!std::isfinite(s.TOTSUMSQ) || !std::isfinite(s.TOTFACTSQ) || !std::isfinite(s.ERRSQ) ||
-      !std::isfinite(s.MEANSQERR)) {
-    Degenerate(s, "THE SUMS OF SQUARES ARE NOT FINITE");
-    return false;
-  }
-  if (s.TOTFACTSQ == 0) {
-    Degenerate(s, "TOTFACTSQ IS 0 (NO FACTOR HAS AN EFFECT), SO THE ERROR RATIO CANNOT BE FORMED");
-    return false;
-  }
-  s.ERRRATIO = static_cast<float>(static_cast<double>(s.MEANSQERR) / s.TOTFACTSQ);
-  if (!std::isfinite(s.ERRRATIO)) {
-    Degenerate(s, "ERRRATIO IS NOT FINITE");
-    return false;
-  }
-  return true;
 }
 
 // Step 8: the error and the degrees of freedom on the console.
@@ -195,28 +109,118 @@ bool WriteVerdict(AnalysisSession& s) {
   return false;
 }
 
-// Step 11: the percent contributions. A TOTSUMSQ of 0 with a nonzero
-// TOTFACTSQ makes ERRSQ = -TOTFACTSQ, a failed verdict, so it stops here only
-// as the guard of this division.
-bool ComputePercentContributions(AnalysisSession& s) {
+}  // namespace
+
+bool ComputeLevelMeans(AnalysisSession& s) {
+  for (int k = 1; k <= kColumns; ++k) {
+    for (int l = 1; l <= 2; ++l) {
+      s.RUNLIST = {};
+      for (int q = 0; q < 4; ++q) s.RUNLIST[At(q + 1)] = ColumnRunSets[k][l][q];
+      const int n = static_cast<int>(RoundHalfEven(s.NPERLEV[At(k)]));
+      AverageOverRuns(s, s.SNTCVALUE, s.RUNLIST, n, &s.MEANFACT[At(k)][At(l)]);
+      if (s.stop.stopped()) return false;
+    }
+  }
+  return true;
+}
+
+bool ComputeOverallMean(AnalysisSession& s, std::string* err) {
+  float sum = 0;
+  int count = 0;
+  for (int k = 1; k <= s.NF; ++k) {
+    for (int l = 1; l <= LevelCount(s, k); ++l) {
+      sum = static_cast<float>(static_cast<double>(sum) + s.MEANFACT[At(k)][At(l)]);
+      ++count;
+    }
+  }
+  if (count == 0) {
+    *err = "NO FACTOR LEVEL TO AVERAGE, SO OVMEAN CANNOT BE FORMED";
+    return false;
+  }
+  s.OVMEAN = static_cast<float>(static_cast<double>(sum) / count);
+  if (!std::isfinite(s.OVMEAN)) {
+    *err = "OVMEAN IS NOT FINITE";
+    return false;
+  }
+  for (int k = 1; k <= s.NF; ++k) s.MEANFACT[At(k)][0] = s.OVMEAN;
+  for (int k = s.NF + 1; k <= kColumns; ++k) {
+    s.NLEV[At(k)] = 2;
+    for (int l = 0; l <= 2; ++l) s.MEANFACT[At(k)][At(l)] = s.OVMEAN;
+  }
+  return true;
+}
+
+bool ComputeSumsOfSquares(AnalysisSession& s, std::string* err) {
+  const double ovmean = s.OVMEAN;
+  float squares = 0;
+  for (int i = 1; i <= kRuns; ++i) {
+    const double sn = s.SNTCVALUE[At(i)];
+    squares = static_cast<float>(squares + sn * sn);
+  }
+  s.TOTSUMSQ = static_cast<float>(squares - kRuns * ovmean * ovmean);
+
+  float totfactsq = 0;
+  int dofexpt = 1;
+  for (int k = 1; k <= s.NF; ++k) {
+    const double nperlev = s.NPERLEV[At(k)];
+    float factsq = 0;
+    for (int l = 1; l <= LevelCount(s, k); ++l) {
+      const double deviation = s.MEANFACT[At(k)][At(l)] - ovmean;
+      factsq = static_cast<float>(factsq + deviation * deviation * nperlev);
+    }
+    s.FACTSQ[At(k)] = factsq;
+    s.MSFACT[At(k)] = static_cast<float>(factsq / static_cast<double>(s.DOFFACT[At(k)]));
+    dofexpt += static_cast<int>(RoundHalfEven(s.DOFFACT[At(k)]));
+    totfactsq = static_cast<float>(static_cast<double>(totfactsq) + factsq);
+    if (!std::isfinite(factsq) || !std::isfinite(s.MSFACT[At(k)])) {
+      *err = "FACTSQ OF FACTOR " + std::to_string(k) + " IS NOT FINITE";
+      return false;
+    }
+  }
+  s.TOTFACTSQ = totfactsq;
+  s.DOFEXPT = dofexpt;
+  s.DOFERR = kRuns - dofexpt;
+  s.ERRSQ = static_cast<float>(static_cast<double>(s.TOTSUMSQ) - s.TOTFACTSQ);
+  const double abs_errsq = std::fabs(static_cast<double>(s.ERRSQ));
+  s.MEANSQERR = static_cast<float>(s.DOFERR < 1 ? abs_errsq : abs_errsq / s.DOFERR);
+
+  if (!std::isfinite(s.TOTSUMSQ) || !std::isfinite(s.TOTFACTSQ) || !std::isfinite(s.ERRSQ) ||
+      !std::isfinite(s.MEANSQERR)) {
+    *err = "THE SUMS OF SQUARES ARE NOT FINITE";
+    return false;
+  }
+  if (s.TOTFACTSQ == 0) {
+    *err = "TOTFACTSQ IS 0 (NO FACTOR HAS AN EFFECT), SO THE ERROR RATIO CANNOT BE FORMED";
+    return false;
+  }
+  s.ERRRATIO = static_cast<float>(static_cast<double>(s.MEANSQERR) / s.TOTFACTSQ);
+  if (!std::isfinite(s.ERRRATIO)) {
+    *err = "ERRRATIO IS NOT FINITE";
+    return false;
+  }
+  return true;
+}
+
+// A TOTSUMSQ of 0 with a nonzero TOTFACTSQ makes ERRSQ = -TOTFACTSQ, a
+// failed verdict, so the session stops here only as the guard of this
+// division.
+bool ComputePercentContributions(AnalysisSession& s, std::string* err) {
   if (s.TOTSUMSQ == 0) {
-    Degenerate(s, "TOTSUMSQ IS 0, SO THE PERCENT CONTRIBUTIONS CANNOT BE FORMED");
+    *err = "TOTSUMSQ IS 0, SO THE PERCENT CONTRIBUTIONS CANNOT BE FORMED";
     return false;
   }
   for (int k = 1; k <= s.NF; ++k) {
     const double percent = static_cast<double>(s.FACTSQ[At(k)]) * 100 / s.TOTSUMSQ;
     const long long rounded = RoundHalfEven(percent);
     if (!std::isfinite(percent) || rounded < -32768 || rounded > 32767) {
-      Degenerate(s, "THE PERCENT CONTRIBUTION OF FACTOR " + std::to_string(k) +
-                        " IS OUT OF RANGE (TOTSUMSQ TOO SMALL)");
+      *err = "THE PERCENT CONTRIBUTION OF FACTOR " + std::to_string(k) +
+             " IS OUT OF RANGE (TOTSUMSQ TOO SMALL)";
       return false;
     }
     s.PCTFACT[At(k)] = static_cast<std::int16_t>(rounded);
   }
   return true;
 }
-
-}  // namespace
 
 void AverageOverRuns(AnalysisSession& s, const std::array<float, 10>& values,
                      const std::array<int, 10>& RUNLIST, int n, float* result) {
@@ -252,11 +256,17 @@ float ErrorPercent(float ERRRATIO) {
 }
 
 void AnalyseVariance(AnalysisSession& s) {
-  if (!ComputeLevelMeans(s) || !ComputeOverallMean(s) || !ComputeSumsOfSquares(s)) return;
+  std::string err;
+  if (!ComputeLevelMeans(s)) return;
+  WriteLevelMeanLines(s);
+  if (!ComputeOverallMean(s, &err)) return Degenerate(s, err);
+  WriteOverallMeanLines(s);
+  if (s.stop.stopped()) return;
+  if (!ComputeSumsOfSquares(s, &err)) return Degenerate(s, err);
   WriteErrorLines(s);
   if (!WriteVerdict(s) || s.stop.stopped()) return;
   s.console.Text(" TYPE <SPACEBAR> TO PROCEED").End();
   Pause(s, 0);
   if (s.stop.stopped()) return;
-  ComputePercentContributions(s);
+  if (!ComputePercentContributions(s, &err)) Degenerate(s, err);
 }

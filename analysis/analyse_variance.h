@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "session/session_state.h"
 
@@ -36,6 +37,27 @@ Additivity AdditivityVerdict(float ERRRATIO);
 
 /// P of the verdict: the ratio in per cent, cut (not rounded) to one decimal.
 float ErrorPercent(float ERRRATIO);
+
+// The computing steps of AnalyseVariance without its lines, its verdict and
+// its key, in the order the stage takes them; a second analysis of the same
+// runs (the two-step optimisation) takes them on a session of its own.
+// Each returns false and fills |*err| with the cause when a value cannot be
+// formed.
+
+/// Step 1: MEANFACT(k, 1..2) of all seven columns from SNTCVALUE. Returns
+/// false when AverageOverRuns stopped the session.
+bool ComputeLevelMeans(AnalysisSession& s);
+
+/// OVMEAN from the level means of the NF factors, level 0 of every column,
+/// and NLEV and MEANFACT of the columns without a factor.
+bool ComputeOverallMean(AnalysisSession& s, std::string* err);
+
+/// TOTSUMSQ, FACTSQ, MSFACT, TOTFACTSQ, DOFEXPT, DOFERR, ERRSQ, MEANSQERR
+/// and ERRRATIO.
+bool ComputeSumsOfSquares(AnalysisSession& s, std::string* err);
+
+/// PCTFACT of every factor.
+bool ComputePercentContributions(AnalysisSession& s, std::string* err);
 
 /// Level means, sums of squares, error and the additivity verdict; ends the
 /// session when the error is too high (exit status 1), or with a line naming

@@ -1,7 +1,10 @@
 // The optimum levels, the predicted optimum with its prediction error, and the graph scale.
 #include "analysis/optimum.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "report/analysis_tables.h"
 #include "session/console_input.h"
@@ -20,39 +23,11 @@ void Degenerate(AnalysisSession& s, const std::string& cause) {
   s.stop.StopByError("OPTIMUM AND PREDICTION: " + cause);
 }
 
-// The strictly highest mean wins, so ties go to the lowest level.
-void FindOptimumLevels(AnalysisSession& s) {
-  for (int k = 1; k <= s.NF; ++k) {
-    const bool pooled = s.POOLFLAG[At(k)];
-    double best = -10000;
-    for (int l = 1; l <= LevelCount(s, k); ++l) {
-      s.OPTMARK[At(k)][At(l)] = " ";
-      const double mean = s.MEANFACT[At(k)][At(l)];
-      if (mean > best) {
-        best = mean;
-        if (!pooled) s.OPTLEV[At(k)] = l;
-      }
-    }
-    if (!pooled) s.OPTMARK[At(k)][At(s.OPTLEV[At(k)])] = "*";
-  }
-  s.OPTCODE = OptimumCode(s);
-}
-
 // The code letters and levels of the optimum lines: "A 1 B 2 ...".
 void WriteLevelPairs(AnalysisSession& s, LineWriter& w) {
   for (int k = 1; k <= s.NF; ++k) {
     w.Text(s.FCODE[At(k)]).Number(static_cast<float>(s.OPTLEV[At(k)]));
   }
-}
-
-// OPTSN: a pooled factor adds nothing, its level-0 mean being OVMEAN.
-float PredictedOptimum(const AnalysisSession& s) {
-  float optsn = s.OVMEAN;
-  for (int k = 1; k <= s.NF; ++k) {
-    const double mean = s.MEANFACT[At(k)][At(s.OPTLEV[At(k)])];
-    optsn = static_cast<float>(optsn + (mean - static_cast<double>(s.OVMEAN)));
-  }
-  return optsn;
 }
 
 void WriteOptimumLines(AnalysisSession& s) {
@@ -79,29 +54,6 @@ void WriteOptimumLines(AnalysisSession& s) {
   file7.Column(50).Text(" 0 LEVEL INDICATES POOLED FACTOR").End();
   file7.Text(asterisks).End();
   file7.End();
-}
-
-bool ComputePredictionError(AnalysisSession& s) {
-  float inv = static_cast<float>(1.0 / kRuns);
-  for (int k = 1; k <= s.NF; ++k) {
-    if (s.POOLFLAG[At(k)]) continue;
-    inv = static_cast<float>(inv + 1.0 / static_cast<double>(s.NPERLEV[At(k)]) - 1.0 / kRuns);
-  }
-  s.NEFF = static_cast<float>(1.0 / static_cast<double>(inv));
-  const float v = static_cast<float>(
-      (1.0 / static_cast<double>(s.NEFF) + 1.0 / static_cast<double>(s.CONFREPS)) *
-      static_cast<double>(s.MEANSQERR));
-  s.PREDERR = static_cast<float>(2 * std::sqrt(static_cast<double>(v)));
-  s.PREDRATIO = static_cast<float>(std::pow(10.0, static_cast<double>(s.PREDERR) / 20));
-  if (!std::isfinite(s.NEFF) || !std::isfinite(v) || !std::isfinite(s.PREDERR)) {
-    Degenerate(s, "THE PREDICTION ERROR IS NOT FINITE");
-    return false;
-  }
-  if (!std::isfinite(s.PREDRATIO)) {
-    Degenerate(s, "PREDRATIO = 10^(PREDERR/20) IS NOT FINITE (PREDERR TOO LARGE)");
-    return false;
-  }
-  return true;
 }
 
 void WritePredictionError(AnalysisSession& s) {
@@ -168,19 +120,77 @@ std::string OptimumCode(const AnalysisSession& s) {
   return code;
 }
 
+// The strictly highest mean wins, so ties go to the lowest level.
+void FindOptimumLevels(AnalysisSession& s) {
+  for (int k = 1; k <= s.NF; ++k) {
+    const bool pooled = s.POOLFLAG[At(k)];
+    double best = -10000;
+    for (int l = 1; l <= LevelCount(s, k); ++l) {
+      s.OPTMARK[At(k)][At(l)] = " ";
+      const double mean = s.MEANFACT[At(k)][At(l)];
+      if (mean > best) {
+        best = mean;
+        if (!pooled) s.OPTLEV[At(k)] = l;
+      }
+    }
+    if (!pooled) s.OPTMARK[At(k)][At(s.OPTLEV[At(k)])] = "*";
+  }
+  s.OPTCODE = OptimumCode(s);
+}
+
+// Level 0 and every level of a pooled factor stand for OVMEAN and add
+// nothing; the sum is rounded to float after each addition.
+float PredictLevels(const AnalysisSession& s, std::span<const int> levels) {
+  const int nf = std::clamp(s.NF, 0, static_cast<int>(levels.size()) - 1);
+  float sum = s.OVMEAN;
+  for (int k = 1; k <= nf; ++k) {
+    const std::size_t factor = At(k);
+    const int level = levels[factor];
+    const bool at_mean =
+        level <= 0 || level >= static_cast<int>(s.MEANFACT[factor].size()) || s.POOLFLAG[factor];
+    const float mean = at_mean ? s.OVMEAN : s.MEANFACT[factor][At(level)];
+    sum = static_cast<float>(sum + (static_cast<double>(mean) - s.OVMEAN));
+  }
+  return sum;
+}
+
+bool ComputePredictionError(AnalysisSession& s, std::string* err) {
+  float inv = static_cast<float>(1.0 / kRuns);
+  for (int k = 1; k <= s.NF; ++k) {
+    if (s.POOLFLAG[At(k)]) continue;
+    inv = static_cast<float>(inv + 1.0 / static_cast<double>(s.NPERLEV[At(k)]) - 1.0 / kRuns);
+  }
+  s.NEFF = static_cast<float>(1.0 / static_cast<double>(inv));
+  const float v = static_cast<float>(
+      (1.0 / static_cast<double>(s.NEFF) + 1.0 / static_cast<double>(s.CONFREPS)) *
+      static_cast<double>(s.MEANSQERR));
+  s.PREDERR = static_cast<float>(2 * std::sqrt(static_cast<double>(v)));
+  s.PREDRATIO = static_cast<float>(std::pow(10.0, static_cast<double>(s.PREDERR) / 20));
+  if (!std::isfinite(s.NEFF) || !std::isfinite(v) || !std::isfinite(s.PREDERR)) {
+    *err = "THE PREDICTION ERROR IS NOT FINITE";
+    return false;
+  }
+  if (!std::isfinite(s.PREDRATIO)) {
+    *err = "PREDRATIO = 10^(PREDERR/20) IS NOT FINITE (PREDERR TOO LARGE)";
+    return false;
+  }
+  return true;
+}
+
 void ChooseOptimum(AnalysisSession& s) {
   WriteTable46Rows(s);
   if (s.stop.stopped()) return;
   FindOptimumLevels(s);
   WriteTable49Rows(s);
   if (s.stop.stopped()) return;
-  s.OPTSN = PredictedOptimum(s);
+  s.OPTSN = PredictLevels(s, s.OPTLEV);
   if (!std::isfinite(s.OPTSN)) {
     Degenerate(s, "OPTSN IS NOT FINITE");
     return;
   }
   WriteOptimumLines(s);
-  if (!ComputePredictionError(s)) return;
+  std::string err;
+  if (!ComputePredictionError(s, &err)) return Degenerate(s, err);
   WritePredictionError(s);
   if (s.NOGRAPH || s.stop.stopped()) return;
   if (!ComputeGraphScale(s)) return;

@@ -2,6 +2,7 @@
 #include "analysis/pool_errors.h"
 
 #include <cmath>
+#include <string>
 
 #include "session/console_input.h"
 #include "session/table_index.h"
@@ -68,7 +69,7 @@ bool QualifiesForPooling(std::int16_t PCTFACT, int NF) {
   return percent < 5 || percent < 30.0 / NF;
 }
 
-void PoolErrors(AnalysisSession& s) {
+bool PoolSmallFactors(AnalysisSession& s, std::string* err) {
   for (int k = 1; k <= s.NF; ++k) s.POOLFLAG[At(k)] = QualifiesForPooling(s.PCTFACT[At(k)], s.NF);
 
   s.POOLED = false;
@@ -76,12 +77,9 @@ void PoolErrors(AnalysisSession& s) {
   s.POOLERRSQ = std::fabs(s.ERRSQ);
   for (int k = 1; k <= s.NF; ++k) {
     if (!s.POOLFLAG[At(k)]) continue;
-    Pause(s, 2);
-    if (s.stop.stopped()) return;
     s.POOLED = true;
     --s.NACTIVE;
     for (int l = 0; l <= 3; ++l) s.MEANFACT[At(k)][At(l)] = s.OVMEAN;
-    WritePoolingLine(s, k);
     s.DOFERR += static_cast<int>(RoundHalfEven(s.DOFFACT[At(k)]));
     s.POOLERRSQ = static_cast<float>(static_cast<double>(s.POOLERRSQ) + s.FACTSQ[At(k)]);
     s.OPTLEV[At(k)] = 0;
@@ -95,19 +93,35 @@ void PoolErrors(AnalysisSession& s) {
     s.MEANSQERR = std::fabs(s.ERRSQ);
   }
   if (!std::isfinite(s.POOLERRSQ) || !std::isfinite(s.MEANSQERR)) {
-    s.stop.StopByError("POOLING OF ERRORS: THE POOLED ERROR IS NOT FINITE");
-    return;
+    *err = "POOLING OF ERRORS: THE POOLED ERROR IS NOT FINITE";
+    return false;
   }
   for (int k = 1; k <= s.NF; ++k) {
     s.SEFACT[At(k)] = static_cast<float>(
         std::sqrt(static_cast<double>(s.MEANSQERR) / static_cast<double>(s.NPERLEV[At(k)])));
     if (!std::isfinite(s.SEFACT[At(k)])) {
-      s.stop.StopByError("POOLING OF ERRORS: SEFACT OF FACTOR " + std::to_string(k) +
-                         " IS NOT FINITE (NPERLEV IS 0)");
-      return;
+      *err = "POOLING OF ERRORS: SEFACT OF FACTOR " + std::to_string(k) +
+             " IS NOT FINITE (NPERLEV IS 0)";
+      return false;
     }
   }
+  return true;
+}
 
+// The pooling lines come first, each after its pause, from the rule alone;
+// the pooling follows them, so that a stop in a pause leaves nothing pooled.
+void PoolErrors(AnalysisSession& s) {
+  for (int k = 1; k <= s.NF; ++k) {
+    if (!QualifiesForPooling(s.PCTFACT[At(k)], s.NF)) continue;
+    Pause(s, 2);
+    if (s.stop.stopped()) return;
+    WritePoolingLine(s, k);
+  }
+  std::string err;
+  if (!PoolSmallFactors(s, &err)) {
+    s.stop.StopByError(err);
+    return;
+  }
   WriteSummary(s);
   s.report[8].End();
 }

@@ -70,6 +70,34 @@ std::vector<float> RunReadings(const AnalysisSession& s, int i) {
 
 }  // namespace
 
+bool AnalysedValue(float beta, float errvar, Analysis snchoice, float* value, std::string* err) {
+  if (beta == 0) {
+    *err = "THE SLOPE IS 0, SO ITS LOGARITHM CANNOT BE FORMED";
+    return false;
+  }
+  const double beta_squared = static_cast<double>(beta) * beta;
+  double argument = beta_squared;
+  if (snchoice == Analysis::kSnRatio) {
+    if (errvar == 0) {
+      *err =
+          "THE ERROR VARIANCE IS 0 (EVERY READING ON THE LINE), SO THE S/N RATIO CANNOT BE FORMED";
+      return false;
+    }
+    argument = beta_squared / errvar;
+  }
+  // Ten times the logarithm to base 10, as one double expression: the
+  // natural logarithm divided by ln 10, as the programs always formed it.
+  // std::log10 may differ from that quotient in the double's last bit, and
+  // so, near a float's rounding boundary, in the stored value.
+  const float sn = static_cast<float>(10 * (std::log(argument) / std::numbers::ln10));
+  if (!std::isfinite(sn)) {
+    *err = "THE ANALYSED VALUE IS NOT FINITE";
+    return false;
+  }
+  *value = sn;
+  return true;
+}
+
 bool ReduceRun(std::span<const float> readings, std::span<const float> levels, Analysis snchoice,
                RunReduction* result, std::string* err) {
   const std::size_t k = levels.size();
@@ -114,29 +142,8 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, A
     *err = "THE SLOPE OR THE ERROR VARIANCE IS NOT FINITE (READINGS TOO LARGE)";
     return false;
   }
-  if (beta == 0) {
-    *err = "THE SLOPE IS 0, SO ITS LOGARITHM CANNOT BE FORMED";
-    return false;
-  }
-  const double beta_squared = static_cast<double>(beta) * beta;
-  double argument = beta_squared;
-  if (snchoice == Analysis::kSnRatio) {
-    if (errvar == 0) {
-      *err =
-          "THE ERROR VARIANCE IS 0 (EVERY READING ON THE LINE), SO THE S/N RATIO CANNOT BE FORMED";
-      return false;
-    }
-    argument = beta_squared / errvar;
-  }
-  // Ten times the logarithm to base 10, as one double expression: the
-  // natural logarithm divided by ln 10, as the programs always formed it.
-  // std::log10 may differ from that quotient in the double's last bit, and
-  // so, near a float's rounding boundary, in the stored value.
-  const float sn = static_cast<float>(10 * (std::log(argument) / std::numbers::ln10));
-  if (!std::isfinite(sn)) {
-    *err = "THE ANALYSED VALUE IS NOT FINITE";
-    return false;
-  }
+  float sn = 0;
+  if (!AnalysedValue(beta, errvar, snchoice, &sn, err)) return false;
   result->BETAVALUE = beta;
   result->ERRVAR = errvar;
   result->SNTCVALUE = sn;

@@ -15,6 +15,13 @@ struct RunReduction {
   float SNTCVALUE = 0;  ///< the analysed value in dB
 };
 
+/// A run's analysed value from its slope and error variance: 10
+/// log10(beta^2 / errvar) for |snchoice| 3, 10 log10(beta^2) for 4, one
+/// double expression rounded to float. Returns false and fills |*err| with
+/// the cause when it cannot be formed (a slope of 0, an error variance of 0
+/// under choice 3, a value that is not finite).
+bool AnalysedValue(float beta, float errvar, Analysis snchoice, float* value, std::string* err);
+
 /// Fits the readings of one run by a line through the origin and forms its
 /// analysed value: 10 log10(beta^2 / ERRVAR) for |snchoice| 3, 10
 /// log10(beta^2) for 4. |readings| holds the run's K * R readings signal

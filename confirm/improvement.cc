@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "analysis/optimum.h"
 #include "confirm/verification_readings.h"
 #include "text/number_format.h"
 
@@ -16,23 +17,6 @@ namespace {
 float f(double x) { return static_cast<float>(x); }
 
 float PowerOf10Over20(double db) { return f(std::pow(10.0, db / 20.0)); }
-
-// OVMEAN plus the deviation of the chosen level mean of every factor, the
-// sum rounded to float after each addition. Level 0 and every level of a
-// pooled factor stand for OVMEAN and add nothing.
-float PredictedValue(const AnalysisSession& s, const std::array<int, 8>& levels) {
-  const int nf = std::clamp(s.NF, 0, static_cast<int>(levels.size()) - 1);
-  float sum = s.OVMEAN;
-  for (int k = 1; k <= nf; ++k) {
-    const std::size_t factor = static_cast<std::size_t>(k);
-    const int level = levels[factor];
-    const bool at_mean =
-        level <= 0 || level >= static_cast<int>(s.MEANFACT[factor].size()) || s.POOLFLAG[factor];
-    const float mean = at_mean ? s.OVMEAN : s.MEANFACT[factor][static_cast<std::size_t>(level)];
-    sum = f(sum + (static_cast<double>(mean) - s.OVMEAN));
-  }
-  return sum;
-}
 
 // The range of a prediction |db| whose printed value is |value|: PREDERR
 // either side in dB, or a factor PREDRATIO either side of the beta.
@@ -140,7 +124,7 @@ void WriteTail(LineWriter& w, const AnalysisSession& s, const PrintedComparison&
 
 SettingsPrediction PredictSettings(const AnalysisSession& s, const std::array<int, 8>& levels) {
   SettingsPrediction p;
-  p.db = PredictedValue(s, levels);
+  p.db = PredictLevels(s, levels);
   p.value = s.SNCHOICE == Analysis::kBeta ? PowerOf10Over20(p.db) : p.db;
   std::tie(p.range_low, p.range_high) = PredictionRange(s, p.db, p.value);
   return p;
@@ -155,8 +139,8 @@ void WriteRangeLine(LineWriter& w, Analysis choice, float low, float high) {
 }
 
 void CompareSettings(AnalysisSession& s) {
-  s.SNNOM = PredictedValue(s, s.NOM);
-  s.SNOPTINEW = PredictedValue(s, s.OPTINEW);
+  s.SNNOM = PredictLevels(s, s.NOM);
+  s.SNOPTINEW = PredictLevels(s, s.OPTINEW);
   s.BETANOM = f(PowerOf10Over20(s.SNNOM));
   s.BETAOPTINEW = f(PowerOf10Over20(s.SNOPTINEW));
   const PrintedComparison p = s.SNCHOICE == Analysis::kBeta ? BetaValues(s) : SnValues(s);

@@ -94,6 +94,7 @@ void RunSettingsDialogue(AnalysisSession& s) {
   const std::string nominal_prompt =
       PromptLine(s, "NOM", s.variant->nominal_prompt_missing_comma) + "?";
   if (!AskSettings(s, " GIVE  NOMINAL  SETTINGS", nominal_prompt, &s.NOM)) return;
+  s.nominal_given = true;
   s.SETPASS = 0;
   while (true) {
     ++s.SETPASS;

@@ -14,7 +14,7 @@
 /// report file 7 and compared (CompareSettings). Returns at the end answer
 /// or once the session has stopped (end of input, a signal, a write error).
 /// Reads NF, FCODE, OPTCODE, variant (the nominal prompt); writes NOM,
-/// OPTINEW, SETPASS, NOMCODE, OPTINEWCODE.
+/// nominal_given, OPTINEW, SETPASS, NOMCODE, OPTINEWCODE.
 void RunSettingsDialogue(AnalysisSession& s);
 
 /// |levels| as the dialogue echoes settings (NOMCODE, OPTINEWCODE): for

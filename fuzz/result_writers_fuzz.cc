@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graph/readings_svg.h"
 #include "graph/response_graph_svg.h"
 #include "platform/utf8.h"
 #include "programs/record_inference.h"
@@ -245,6 +246,13 @@ SessionResults RandomResults(FuzzedDataProvider& in) {
     run.noise_conditions = {{1}, {2}};
     r.runs.push_back(run);
   }
+  r.outlier_bound = in.ConsumeFloatingPoint<double>();
+  if (in.ConsumeBool()) {
+    r.outlying_readings.push_back({in.ConsumeIntegralInRange(0, 9), in.ConsumeIntegralInRange(0, 3),
+                                   in.ConsumeIntegralInRange(0, 3), Value(in),
+                                   in.ConsumeFloatingPoint<double>(),
+                                   in.ConsumeFloatingPoint<double>()});
+  }
   r.overall_mean = Value(in);
   r.error_dof = in.ConsumeIntegralInRange(0, 3);
   r.optimum_value = Value(in);
@@ -294,6 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(JsonReader(json).Document());
   HtmlParts parts;
   parts.picture = [&r](TextSink& out) { WriteResponseGraphSvg(r, out); };
+  if (r.has_runs) parts.readings = [&r](TextSink& out) { WriteReadingsSvg(r, out); };
   parts.report = [&report](int) { return report; };
   const std::string html = HtmlReport(r, parts);
   RequireText(html, true);
@@ -301,5 +310,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string svg = ResponseGraphSvg(r);
   RequireText(svg, true);
   RequireXml(svg);
+  const std::string readings = ReadingsSvg(r);
+  RequireText(readings, true);
+  RequireXml(readings);
   return 0;
 }

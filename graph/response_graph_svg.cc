@@ -131,6 +131,29 @@ struct LegendItem {
   std::string text;
 };
 
+// A factor as a row of panels draws it: its means (a pooled factor's before
+// pooling, in grey) and their standard error.
+struct DrawnFactor {
+  std::array<float, 2> mean{};
+  double standard_error = 0;
+  bool pooled = false;
+};
+
+// A row of panels on an axis of its own: the session's analysis, and under
+// it the other analysis of the same runs (the two-step optimisation's).
+struct Row {
+  std::string quantity;  // the axis title
+  float overall_mean = 0;
+  std::vector<DrawnFactor> factors;
+  double top = 0, bottom = 0;  // the plot's edges
+  double pooled_y = 0;         // the line of the "pooled" marks
+  AxisTicks ticks;
+  // The y of value |v| on the axis.
+  double At(double v) const {
+    return bottom - (v - ticks.first) / (ticks.last() - ticks.first) * kPlotHeight;
+  }
+};
+
 // Where everything stands, worked out before anything is drawn.
 struct Layout {
   double width = 0, height = 0;
@@ -139,17 +162,18 @@ struct Layout {
   std::vector<std::string> title, subtitle;
   std::string note;  // the warning under the titles, or ""
   double title_y = 0, subtitle_y = 0, note_y = 0, head_y = 0;
-  double top = 0, bottom = 0;  // the plot's edges
+  Row first;  // the session's analysis
+  // The other analysis, when the two-step optimisation has it, under its
+  // caption.
+  bool has_second = false;
+  Row second;
+  std::string second_caption;
+  double second_caption_y = 0;
   std::vector<std::vector<std::string>> heads;
   std::vector<std::array<std::vector<std::string>, 2>> levels;
-  double level_y = 0, pooled_y = 0;
+  double level_y = 0;
   std::vector<LegendItem> legend;
   std::vector<double> legend_x, legend_y;
-  AxisTicks ticks;
-  // The y of value |v| on the axis.
-  double At(double v) const {
-    return bottom - (v - ticks.first) / (ticks.last() - ticks.first) * kPlotHeight;
-  }
 };
 
 // The one-line note of the session's warnings (each of which says
@@ -163,6 +187,8 @@ std::string WarningNote(const SessionResults& r) {
 }
 
 }  // namespace
+
+std::string SvgNumber(double v) { return Number(v); }
 
 AxisTicks ChooseTicks(double low, double high) {
   if (!(low <= high)) std::swap(low, high);
@@ -302,15 +328,12 @@ std::vector<std::string> FitLabel(const std::string& text, double room, double s
   return lines;
 }
 
-namespace {
-
-// The start of |text| that FitText(|text|, |width|, |max_lines|) reads:
-// FitText gives the same lines for it, and a text made with it in place of
-// a long text is no copy of the whole.
 std::string_view FittedStart(std::string_view text, int width, int max_lines) {
   const std::size_t read = 4 * static_cast<std::size_t>(width * max_lines + 1) + 1;
   return text.substr(0, std::min(text.size(), read));
 }
+
+namespace {
 
 // The legend's items placed in rows from |x| to |right|; returns the y of
 // the row after the last.
@@ -327,6 +350,39 @@ double PlaceLegend(Layout& l, double x, double y) {
     at += item_width + 24;
   }
   return y + 24;
+}
+
+// The axis of |row| covers every bar, the overall mean and |extra|.
+void Scale(Row* row, const std::vector<double>& extra = {}) {
+  double low = row->overall_mean;
+  double high = row->overall_mean;
+  for (const DrawnFactor& f : row->factors) {
+    for (const float mean : f.mean) {
+      low = std::min(low, static_cast<double>(mean) - f.standard_error);
+      high = std::max(high, static_cast<double>(mean) + f.standard_error);
+    }
+  }
+  for (const double v : extra) {
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  row->ticks = ChooseTicks(low, high);
+}
+
+// The other analysis than the session's, from the two-step optimisation;
+// false when it has none.
+bool SecondRow(const SessionResults& r, Row* row) {
+  const TwoStepResult& t = r.two_step;
+  if (!t.recorded || !t.formed) return false;
+  const bool sn_chosen = r.choice == Analysis::kSnRatio;
+  const TwoStepAnalysisResult& other = sn_chosen ? t.sensitivity : t.sn;
+  if (other.unpooled_mean.size() != r.factors.size()) return false;
+  row->quantity = NamesOf(sn_chosen ? Analysis::kBeta : Analysis::kSnRatio).plot_title;
+  row->overall_mean = other.overall_mean;
+  for (std::size_t k = 0; k < other.unpooled_mean.size(); ++k) {
+    row->factors.push_back({other.unpooled_mean[k], other.standard_error, other.pooled[k]});
+  }
+  return true;
 }
 
 Layout MakeLayout(const SessionResults& r) {
@@ -372,10 +428,30 @@ Layout MakeLayout(const SessionResults& r) {
   y += 20.0 * static_cast<double>(l.subtitle.size() - 1);
   if (!l.note.empty()) l.note_y = (y += 22);
   l.head_y = y + 32;
-  l.top = l.head_y + 18.0 * static_cast<double>(head_lines) + 8;
-  l.bottom = l.top + kPlotHeight;
-  l.level_y = l.bottom + 22;
-  l.pooled_y = l.level_y + 18.0 * kLevelLines + 4;
+  Row& first = l.first;
+  first.top = l.head_y + 18.0 * static_cast<double>(head_lines) + 8;
+  first.bottom = first.top + kPlotHeight;
+  l.level_y = first.bottom + 22;
+  first.pooled_y = l.level_y + 18.0 * kLevelLines + 4;
+  first.quantity = Quantity(r);
+  first.overall_mean = r.overall_mean;
+  for (const FactorResult& f : r.factors) {
+    first.factors.push_back({DrawnMeans(f), f.standard_error, f.pooled});
+  }
+  double below = first.pooled_y;
+  if (SecondRow(r, &l.second)) {
+    l.has_second = true;
+    l.second_caption = FitText(
+        "The other analysis of the same runs (two-step optimisation): " + l.second.quantity +
+            ", overall mean " + ShownNumber(l.second.overall_mean, ShownForm::kEightChar) + " dB",
+        CharactersIn(room, kLabelSize), 1)[0];
+    l.second_caption_y = below + 40;
+    l.second.top = l.second_caption_y + 16;
+    l.second.bottom = l.second.top + kPlotHeight;
+    l.second.pooled_y = l.second.bottom + 22;
+    below = l.second.pooled_y;
+    Scale(&l.second);
+  }
   l.legend = {{Symbol::kPoint, "legend", "level mean"},
               {Symbol::kBar, "legend", "\xC2\xB1 1 standard error"},
               {Symbol::kMeanLine, "mean-label",
@@ -392,24 +468,16 @@ Layout MakeLayout(const SessionResults& r) {
         {Symbol::kObserved, "legend",
          "confirmation run " + ShownNumber(c.observed_db, ShownForm::kEightChar) + " dB"});
   }
-  l.height = PlaceLegend(l, l.left, l.pooled_y + 32) + kMargin;
-  // The axis covers every bar and the overall mean.
-  double low = r.overall_mean;
-  double high = r.overall_mean;
-  for (const FactorResult& f : r.factors) {
-    for (const float mean : DrawnMeans(f)) {
-      low = std::min(low, static_cast<double>(mean) - f.standard_error);
-      high = std::max(high, static_cast<double>(mean) + f.standard_error);
-    }
-  }
-  // And the confirmation run's range and observed value, in dB.
+  l.height = PlaceLegend(l, l.left, below + 32) + kMargin;
+  // The first axis covers the confirmation run's range and observed value
+  // too, in dB.
+  std::vector<double> extra;
   if (r.has_confirmation) {
-    low = std::min({low, static_cast<double>(c.predicted_db) - r.prediction_error,
-                    static_cast<double>(c.observed_db)});
-    high = std::max({high, static_cast<double>(c.predicted_db) + r.prediction_error,
-                     static_cast<double>(c.observed_db)});
+    extra = {static_cast<double>(c.predicted_db) - r.prediction_error,
+             static_cast<double>(c.predicted_db) + r.prediction_error,
+             static_cast<double>(c.observed_db)};
   }
-  l.ticks = ChooseTicks(low, high);
+  Scale(&first, extra);
   return l;
 }
 
@@ -428,44 +496,61 @@ void WriteTitles(Svg& svg, const Layout& l) {
   }
 }
 
-// The axis, its ticks with light grid lines, and its title.
-void WriteAxis(Svg& svg, const Layout& l, const SessionResults& r) {
-  for (int i = 0; i < l.ticks.count; ++i) {
-    const double value = l.ticks.first + l.ticks.step * i;
-    const double ty = l.At(value);
-    svg.Line("grid", l.left, ty, l.right, ty, "#e0e0e0", " stroke-width=\"1\"");
-    svg.Line("tick", l.left - 6, ty, l.left, ty);
-    svg.Text("tick", l.left - 10, ty + 4, "end", kLabelSize, TickLabel(value, l.ticks.decimals));
+// The axis of |row|, its ticks with light grid lines, its title and the
+// overall mean across every panel; the second row's elements carry the
+// class prefix "second-".
+void WriteAxis(Svg& svg, const Layout& l, const Row& row, const std::string& prefix) {
+  const auto kind = [&prefix](const char* name) { return prefix + name; };
+  for (int i = 0; i < row.ticks.count; ++i) {
+    const double value = row.ticks.first + row.ticks.step * i;
+    const double ty = row.At(value);
+    svg.Line(kind("grid").c_str(), l.left, ty, l.right, ty, "#e0e0e0", " stroke-width=\"1\"");
+    svg.Line(kind("tick").c_str(), l.left - 6, ty, l.left, ty);
+    svg.Text(kind("tick").c_str(), l.left - 10, ty + 4, "end", kLabelSize,
+             TickLabel(value, row.ticks.decimals));
   }
-  svg.Line("axis", l.left, l.top, l.left, l.bottom);
+  svg.Line(kind("axis").c_str(), l.left, row.top, l.left, row.bottom);
   const double x = kMargin + 12;
-  const double y = (l.top + l.bottom) / 2;
-  svg.Text("axis-title", x, y, "middle", kLabelSize, Quantity(r), kInk,
+  const double y = (row.top + row.bottom) / 2;
+  svg.Text(kind("axis-title").c_str(), x, y, "middle", kLabelSize, row.quantity, kInk,
            (" transform=\"rotate(-90 " + Number(x) + " " + Number(y) + ")\"").c_str());
-  // The overall mean across every panel.
-  const double mean_y = l.At(r.overall_mean);
-  svg.Line("mean-line", l.left, mean_y, l.right, mean_y, kInk,
+  const double mean_y = row.At(row.overall_mean);
+  svg.Line(kind("mean-line").c_str(), l.left, mean_y, l.right, mean_y, kInk,
            " stroke-width=\"1\" stroke-dasharray=\"2 4\"");
-  svg.Line("frame", l.left, l.bottom, l.right, l.bottom, "#c0c0c0", " stroke-width=\"1\"");
+  svg.Line(kind("frame").c_str(), l.left, row.bottom, l.right, row.bottom, "#c0c0c0",
+           " stroke-width=\"1\"");
+}
+
+// Factor |k|'s means with their bars in |row|, and its "pooled" mark.
+void WriteMeans(Svg& svg, const Layout& l, const Row& row, std::size_t k,
+                const std::string& prefix) {
+  const DrawnFactor& f = row.factors[k];
+  const char* ink = f.pooled ? kGrey : kInk;
+  const double x0 = l.left + l.panel * static_cast<double>(k);
+  const std::array<double, 2> x = {x0 + l.panel * kLevelAt[0], x0 + l.panel * kLevelAt[1]};
+  if (k > 0) svg.Line("panel", x0, row.top, x0, row.bottom, "#c0c0c0", " stroke-width=\"1\"");
+  svg.Line("means", x[0], row.At(f.mean[0]), x[1], row.At(f.mean[1]), ink);
+  const double se = f.standard_error;
+  for (std::size_t level = 0; level < 2; ++level) {
+    svg.Bar(x[level], row.At(f.mean[level] + se), row.At(f.mean[level] - se), ink);
+    svg.Point(x[level], row.At(f.mean[level]), ink);
+  }
+  if (f.pooled) {
+    svg.Text((prefix + "pooled").c_str(), x0 + l.panel / 2, row.pooled_y, "middle", kLabelSize,
+             "pooled", ink);
+  }
 }
 
 void WritePanel(Svg& svg, const Layout& l, const FactorResult& f, std::size_t k) {
   const char* ink = f.pooled ? kGrey : kInk;
   const double x0 = l.left + l.panel * static_cast<double>(k);
   const std::array<double, 2> x = {x0 + l.panel * kLevelAt[0], x0 + l.panel * kLevelAt[1]};
-  if (k > 0) svg.Line("panel", x0, l.top, x0, l.bottom, "#c0c0c0", " stroke-width=\"1\"");
   const std::vector<std::string>& head = l.heads[k];
   for (std::size_t i = 0; i < head.size(); ++i) {
     svg.Text("factor", x0 + l.panel / 2, l.head_y + 18.0 * static_cast<double>(i), "middle",
              kHeadSize, head[i], ink, " font-weight=\"bold\"");
   }
-  const std::array<float, 2>& mean = DrawnMeans(f);
-  svg.Line("means", x[0], l.At(mean[0]), x[1], l.At(mean[1]), ink);
-  const double se = f.standard_error;
-  for (std::size_t level = 0; level < 2; ++level) {
-    svg.Bar(x[level], l.At(mean[level] + se), l.At(mean[level] - se), ink);
-    svg.Point(x[level], l.At(mean[level]), ink);
-  }
+  WriteMeans(svg, l, l.first, k, "");
   for (std::size_t level = 0; level < 2; ++level) {
     const std::vector<std::string>& lines = l.levels[k][level];
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -473,8 +558,16 @@ void WritePanel(Svg& svg, const Layout& l, const FactorResult& f, std::size_t k)
                lines[i], ink);
     }
   }
-  if (f.pooled)
-    svg.Text("pooled", x0 + l.panel / 2, l.pooled_y, "middle", kLabelSize, "pooled", ink);
+}
+
+// The second row: its caption, its axis and every factor's means.
+void WriteSecondRow(Svg& svg, const Layout& l) {
+  if (!l.has_second) return;
+  svg.Text("second-caption", l.width / 2, l.second_caption_y, "middle", kLabelSize,
+           l.second_caption);
+  WriteAxis(svg, l, l.second, "second-");
+  for (std::size_t k = 0; k < l.second.factors.size(); ++k)
+    WriteMeans(svg, l, l.second, k, "second-");
 }
 
 // The confirmation run's panel, after the factors': its prediction with
@@ -485,20 +578,22 @@ void WriteConfirmationPanel(Svg& svg, const Layout& l, const SessionResults& r) 
   const double x0 = l.right - l.panel;
   // Apart from the last factor's level name as the level names are.
   const std::array<double, 2> x = {x0 + l.panel * 0.35, x0 + l.panel * 0.65};
-  svg.Line("panel", x0, l.top, x0, l.bottom, "#c0c0c0", " stroke-width=\"1\"");
+  const Row& row = l.first;
+  svg.Line("panel", x0, row.top, x0, row.bottom, "#c0c0c0", " stroke-width=\"1\"");
   const std::vector<std::string>& head = l.heads.back();
   for (std::size_t i = 0; i < head.size(); ++i) {
     svg.Text("confirmation", x0 + l.panel / 2, l.head_y + 18.0 * static_cast<double>(i), "middle",
              kHeadSize, head[i], kInk, " font-weight=\"bold\"");
   }
   const double predicted = c.predicted_db;
-  svg.Bar(x[0], l.At(predicted + r.prediction_error), l.At(predicted - r.prediction_error), kInk);
-  svg.Ring(x[0], l.At(predicted));
-  svg.Diamond(x[1], l.At(c.observed_db));
+  svg.Bar(x[0], row.At(predicted + r.prediction_error), row.At(predicted - r.prediction_error),
+          kInk);
+  svg.Ring(x[0], row.At(predicted));
+  svg.Diamond(x[1], row.At(c.observed_db));
   // On two lines, as the two labels are wider than the room between them.
   svg.Text("level", x[0], l.level_y, "middle", kLabelSize, "predicted");
   svg.Text("level", x[1], l.level_y + 18, "middle", kLabelSize, "observed", kObservedInk);
-  svg.Text("verdict", x0 + l.panel / 2, l.pooled_y, "middle", kLabelSize,
+  svg.Text("verdict", x0 + l.panel / 2, row.pooled_y, "middle", kLabelSize,
            c.inside ? "agrees" : "does not agree", c.inside ? kInk : "#b00000");
 }
 
@@ -545,9 +640,10 @@ void WriteResponseGraphSvg(const SessionResults& r, TextSink& out) {
   svg.Raw("</title>\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n");
   svg.Raw("<g font-family=\"sans-serif\" stroke-width=\"1.5\" stroke-linecap=\"round\">\n");
   WriteTitles(svg, l);
-  WriteAxis(svg, l, r);
+  WriteAxis(svg, l, l.first, "");
   for (std::size_t k = 0; k < r.factors.size(); ++k) WritePanel(svg, l, r.factors[k], k);
   if (r.has_confirmation) WriteConfirmationPanel(svg, l, r);
+  WriteSecondRow(svg, l);
   WriteLegend(svg, l);
   svg.Raw("</g>\n</svg>\n");
 }

@@ -26,6 +26,9 @@ AxisTicks ChooseTicks(double low, double high);
 /// The label of tick |value| with |decimals| decimals ("27.5", "-40", "0").
 std::string TickLabel(double value, int decimals);
 
+/// A coordinate of the pictures: at most two decimals, no trailing zeros.
+std::string SvgNumber(double v);
+
 /// |text| cut at blanks into lines of at most |width| characters (a longer
 /// word stands whole on a line of its own); nothing is dropped.
 std::vector<std::string> WrapText(const std::string& text, int width);
@@ -34,6 +37,11 @@ std::vector<std::string> WrapText(const std::string& text, int width);
 /// at blanks, a longer word cut to the width; when the text does not fit,
 /// the last line ends in an ellipsis.
 std::vector<std::string> FitText(const std::string& text, int width, int max_lines);
+
+/// The start of |text| that FitText(|text|, |width|, |max_lines|) reads:
+/// FitText gives the same lines for it, and a text made with it in place of
+/// a long text is no copy of the whole.
+std::string_view FittedStart(std::string_view text, int width, int max_lines);
 
 /// The width of |text| at font size |size| as DejaVu Sans, the usual
 /// fallback of sans-serif, sets it, estimated per character: an ASCII
@@ -60,8 +68,13 @@ std::vector<std::string> FitLabel(const std::string& text, double room, double s
 /// print it. With a confirmation run checked, one more panel after the
 /// factors': its prediction as a ring with the +- one standard deviation
 /// of the prediction error as its bar, the observed value as a diamond
-/// beside it, both in dB, and the verdict underneath. The picture's size
-/// depends only on the number of panels:
+/// beside it, both in dB, and the verdict underneath. When the two-step
+/// optimisation has both analyses, a second row of panels under the first
+/// shows the other analysis of the same runs (the sensitivity under the S/N
+/// ratio, or the S/N ratio under the sensitivity) on an axis of its own,
+/// its pooled factors in grey, under a caption with its overall mean; its
+/// elements' classes begin with "second-" where they differ from the first
+/// row's. The picture's width depends only on the number of panels:
 /// long texts are wrapped and cut to fit, so that printed at the width of
 /// an A4 or Letter page every text is at least 7 pt. Elements carry a
 /// class naming what they show. Reads the results up to the optimum, and

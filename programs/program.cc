@@ -12,11 +12,13 @@
 #include "platform/real_platform.h"
 #include "programs/session_flow.h"
 #include "session/session_state.h"
+#include "text/number_syntax.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    " [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm NAME]]\n";
+    " [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm NAME]"
+    " [--target-beta B]]\n";
 
 // The end of the refusal's usage line.
 constexpr std::string_view kAsksForFiles =
@@ -29,8 +31,17 @@ struct Options {
   bool html = false;
   bool json = false;
   bool ascii = false;
-  std::string confirm;  // the name after --confirm, "" without it
+  std::string confirm;     // the name after --confirm, "" without it
+  double target_beta = 0;  // the positive number after --target-beta, 0 without it
 };
+
+// The number after --target-beta: above 0 and finite.
+bool ReadTargetBeta(const char* text, double* target) {
+  float value = 0;
+  if (*target != 0 || !ParseNumber(text, &value) || !(value > 0)) return false;
+  *target = value;
+  return true;
+}
 
 // True when every argument is one of the session's options, each given
 // once at most (in any order); --confirm takes the next argument, a name
@@ -45,6 +56,10 @@ bool ReadOptions(int argc, char** argv, Options* options) {
         return false;
       }
       options->confirm = argv[++i];
+      continue;
+    }
+    if (option == "--target-beta") {
+      if (i + 1 >= argc || !ReadTargetBeta(argv[++i], &options->target_beta)) return false;
       continue;
     }
     bool* flag = option == "--svg"     ? &options->svg
@@ -73,6 +88,7 @@ std::string HelpText(const ProgramVariant& variant) {
          "The options add files named like the report files, with these endings in\n"
          "place of the file number and .OUT:\n"
          "  --svg   G.SVG, a main-effects plot of the level means for reports\n"
+         "          and F.SVG, every run's readings with its fitted line\n"
          "  --html  R.HTML, one self-contained HTML report of the whole session,\n"
          "          the picture and the nine text reports included\n"
          "  --json  R.JSON, the results as JSON data for other programs\n"
@@ -83,6 +99,10 @@ std::string HelpText(const ProgramVariant& variant) {
          "a factor), its number of readings at each signal level and the readings;\n"
          "their S/N ratio (or beta) is compared with the range predicted for the\n"
          "settings, on the console and in the files of --html, --json and --svg.\n"
+         "With --target-beta B (a positive number) the session ends its settings with\n"
+         "the two-step optimisation on the console: the S/N ratio made robust first,\n"
+         "then the slope brought to B with the adjustment factor. The files of --html\n"
+         "and --json hold the two-step optimisation in every session, with B when given.\n"
          "\n" +
          SamplesHelp(name, nominal, end);
 }
@@ -104,6 +124,7 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   session->json_option = options.json;
   session->ascii_option = options.ascii;
   session->confirm_name = options.confirm;
+  session->target_beta = options.target_beta;
   // RunSession flushes and closes every report file on each way out, a
   // signal included.
   const int status = RunSession(*session);

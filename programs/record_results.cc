@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "analysis/analyse_variance.h"
+#include "analysis/outlying_readings.h"
 #include "confirm/settings_dialogue.h"
 #include "design/noise_layout.h"
 #include "programs/record_inference.h"
+#include "programs/record_two_step.h"
 #include "report/report_files.h"
 #include "results/markup.h"
 #include "session/table_index.h"
@@ -19,6 +22,30 @@ namespace {
 
 // NF, kept inside the tables of control factors.
 int FactorCount(const AnalysisSession& s) { return std::clamp(s.NF, 0, kColumns); }
+
+// The bound of the outlier test over a family of |family| readings, runs
+// of |n| readings each.
+double FamilyBound(std::size_t family, std::size_t n) {
+  if (n < static_cast<std::size_t>(kFewestTestedReadings)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return OutlierBound(static_cast<int>(family), static_cast<int>(n) - 2);
+}
+
+// Adds the readings |values| of run |run| (0: the confirmation run) that
+// the outlier test flags to the results' list, kept sorted by |t|, the
+// largest first.
+void AddOutlyingReadings(SessionResults& r, int run, std::span<const float> values, int per_level,
+                         double bound) {
+  for (const FlaggedReading& f : FlagOutlyingReadings(values, r.signal_values, per_level, bound)) {
+    r.outlying_readings.push_back(
+        {run, f.signal_level, f.reading, f.value, f.residual.residual, f.residual.studentized});
+  }
+  std::stable_sort(r.outlying_readings.begin(), r.outlying_readings.end(),
+                   [](const OutlyingReadingResult& a, const OutlyingReadingResult& b) {
+                     return std::fabs(a.studentized) > std::fabs(b.studentized);
+                   });
+}
 
 }  // namespace
 
@@ -112,6 +139,13 @@ void RecordRuns(AnalysisSession& s) {
     run.error_variance = s.ERRVAR[At(i)];
     run.value = s.SNTCVALUE[At(i)];
   }
+  // The eight runs' readings are one family of the outlier test.
+  const auto n = static_cast<std::size_t>(std::max(s.K * s.R, 0));
+  r.outlier_bound = FamilyBound(n * kRuns, n);
+  r.outlying_readings.clear();
+  for (int i = 1; i <= kRuns; ++i) {
+    AddOutlyingReadings(r, i, r.runs[At(i - 1)].values, s.R, r.outlier_bound);
+  }
   r.has_runs = true;
 }
 
@@ -180,6 +214,7 @@ void RecordOptimum(AnalysisSession& s) {
   r.prediction_low = static_cast<float>(static_cast<double>(s.OPTSN) - s.PREDERR);
   r.prediction_high = static_cast<float>(static_cast<double>(s.OPTSN) + s.PREDERR);
   r.has_optimum = true;
+  RecordTwoStep(s);
 }
 
 void RecordComparison(AnalysisSession& s, const PrintedComparison& p) {
@@ -227,5 +262,9 @@ void RecordConfirmation(AnalysisSession& s) {
   c.repetitions = s.confirm_r;
   c.readings = s.confirm_readings;
   static_cast<ConfirmationValues&>(c) = check;
+  // The confirmation run's readings are a family of their own.
+  r.confirmation_outlier_bound = FamilyBound(c.readings.size(), c.readings.size());
+  std::erase_if(r.outlying_readings, [](const OutlyingReadingResult& o) { return o.run == 0; });
+  AddOutlyingReadings(r, 0, c.readings, c.repetitions, r.confirmation_outlier_bound);
   r.has_confirmation = true;
 }

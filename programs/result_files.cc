@@ -1,10 +1,11 @@
-// The files the options add: the picture, the HTML report, the JSON results.
+// The files the options add: the pictures, the HTML report, the JSON results.
 #include "programs/result_files.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "graph/readings_svg.h"
 #include "graph/response_graph_svg.h"
 #include "programs/record_results.h"
 #include "programs/session_flow.h"
@@ -62,12 +63,18 @@ std::string ReportText(AnalysisSession& s, int n) {
   return content;
 }
 
-// The writers of the three files, one call each.
+// The writers of the files, one call each.
 void WritePicture(AnalysisSession& s, TextSink& out) { WriteResponseGraphDocument(s.results, out); }
+void WriteReadingsPicture(AnalysisSession& s, TextSink& out) {
+  WriteReadingsDocument(s.results, out);
+}
 void WritePage(AnalysisSession& s, TextSink& out) {
   HtmlParts parts;
   if (s.results.has_optimum) {
     parts.picture = [&s](TextSink& picture) { WriteResponseGraphSvg(s.results, picture); };
+  }
+  if (s.results.has_runs) {
+    parts.readings = [&s](TextSink& picture) { WriteReadingsSvg(s.results, picture); };
   }
   parts.report = [&s](int n) { return ReportText(s, n); };
   WriteHtmlReport(s.results, parts, out);
@@ -86,6 +93,9 @@ struct Picture {
 constexpr Picture kPictures[] = {
     {ResultFile::kGraph, WritePicture,
      [](const AnalysisSession& s) { return !s.graph_file.empty(); }},
+    // Once every run is in, whatever the analysis found after them.
+    {ResultFile::kReadings, WriteReadingsPicture,
+     [](const AnalysisSession& s) { return s.results.has_runs; }},
 };
 
 // Writes the result file |file| whole with |write| into its fresh file.

@@ -19,23 +19,19 @@ void ChooseResponseGraphFile(AnalysisSession& s);
 int EndStatus(const AnalysisSession& s, bool failed);
 
 /// Writes the files of the options (with option_files) into the fresh
-/// files made with the report files: the picture (with graph_file), then
-/// the HTML report, then the JSON results, each whole, and then gives each
-/// its name in place of the earlier file, which stays until then; the JSON
-/// last, so that it and the page say the status the session really ends
-/// with (a signal that came while they were written has them written
-/// again, under new fresh names). The page reads the reports back through
-/// the report files, which are closed (CloseReportFiles) before the status
-/// is told. Records how the session ended (the stop and its stage, or a
-/// normal end) and lets go of every held file, on every way out: a fresh
-/// file that has not taken its place is removed. A file that cannot be
-/// written leaves its earlier file and no fresh one, is not tried again,
-/// sets |*failure| to "NAME: cannot write: REASON" (the first such) and
-/// makes the status 2, unless a signal's. Returns the status the files
-/// say, and sets status_told when they say one. Reads option_files,
-/// svg_option, html_option, json_option, results, graph_file,
-/// result_files, report_file; writes results, result_files, report_file,
-/// status_told, stop.
+/// files made with the report files: the picture (with graph_file), the
+/// readings' picture (once the runs are in), then the HTML report, then the JSON results, each
+/// whole, and then gives each its name in place of the earlier file, which stays until then; the
+/// JSON last, so that it and the page say the status the session really ends with (a signal that
+/// came while they were written has them written again, under new fresh names). The page reads the
+/// reports back through the report files, which are closed (CloseReportFiles) before the status is
+/// told. Records how the session ended (the stop and its stage, or a normal end) and lets go of
+/// every held file, on every way out: a fresh file that has not taken its place is removed. A file
+/// that cannot be written leaves its earlier file and no fresh one, is not tried again, sets
+/// |*failure| to "NAME: cannot write: REASON" (the first such) and makes the status 2, unless a
+/// signal's. Returns the status the files say, and sets status_told when they say one. Reads
+/// option_files, svg_option, html_option, json_option, results, graph_file, result_files,
+/// report_file; writes results, result_files, report_file, status_told, stop.
 int CompleteResultFiles(AnalysisSession& s, std::string* failure);
 
 #endif  // PROGRAMS_RESULT_FILES_H_

@@ -12,6 +12,7 @@
 #include "analysis/reduce_runs.h"
 #include "confirm/confirmation_check.h"
 #include "confirm/settings_dialogue.h"
+#include "confirm/two_step_block.h"
 #include "design/arrays.h"
 #include "graph/response_graph.h"
 #include "graph/response_graph_svg.h"
@@ -19,6 +20,7 @@
 #include "input/data_file.h"
 #include "input/parameter_file.h"
 #include "programs/record_results.h"
+#include "programs/record_two_step.h"
 #include "programs/result_files.h"
 #include "report/analysis_tables.h"
 #include "report/data_tables.h"
@@ -49,7 +51,8 @@ const Stage kStages[] = {
     {"optimum", ChooseOptimum, RecordOptimum},
     {"response-graph", ShowResponseGraph},
     {"show-reports", ShowReportFiles},
-    {"settings", RunSettingsDialogue},
+    {"settings", RunSettingsDialogue, RecordTwoStep, KeepAfter::kAnyStop},
+    {"two-step", WriteTwoStepBlock},
     {"confirmation", CheckConfirmationRun, RecordConfirmation},
     {"end", EndSession},
 };

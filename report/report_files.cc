@@ -138,6 +138,7 @@ struct ResultFileKind {
 // The result files, in the order of ResultFile.
 constexpr ResultFileKind kResultFileKinds[] = {
     {ResultFile::kGraph, "G.SVG", &AnalysisSession::svg_option},
+    {ResultFile::kReadings, "F.SVG", &AnalysisSession::svg_option},
     {ResultFile::kHtml, "R.HTML", &AnalysisSession::html_option},
     {ResultFile::kJson, "R.JSON", &AnalysisSession::json_option},
 };
@@ -246,8 +247,12 @@ void ListReportFiles(AnalysisSession& s) {
     s.console.Column(25).Text(ReportFileName(s, n)).End();
   }
   // The picture file of the response graph (--svg), after the report files,
-  // and the HTML report and the JSON results, written as the session ends.
+  // the readings' picture once the runs are in, and the HTML report and
+  // the JSON results, written as the session ends.
   if (!s.graph_file.empty()) s.console.Column(25).Text(s.graph_file).End();
+  if (s.option_files && WantsResultFile(s, ResultFile::kReadings) && s.results.has_runs) {
+    s.console.Column(25).Text(ResultFileName(s, ResultFile::kReadings)).End();
+  }
   for (const ResultFile file : {ResultFile::kHtml, ResultFile::kJson}) {
     if (s.option_files && WantsResultFile(s, file)) {
       s.console.Column(25).Text(ResultFileName(s, file)).End();

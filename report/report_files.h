@@ -13,7 +13,9 @@
 std::string ReportFileName(const AnalysisSession& s, int n);
 
 /// The name of the result file |file|: REPORTPREFIX + "G.SVG" (the
-/// picture file), "R.HTML" (the HTML report) or "R.JSON" (the JSON results).
+/// picture file), "F.SVG" (the readings and fitted lines, the second
+/// picture of --svg), "R.HTML" (the HTML report) or "R.JSON" (the JSON
+/// results).
 std::string ResultFileName(const AnalysisSession& s, ResultFile file);
 
 /// Whether the option that adds |file| is on.

@@ -1,6 +1,7 @@
-// Boost.Math's distributions as the results use them: an error of a
-// distribution gives a NaN or infinite result, never an exception. Every file
-// that uses Boost.Math includes it through this header, before any other.
+// Boost.Math's distributions as the results and the analyses use them: an
+// error of a distribution gives a NaN or infinite result, never an exception.
+// Every file that uses Boost.Math includes it through this header, before any
+// other Boost.Math header.
 #ifndef RESULTS_DISTRIBUTIONS_H_
 #define RESULTS_DISTRIBUTIONS_H_
 
@@ -18,20 +19,15 @@
 #define _GLIBCXX_IOSTREAM 1  // NOLINT(bugprone-reserved-identifier)
 #endif
 
-// Every error ignored in the default policy itself, rather than in a policy
-// type: an error that throws formats its message in a string stream, and a
-// policy type leaves the pole and rounding errors throwing, so their handlers
-// and the string streams came into both programs with them.
-// NOLINTBEGIN(cppcoreguidelines-macro-usage)
-#define BOOST_MATH_DOMAIN_ERROR_POLICY ignore_error
-#define BOOST_MATH_POLE_ERROR_POLICY ignore_error
-#define BOOST_MATH_OVERFLOW_ERROR_POLICY ignore_error
-#define BOOST_MATH_UNDERFLOW_ERROR_POLICY ignore_error
-#define BOOST_MATH_DENORM_ERROR_POLICY ignore_error
-#define BOOST_MATH_EVALUATION_ERROR_POLICY ignore_error
-#define BOOST_MATH_ROUNDING_ERROR_POLICY ignore_error
-#define BOOST_MATH_INDETERMINATE_RESULT_ERROR_POLICY ignore_error
-// NOLINTEND(cppcoreguidelines-macro-usage)
+// Every error is ignored in Boost.Math's default policy itself, set by its
+// macros for every file of the build (CMakeLists.txt), so that all files
+// instantiate the same distributions: an error that throws formats its
+// message in a string stream, and a policy type of their own left the pole
+// and rounding errors throwing, which brought the string streams into both
+// programs.
+#if !defined(BOOST_MATH_POLE_ERROR_POLICY)
+#error "the build sets Boost.Math's error policy (CMakeLists.txt)"
+#endif
 
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "results/inference_html.h"
+#include "results/two_step_html.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
 #include "text/noise_layout_choice.h"
@@ -359,6 +360,13 @@ void WritePicture(TextSink& out, const HtmlParts& parts) {
   out.Write("</figure>\n");
 }
 
+void WriteReadingsPicture(TextSink& out, const HtmlParts& parts) {
+  if (!parts.readings) return;
+  out.Write("<h2>Readings and fitted lines</h2>\n<figure id=\"readings\">\n");
+  parts.readings(out);
+  out.Write("</figure>\n");
+}
+
 // The longest line of |text| in characters.
 int LongestLine(std::string_view text) {
   int longest = 0;
@@ -438,9 +446,11 @@ void WriteHtmlReport(const SessionResults& r, const HtmlParts& parts, TextSink& 
       "them in full.</p>\n");
   if (r.has_experiment) WriteExperiment(out, r);
   if (r.has_runs) WriteRuns(out, r);
+  WriteReadingsPicture(out, parts);
   if (r.has_anova) WriteAnova(out, r);
   WriteInferenceSection(out, r);
   if (r.has_optimum) WriteOptimum(out, r);
+  if (r.has_optimum) WriteTwoStepSection(out, r);
   WriteConfirmation(out, r);
   WriteComparisons(out, r);
   WritePicture(out, parts);

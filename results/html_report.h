@@ -13,6 +13,8 @@
 struct HtmlParts {
   /// Writes the picture as an <svg> element to the sink; null for none.
   std::function<void(TextSink&)> picture;
+  /// Writes the readings-and-fits picture as an <svg> element; null for none.
+  std::function<void(TextSink&)> readings;
   /// The bytes of report file n (1..9), one file at a time, so that the
   /// page never holds more than one; null leaves the copies out.
   std::function<std::string(int n)> report;
@@ -21,9 +23,11 @@ struct HtmlParts {
 /// Writes the report to |out| as one UTF-8 document, well-formed as XML
 /// too: no scripts, no external references, its style inline with a print
 /// style for A4 and Letter. It holds every warning the session gave about
-/// its data in a box at the top, the experiment, the per-run results, the
+/// its data in a box at the top, the experiment, the per-run results with
+/// the readings-and-fits picture after them, the
 /// analysis of variance with the pooled factors marked and the p-values,
-/// the inference on the run values (WriteInferenceSection), the optimum with the range of its prediction, every settings comparison
+/// the inference on the run values (WriteInferenceSection), the optimum with the range of its prediction,
+/// the two-step optimisation (WriteTwoStepSection), every settings comparison
 /// with its random verification readings, the picture, and the text of
 /// the nine report files, collapsed on screen and each on pages of its own
 /// in print. Numbers are in the formats of the text reports, without the

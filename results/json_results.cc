@@ -8,6 +8,7 @@
 #include "platform/utf8.h"
 #include "results/inference_json.h"
 #include "results/json_writer.h"
+#include "results/two_step_json.h"
 #include "text/analysis_choice.h"
 #include "text/noise_layout_choice.h"
 #include "text/number_format.h"
@@ -215,6 +216,31 @@ void WriteRuns(Json& j, const SessionResults& r) {
     j.Number("error_variance", run.error_variance);
     j.Number("value_db", run.value);
     WriteReadings(j, r, run);
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
+// The readings the outlier test flags, the largest |t| first.
+void WriteOutlyingReadings(Json& j, const SessionResults& r) {
+  j.Key("outlying_readings");
+  if (!r.has_runs) return j.Value("null");
+  j.Open('[');
+  for (const OutlyingReadingResult& o : r.outlying_readings) {
+    j.Open('{');
+    if (o.run == 0) {
+      j.Text("run", "confirmation");
+    } else {
+      j.Integer("run", o.run);
+    }
+    j.Integer("signal_level", o.signal_level);
+    j.Integer("reading", o.reading);
+    j.Number("value", o.value);
+    j.Number("residual", o.residual);
+    j.NumberOrNote("studentized", std::isfinite(o.studentized), o.studentized,
+                   o.studentized > 0
+                       ? "+infinity: the run's other readings lie exactly on its line"
+                       : "-infinity: the run's other readings lie exactly on its line");
     j.Close('}');
   }
   j.Close(']');
@@ -449,9 +475,11 @@ void WriteJsonResults(const SessionResults& r, TextSink& out) {
   WriteAnalysis(j, r);
   WriteExperiment(j, r);
   WriteRuns(j, r);
+  WriteOutlyingReadings(j, r);
   WriteAnova(j, r);
   WriteLevelMeans(j, r);
   WriteOptimum(j, r);
+  WriteTwoStep(j, r);
   WriteComparisons(j, r);
   WriteConfirmation(j, r);
   WriteInference(j, r);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "results/inference_results.h"
+#include "results/two_step_results.h"
 #include "text/analysis_choice.h"
 #include "text/noise_layout_choice.h"
 
@@ -131,6 +132,20 @@ struct ComparisonResult {
   std::vector<float> verification;
 };
 
+/// A reading the outlier test flags against its run's line through the
+/// origin (the Bonferroni bound over the readings of the eight runs, or over
+/// the confirmation run's own).
+struct OutlyingReadingResult {
+  int run = 0;           ///< 1..8, or 0 for the confirmation run
+  int signal_level = 0;  ///< 1..K
+  int reading = 0;       ///< 1..R within its signal level
+  float value = 0;       ///< the reading
+  double residual = 0;   ///< the reading less beta * M, in its unit
+  /// The externally studentized residual; +-infinity where the run's
+  /// other readings lie exactly on its line.
+  double studentized = 0;
+};
+
 struct SessionResults {
   // ---- The program and the session ----
   std::string program;      ///< "kestrel" or "harrier"
@@ -162,6 +177,12 @@ struct SessionResults {
   // ---- Per run (after the readings) ----
   bool has_runs = false;
   std::vector<RunResult> runs;  ///< runs 1..8
+  /// The outlier test's bound on |t| for the runs' readings, NaN when a
+  /// run has too few readings for it; and for the confirmation run's.
+  double outlier_bound = 0;
+  double confirmation_outlier_bound = 0;
+  /// The readings it flags, the largest |t| first.
+  std::vector<OutlyingReadingResult> outlying_readings;
 
   // ---- Analysis of variance (after the additivity verdict) ----
   bool has_anova = false;
@@ -188,6 +209,10 @@ struct SessionResults {
   float prediction_error = 0;  ///< PREDERR: half-width of the interval, dB
   float prediction_low = 0;    ///< OPTSN - PREDERR, dB
   float prediction_high = 0;   ///< OPTSN + PREDERR, dB
+
+  // ---- Two-step optimisation (after the optimum, the settings after the
+  // nominal settings) ----
+  TwoStepResult two_step;
 
   // ---- Settings compared ----
   std::vector<ComparisonResult> comparisons;

@@ -19,10 +19,10 @@
 #include "text/noise_layout_choice.h"
 #include "text/stop_state.h"
 
-/// The files the options add: the picture file (--svg), the HTML report
-/// (--html) and the JSON results (--json).
-enum class ResultFile : std::size_t { kGraph, kHtml, kJson };
-inline constexpr std::size_t kResultFiles = 3;
+/// The files the options add: the picture file and the readings' picture
+/// (--svg), the HTML report (--html) and the JSON results (--json).
+enum class ResultFile : std::size_t { kGraph, kReadings, kHtml, kJson };
+inline constexpr std::size_t kResultFiles = 4;
 
 /// One file of an option while the session runs.
 struct ResultFileSlot {
@@ -100,7 +100,7 @@ struct AnalysisSession {
   bool NOGRAPH = false;                    ///< no response graph wanted (graphics question)
   Analysis SNCHOICE = Analysis::kSnRatio;  ///< the analysis chosen (driver)
   std::string REPORTPREFIX;                ///< BASENAME + SNLETTER(SNCHOICE), at most 7 characters
-  bool svg_option = false;    ///< --svg: the response graph also goes to a picture file
+  bool svg_option = false;                 ///< --svg: the picture files G.SVG and F.SVG
   bool ascii_option = false;  ///< --ascii: the graph's dots are drawn in ASCII, not braille
   /// The picture file (REPORTPREFIX + "G.SVG") once the optimum is known,
   /// to be written when the session ends; else "".
@@ -179,9 +179,10 @@ struct AnalysisSession {
   /// (parameter file), for the result files.
   std::array<std::string, 6> noise_name;
   std::array<std::vector<std::string>, 6> noise_level_name;
-  float NZASK = 0;                            ///< item 11: nonzero lets the user choose the layout
-  NoiseLayout NZLAYOUT = NoiseLayout::kNone;  ///< the layout of the noise conditions
-  int NZCOMB = 0;                             ///< number of full-factorial noise conditions
+  float NZASK = 0;  ///< item 11: nonzero lets the user choose the layout
+  /// The layout of the noise conditions; kNone without noise.
+  NoiseLayout NZLAYOUT = NoiseLayout::kNone;
+  int NZCOMB = 0;    ///< number of full-factorial noise conditions
   int LASTSLOT = 0;  ///< highest factor slot in use (NF, or a noise slot above)
   int LOGSTEP = 0;   ///< 10 or 100: step of the experimenter's log row numbers
 
@@ -266,6 +267,7 @@ struct AnalysisSession {
 
   // ---- Settings and comparison ----
   std::array<int, 8> NOM{};      ///< NOM(k), k 1..NF: nominal levels 0..2
+  bool nominal_given = false;    ///< NOM holds the accepted nominal settings (settings dialogue)
   std::array<int, 8> OPTINEW{};  ///< OPTINEW(k): optimum or new levels 0..2
   int SETPASS = 0;               ///< pass counter of the optimum/new dialogue
   std::string NOMCODE;           ///< NOM as "A1 B2 ..."
@@ -281,6 +283,9 @@ struct AnalysisSession {
   /// values it printed; set by the driver when the results are kept, else
   /// null.
   void (*record_comparison)(AnalysisSession& s, const PrintedComparison& printed) = nullptr;
+
+  // ---- Two-step optimisation (--target-beta) ----
+  double target_beta = 0;  ///< --target-beta B: the slope to adjust to, above 0; 0 without it
 
   // ---- Confirmation run (--confirm) ----
   std::string confirm_name;  ///< --confirm NAME: the confirmation file; "" without the option

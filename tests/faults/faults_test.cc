@@ -1122,9 +1122,9 @@ TEST(ResultFileFaultTest, SignalWhileTheResultFilesAreWrittenLeavesFilesThatAgre
   }
 }
 
-// The earlier session's picture, page and data in a scratch folder.
+// The earlier session's pictures, page and data in a scratch folder.
 void PutEarlierResultFiles(const ScratchFolder& folder) {
-  for (const char* name : {"SAMPLALG.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
+  for (const char* name : {"SAMPLALG.SVG", "SAMPLALF.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
     ASSERT_TRUE(folder.Put(name, std::string("AN EARLIER ") + name));
   }
 }
@@ -1136,14 +1136,15 @@ void ExecKestrelWithEveryOption() {
   ::_exit(92);
 }
 
-// A file-size limit (ulimit -f 20) cuts the page: the earlier one stays, no
-// fresh file is left, and the data that could be written says status 2.
+// A file-size limit (ulimit -f 48: the pictures fit, the page with both of
+// them does not) cuts the page: the earlier one stays, no fresh file is
+// left, and the data that could be written says status 2.
 TEST(ResultFileFaultTest, FileSizeLimitLeavesTheEarlierPageAndDataThatSaysSo) {
   SampleFolder folder;
   ASSERT_NO_FATAL_FAILURE(PutEarlierResultFiles(folder));
   const ChildRun run =
       RunRealProgram(KH_KESTREL_BINARY, folder.path(), Joined(kSampleAnswers), 10000, false, [] {
-        const rlimit limit{20 * 1024, 20 * 1024};
+        const rlimit limit{48 * 1024, 48 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ExecKestrelWithEveryOption();
       });
@@ -1155,7 +1156,7 @@ TEST(ResultFileFaultTest, FileSizeLimitLeavesTheEarlierPageAndDataThatSaysSo) {
     EXPECT_EQ(kExitError, JsonStatus(json)) << json;
     EXPECT_TRUE(json.ends_with("}\n")) << json;
   }
-  EXPECT_EQ(2u + 3 + kReportFiles, folder.Names().size());
+  EXPECT_EQ(2u + 4 + kReportFiles, folder.Names().size());
 }
 
 // Killed outright at a question, a session leaves the earlier picture, page
@@ -1173,16 +1174,16 @@ TEST(ResultFileFaultTest, SessionKilledAtAQuestionLeavesTheEarlierFiles) {
   ASSERT_NO_FATAL_FAILURE(AnswerUpToTheVerdict(program));
   ASSERT_EQ(0, ::kill(program.pid(), SIGKILL));
   EXPECT_EQ(1000 + SIGKILL, program.Finish());
-  for (const char* name : {"SAMPLALG.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
+  for (const char* name : {"SAMPLALG.SVG", "SAMPLALF.SVG", "SAMPLALR.HTML", "SAMPLALR.JSON"}) {
     EXPECT_EQ(std::string("AN EARLIER ") + name, folder.Get(name));
     EXPECT_TRUE(folder.HasFile(Files::FreshName(name, 0))) << name;
   }
-  EXPECT_EQ(2u + 3 + 3 + kReportFiles, folder.Names().size());
+  EXPECT_EQ(2u + 4 + 4 + kReportFiles, folder.Names().size());
   // The next session holds them no more than anyone: it removes them.
   const ChildRun next = RunRealProgram(KH_KESTREL_BINARY, path, Joined(kSampleAnswers), 10000,
                                        false, ExecKestrelWithEveryOption);
   EXPECT_EQ(kExitNormal, next.status) << next.out;
-  EXPECT_EQ(2u + 3 + kReportFiles, folder.Names().size());
+  EXPECT_EQ(2u + 4 + kReportFiles, folder.Names().size());
 }
 
 // Ctrl-\\ at a question ends the session in order, as Ctrl-C does: the page
@@ -1202,7 +1203,7 @@ TEST(ResultFileFaultTest, QuitAtAQuestionEndsBySignalAndLeavesNoFreshFile) {
   ASSERT_EQ(0, ::kill(program.pid(), SIGQUIT));
   EXPECT_EQ(1000 + SIGQUIT, program.Finish());
   EXPECT_EQ(128 + SIGQUIT, JsonStatus(folder.Get("SAMPLALR.JSON")));
-  EXPECT_EQ(2u + 3 + kReportFiles, folder.Names().size());
+  EXPECT_EQ(2u + 4 + kReportFiles, folder.Names().size());
 }
 
 // A folder that takes no new file, holding files that can be written (an

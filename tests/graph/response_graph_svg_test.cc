@@ -368,8 +368,8 @@ TEST(ResponseGraphSvgTest, IsWellFormedPlainSvg) {
 }
 
 // The golden session |folder| with --svg: its console has the picture
-// file's line after the report files and nothing else new, its report files
-// are the golden ones.
+// files' lines after the report files and nothing else new, its report
+// files are the golden ones.
 void ExpectOnlyThePictureAdded(const std::string& folder, const ClockTime& time,
                                const std::string& prefix) {
   const std::string top = "tests/golden/" + folder + "/";
@@ -380,6 +380,7 @@ void ExpectOnlyThePictureAdded(const std::string& folder, const ClockTime& time,
   auto at = std::find(expected.begin(), expected.end(), std::string(24, ' ') + prefix + "9.OUT");
   ASSERT_NE(expected.end(), at) << folder;
   expected.insert(at + 1, std::string(24, ' ') + prefix + "G.SVG");
+  expected.insert(at + 2, std::string(24, ' ') + prefix + "F.SVG");
   ExpectLines(expected, SplitLines(run.fake->console.transcript()));
   for (int n = 1; n <= kReportFiles; ++n) {
     const std::string name = prefix + std::to_string(n) + ".OUT";
@@ -409,6 +410,52 @@ TEST(ResponseGraphSvgTest, SamplePictureShowsEveryFactorByName) {
   EXPECT_EQ("THICKNESS: DYNAMIC S/N RATIO (dB)", Texts(svg, "subtitle").at(0));
   EXPECT_EQ(3u, Texts(svg, "legend").size());  // the mean's label besides
   EXPECT_TRUE(Texts(svg, "warning").empty());
+}
+
+// The y of value |v| on the axis whose tick labels have |kind|.
+double HeightOn(const std::string& svg, const std::string& kind, double v) {
+  std::vector<std::pair<double, double>> ticks;
+  for (const Element& e : Elements(svg, "text")) {
+    if (e.kind == kind) ticks.emplace_back(std::stod(e.text), Attribute(e, "y") - 4);
+  }
+  if (ticks.size() < 2) return NAN;
+  const auto [v0, y0] = ticks.front();
+  const auto [v1, y1] = ticks.back();
+  return y0 + (v - v0) / (v1 - v0) * (y1 - y0);
+}
+
+TEST(ResponseGraphSvgTest, SecondRowShowsTheOtherAnalysisOnItsOwnAxis) {
+  const std::vector<std::string> answers =
+      SplitLines(ReadSourceFile("tests/golden/k7_plating_l4_graph/answers.txt"));
+  const OptionRun run = RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30},
+                                       GoldenInputs("k7_plating_l4_graph"), answers, {true});
+  const std::string svg = run.fake->files.Get("SAMPLALG.SVG");
+  EXPECT_EQ(std::vector<std::string>{"BETA SENSITIVITY (dB)"}, Texts(svg, "second-axis-title"));
+  EXPECT_EQ(3u, Texts(svg, "second-pooled").size());  // B, E and G
+  ASSERT_EQ(1u, Texts(svg, "second-caption").size());
+  EXPECT_NE(std::string::npos, Texts(svg, "second-caption")[0].find("overall mean 7.8109 dB"));
+  // The second row's points, after the first row's 14, on the second axis
+  // at the sensitivity's level means.
+  std::vector<Element> points;
+  for (const Element& e : Elements(svg, "circle")) points.push_back(e);
+  const TwoStepAnalysisResult& other = run.session->results.two_step.sensitivity;
+  ASSERT_GE(points.size(), 28u);
+  for (std::size_t k = 0; k < 7; ++k) {
+    for (std::size_t l = 0; l < 2; ++l) {
+      EXPECT_NEAR(HeightOn(svg, "second-tick", other.unpooled_mean[k][l]),
+                  Attribute(points[14 + 2 * k + l], "cy"), 0.01)
+          << k << " " << l;
+    }
+  }
+  EXPECT_GT(HeightOn(svg, "second-tick", other.overall_mean),
+            HeightOn(svg, "tick", run.session->results.overall_mean));
+  // Under the beta sensitivity the S/N ratio is the second row.
+  std::vector<std::string> beta = answers;
+  std::replace(beta.begin(), beta.end(), std::string("3"), std::string("4"));
+  const OptionRun beta_run = RunWithOptions(kKestrel, {2001, 3, 15, 14, 5, 30},
+                                            GoldenInputs("k7_plating_l4_graph"), beta, {true});
+  EXPECT_EQ(std::vector<std::string>{"DYNAMIC S/N RATIO (dB)"},
+            Texts(beta_run.fake->files.Get("SAMPLABG.SVG"), "second-axis-title"));
 }
 
 TEST(ResponseGraphSvgTest, FileThatCannotBeWrittenEndsTheSessionWithOneLine) {

@@ -643,7 +643,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_EQ(0, help.status);
   EXPECT_EQ(help.terminal, RunKestrel({"-h"}).terminal);
   EXPECT_EQ(0u, help.terminal.find("Usage: kestrel [-h | --help | --version | [--svg] [--html] "
-                                   "[--json] [--ascii] [--confirm NAME]]\r\n"))
+                                   "[--json] [--ascii] [--confirm NAME] [--target-beta B]]\r\n"))
       << help.terminal;
   EXPECT_NE(std::string::npos, help.terminal.find("With --ascii the response graph is drawn"));
   EXPECT_NE(std::string::npos,
@@ -677,7 +677,7 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_EQ(2, bogus.status);
   EXPECT_EQ(
       "usage: kestrel [-h | --help | --version | [--svg] [--html] [--json] [--ascii] [--confirm "
-      "NAME]] (no file names: the program asks for its files as it runs)\n",
+      "NAME] [--target-beta B]] (no file names: the program asks for its files as it runs)\n",
       bogus.errors);
   // A file name, which a new user may try first, gets the same one line.
   const ProgramRun named = RunKestrel({"SAMPLA.PAR"});
@@ -687,9 +687,18 @@ TEST(ProgramTest, CommandLineOnTerminal) {
   EXPECT_EQ("", bogus.terminal);
 
   // --confirm without its name is refused like an unknown option, and so
-  // is --confirm followed by another option, which is not taken for a name.
-  for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
-           {"--confirm"}, {"--confirm", "--json"}, {"--svg", "--confirm", "-h"}}) {
+  // is --confirm followed by another option, which is not taken for a name;
+  // so is --target-beta without a positive number, or given twice.
+  for (const std::vector<const char*>& arguments :
+       std::vector<std::vector<const char*>>{{"--confirm"},
+                                             {"--confirm", "--json"},
+                                             {"--svg", "--confirm", "-h"},
+                                             {"--target-beta"},
+                                             {"--target-beta", "0"},
+                                             {"--target-beta", "-2.5"},
+                                             {"--target-beta", "2.5x"},
+                                             {"--target-beta", "--json"},
+                                             {"--target-beta", "2", "--target-beta", "3"}}) {
     const ProgramRun nameless = RunKestrel(arguments);
     EXPECT_EQ(2, nameless.status) << arguments.back();
     EXPECT_EQ(bogus.errors, nameless.errors) << arguments.back();

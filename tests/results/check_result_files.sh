@@ -4,17 +4,20 @@
 # the beta choice on HARRIER's sample, a data file with an extra reading, a
 # signal-level count that differs between the files, a confirmation run
 # under both analyses, the noise in an L9 array, in a full factorial and not
-# known reading by reading, readings on one line), and the files they
-# leave checked by other programs: the JSON against docs/results.schema.json
-# (Python's jsonschema), its warnings, readings and exact F ratios against
-# the data and the reports, its p-values against R's pf(), the confirmation
-# run's beta and value against R's lm(y ~ 0 + M), the inference object
-# against R (check_inference.R), read back in R
+# known reading by reading, readings on one line, a planted outlier), and
+# the files they leave checked by other programs: the JSON against
+# docs/results.schema.json (Python's jsonschema), its warnings, readings and
+# exact F ratios against the data and the reports, its p-values against R's
+# pf(), the confirmation run's beta and value against R's lm(y ~ 0 + M), the
+# outlier test's studentized residuals against R's rstudent on it, the
+# inference object against R (check_inference.R), read back in R
 # (jsonlite) to the same numbers as Python reads, the HTML and the SVG
-# well-formed (xmllint), the SVG rendered (rsvg-convert), the HTML in a
+# well-formed (xmllint), the SVGs rendered (rsvg-convert) with a mark for
+# every reading in each run's panel, the HTML in a
 # headless browser and printed to PDF on A4 and Letter, where every text of
-# the plot is at least 7 pt, the body at least 9 pt, and every report line
-# is whole (pdftotext -bbox and -layout). A tool that is missing skips its
+# the plots is at least 7 pt, the body at least 9 pt, every text of the
+# readings' picture is on the page, and every report line is whole
+# (pdftotext -bbox and -layout). A tool that is missing skips its
 # check, unless KH_REQUIRE_TOOLS=1 (CI), when it fails the run.
 # Usage: check_result_files.sh KESTREL HARRIER
 set -euo pipefail
@@ -84,6 +87,14 @@ session noise_full "$kestrel" '0\n\nYES\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 
   "sed -i '\$s/^0\$/1/' SAMPLA.PAR"
 session noise_unknown "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 "sed -i '5s/^4\$/2/' SAMPLA.DAT"
 session flat "$harrier" '0\n\n\n4\n' 1 flat_readings
+# Reading 3 of run 3's second signal level a micron too high.
+session outlier "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0 \
+  "sed -i 's/^5.1772,5.0799,4.9653,/5.1772,5.0799,5.9653,/' SAMPLA.DAT"
+extra="--target-beta 2.5" session target "$kestrel" '0\n\n\n3\n1,1,1,1,1,1,1\n0,0,0,0,0,0,0\n' 0
+extra="--target-beta 3" session target_beta "$harrier" '0\n\n\n4\n1,1,1,1\n0,0,0,0\n' 0
+grep -q '^ TWO-STEP OPTIMISATION: TARGET BETA = 2.5 $' "$work/target/console.txt"
+grep -q '^ ADJUSTMENT FACTOR D-' "$work/target/console.txt"
+if grep -q 'TWO-STEP' "$work/complete/console.txt"; then echo "two-step block without its option" >&2; exit 1; fi
 grep -q '^ THE CONFIRMATION RUN AGREES WITH THE PREDICTION$' "$work/confirmed/console.txt"
 # Run 1's readings 10^7 times their scatter: single precision cannot hold
 # their error variance, and the result files say so, the console does not.
@@ -101,14 +112,20 @@ grep -B1 '^ YOUR OUTPUT FILES ARE :- $' "$work/extra_reading/console.txt" | head
 grep -q '^ *SAMPLALR.HTML$' "$work/complete/console.txt"
 grep -q '^ *SAMPLALR.JSON$' "$work/complete/console.txt"
 grep -q '^ *SAMPLALG.SVG$' "$work/complete/console.txt"
+grep -q '^ *SAMPLALF.SVG$' "$work/complete/console.txt"
 jsons=("$work"/complete/SAMPLALR.JSON "$work"/cut_off/SAMPLALR.JSON "$work"/harrier_beta/SAMPLBBR.JSON
   "$work"/extra_reading/SAMPLALR.JSON "$work"/level_mismatch/SAMPLALR.JSON
-  "$work"/confirmed/SAMPLALR.JSON "$work"/confirmed_beta/SAMPLBBR.JSON)
-dirs=(complete cut_off harrier_beta extra_reading level_mismatch confirmed confirmed_beta)
+  "$work"/confirmed/SAMPLALR.JSON "$work"/confirmed_beta/SAMPLBBR.JSON
+  "$work"/target/SAMPLALR.JSON "$work"/target_beta/SAMPLBBR.JSON "$work"/outlier/SAMPLALR.JSON)
+dirs=(complete cut_off harrier_beta extra_reading level_mismatch confirmed confirmed_beta target
+  target_beta outlier)
+# And the sessions of the noise's layouts and the readings' precision, whose
+# pictures are checked alike.
+pictured=("${dirs[@]}" noise_l9 noise_full noise_unknown flat lost_precision)
 # No file calls the simulated readings verification readings without
 # "random".
 for dir in "${dirs[@]}"; do
-  if cat "$work/$dir"/*R.HTML "$work/$dir"/*R.JSON "$work/$dir"/*G.SVG 2>/dev/null |
+  if cat "$work/$dir"/*R.HTML "$work/$dir"/*R.JSON "$work/$dir"/*[FG].SVG 2>/dev/null |
     grep -io '[a-z]* verification reading' | grep -iv '^random '; then
     echo "$dir: verification readings not called random" >&2; exit 1
   fi
@@ -127,9 +144,28 @@ validator = jsonschema.Draft202012Validator(schema)
 for path in sys.argv[2:]:
     validator.validate(json.load(open(path, encoding="utf-8")))
 documents = [json.load(open(path, encoding="utf-8")) for path in sys.argv[2:]]
-complete, cut, beta, extra, mismatch, confirmed, confirmed_beta = documents
+complete, cut, beta, extra, mismatch, confirmed, confirmed_beta, target, target_beta, outlier = documents
 # The confirmation run only with its option; its readings as the file holds them.
-assert all("confirmation" not in d for d in documents[:5])
+assert all("confirmation" not in d for d in documents[:5] + documents[7:])
+# The two-step optimisation in every session that reached the optimum, the
+# same whichever analysis was chosen; its settings once the nominal ones are
+# given; the adjustment only with a target. On the sample D adjusts, and 2.5
+# lies between its levels.
+assert cut["two_step"]["settings"] is not None and complete["two_step"]["target_beta"] is None
+assert complete["two_step"]["adjustment"] is None
+strip = lambda t: {k: v for k, v in t.items() if k not in ("target_beta", "target_beta_note",
+                                                          "adjustment", "adjustment_note",
+                                                          "settings", "settings_code")
+                   and not k.startswith("predicted") and not k.startswith("prediction")}
+assert strip(complete["two_step"]) == strip(target["two_step"])
+assert target["two_step"]["analyses"]["sn"]["values_db"] == [r["value_db"] for r in target["runs"]]
+assert beta["two_step"]["analyses"]["sensitivity"]["values_db"] == [r["value_db"] for r in beta["runs"]]
+adjustment = target["two_step"]["adjustment"]
+assert adjustment["code"] == "D" and adjustment["role"] == "adjustment", adjustment
+low, high = sorted(adjustment["predicted_beta"])
+assert low < 2.5 < high and 0 <= adjustment["fraction"] <= 1, adjustment
+assert [r["role"] for r in target["two_step"]["roles"]][3] == "adjustment"
+assert target_beta["two_step"]["target_beta"] == 3
 assert confirmed["confirmation"]["inside"] and confirmed_beta["confirmation"]["inside"]
 assert confirmed["confirmation"]["readings"][0] == [2.53, 2.38, 2.47, 2.34], confirmed["confirmation"]
 assert confirmed_beta["confirmation"]["unit"] == "beta"
@@ -163,6 +199,11 @@ assert cut["session"]["stop"]["stage"] == "settings", cut["session"]["stop"]
 assert cut["optimum"] is not None and cut["comparisons"] == []
 complete = json.load(open(sys.argv[2]))
 assert len(complete["comparisons"]) == 3 and complete["session"]["complete"]
+# The planted outlier is flagged, first; the clean sample has none.
+assert complete["outlying_readings"] == [] and cut["outlying_readings"] == []
+first = outlier["outlying_readings"][0]
+assert (first["run"], first["signal_level"], first["reading"], first["value"]) == (3, 2, 3, 5.9653), first
+assert first["studentized"] > 5 and abs(first["residual"] - 0.9) < 0.2, first
 PY
 fi
 
@@ -265,6 +306,123 @@ PY
       if (abs(db - c$observed_db) > 4.343 * 3 * tol + abs(db) * 2^-23)
         stop(sprintf("dB %.9g, R %.9g", c$observed_db, db))' "$json"
   done
+  # The outlier test: every run's externally studentized residuals by R's
+  # rstudent on lm(y ~ 0 + M), the readings at or beyond the Bonferroni
+  # bound over the eight runs' readings (the confirmation run's a family of
+  # their own) are those listed, with R's t.
+  for json in "${jsons[@]}"; do
+    Rscript -e 'x <- jsonlite::fromJSON(commandArgs(TRUE)[1], simplifyVector = FALSE)
+      if (is.null(x$runs)) quit()
+      single <- function(v) readBin(writeBin(as.double(v), raw(), size = 4), "double", size = 4, n = length(v))
+      levels <- unlist(x$experiment$signal_factor$levels)
+      expected <- list()
+      test <- function(name, readings, N) {
+        r <- length(readings[[1]]); y <- single(unlist(readings)); M <- single(rep(levels, each = r))
+        n <- length(y); if (n < 4) return(NULL)
+        fit <- lm(y ~ 0 + M); t <- rstudent(fit); h <- hatvalues(fit)
+        bound <- qt(1 - 0.05 / (2 * N), n - 2)
+        for (i in which(abs(t) >= bound & h < 1))
+          expected[[length(expected) + 1]] <<- list(run = name, level = (i - 1) %/% r + 1,
+                                                    reading = (i - 1) %% r + 1, t = unname(t[i]))
+      }
+      N <- sum(sapply(x$runs, function(run) length(unlist(run$readings))))
+      for (run in x$runs) test(as.character(run$run), run$readings, N)
+      if (!is.null(x$confirmation)) test("confirmation", x$confirmation$readings,
+                                         length(unlist(x$confirmation$readings)))
+      listed <- x$outlying_readings
+      if (length(listed) != length(expected)) stop(sprintf("%d listed, R flags %d", length(listed), length(expected)))
+      for (e in expected) {
+        o <- Filter(function(o) as.character(o$run) == e$run && o$signal_level == e$level &&
+                      o$reading == e$reading, listed)
+        if (length(o) != 1) stop(sprintf("run %s level %d reading %d not listed", e$run, e$level, e$reading))
+        if (abs(o[[1]]$studentized - e$t) > 1e-6 * abs(e$t)) stop(sprintf("t %.9g, R %.9g", o[[1]]$studentized, e$t))
+      }
+      ts <- sapply(listed, function(o) abs(o$studentized))
+      if (is.unsorted(rev(ts))) stop("not sorted by |t|")' "$json"
+  done
+  # R flags the planted reading alone.
+  Rscript -e 'x <- jsonlite::fromJSON(commandArgs(TRUE)[1], simplifyVector = FALSE)
+    if (length(x$outlying_readings) != 1) stop("the planted reading is not the one flagged")' \
+    "$work/outlier/SAMPLALR.JSON"
+  # The two-step optimisation against R on the JSON's own runs: the four
+  # response tables by tapply() to 1e-9 relative, both analyses of variance
+  # by aov() to 1e-6 of the total sum of squares, plus what the rounding of
+  # the single-precision level means (8 units in the last place of the
+  # largest value) makes of each sum: a sensitivity of 7.8 dB that varies by
+  # tenths has sums of squares far below its values' own rounding; the roles from the pooling, and the predictions at
+  # the two-step settings and at the adjustment factor's levels to 5e-5 dB.
+  for json in "${jsons[@]}"; do
+    Rscript -e 'x <- jsonlite::fromJSON(commandArgs(TRUE)[1], simplifyVector = FALSE)
+      t <- x$two_step
+      if (is.null(t)) quit(status = 0)
+      single <- function(v) readBin(writeBin(as.double(v), raw(), size = 4), "double", size = 4, n = length(v))
+      runs <- x$runs; codes <- sapply(t$roles, function(r) r$code); nf <- length(codes)
+      lev <- sapply(runs, function(r) unlist(r$levels))
+      lev <- matrix(lev, nrow = nf)
+      beta <- single(sapply(runs, function(r) r$beta))
+      ve <- single(sapply(runs, function(r) r$error_variance))
+      values <- list(sn_db = single(unlist(t$analyses$sn$values_db)),
+                     sensitivity_db = single(unlist(t$analyses$sensitivity$values_db)),
+                     beta = beta, sigma = sqrt(ve))
+      near <- function(a, b, tol) abs(a - b) <= tol * max(abs(b), 1e-300)
+      for (name in names(values)) for (k in seq_len(nf)) {
+        m <- tapply(values[[name]], lev[k, ], mean)
+        row <- t$responses[[name]][[k]]
+        if (!near(row$means[[1]], m[["1"]], 1e-9) || !near(row$means[[2]], m[["2"]], 1e-9) ||
+            !near(row$delta, abs(m[["2"]] - m[["1"]]), 1e-9))
+          stop(sprintf("%s %s: means %.12g %.12g, R %.12g %.12g", name, codes[k],
+                       row$means[[1]], row$means[[2]], m[["1"]], m[["2"]]))
+      }
+      for (name in names(values)) {
+        d <- sapply(t$responses[[name]], function(r) r$delta)
+        ranks <- sapply(t$responses[[name]], function(r) r$rank)
+        if (!identical(as.integer(ranks), rank(-d, ties.method = "first")))
+          stop(sprintf("%s: ranks %s", name, paste(ranks, collapse = " ")))
+      }
+      kept <- list()
+      for (a in c("sn", "sensitivity")) {
+        y <- values[[paste0(a, "_db")]]
+        frame <- data.frame(y = y)
+        for (k in seq_len(nf)) frame[[codes[k]]] <- factor(lev[k, ])
+        fit <- aov(as.formula(paste("y ~", paste(codes, collapse = " + "))), data = frame)
+        ss <- summary(fit)[[1]][["Sum Sq"]]
+        total <- sum((y - mean(y))^2)
+        an <- t$analyses[[a]]
+        for (k in seq_len(nf)) {
+          rounding <- 16 * sqrt(ss[k] / 8) * 8 * 2^-24 * max(abs(y))
+          if (abs(ss[k] - an$factors[[k]]$sum_of_squares) > 1e-6 * total + rounding)
+            stop(sprintf("%s %s: SS %.9g, R %.9g", a, codes[k], an$factors[[k]]$sum_of_squares, ss[k]))
+          p <- an$factors[[k]]$percent_printed
+          if (an$factors[[k]]$pooled != (p < 5 || p < 30 / nf)) stop(sprintf("%s %s: pooling", a, codes[k]))
+        }
+        kept[[a]] <- !sapply(an$factors, function(f) f$pooled)
+      }
+      roles <- ifelse(kept$sn & kept$sensitivity, "both", ifelse(kept$sn, "sn",
+                      ifelse(kept$sensitivity, "adjustment", "neither")))
+      if (!identical(roles, sapply(t$roles, function(r) r$role))) stop("roles")
+      predict <- function(a, settings) {
+        y <- values[[paste0(a, "_db")]]; p <- mean(y)
+        for (k in seq_len(nf)) if (kept[[a]][k] && settings[k] > 0)
+          p <- p + mean(y[lev[k, ] == settings[k]]) - mean(y)
+        p
+      }
+      if (is.null(t$settings)) quit(status = 0)
+      settings <- unlist(t$settings)
+      sn <- predict("sn", settings); s <- predict("sensitivity", settings)
+      if (abs(sn - t$predicted_sn_db) > 5e-5 || abs(s - t$predicted_sensitivity_db) > 5e-5)
+        stop(sprintf("predictions %.9g %.9g, R %.9g %.9g", t$predicted_sn_db, t$predicted_sensitivity_db, sn, s))
+      if (!near(t$predicted_beta, 10^(s / 20), 2e-5)) stop("predicted beta")
+      a <- t$adjustment
+      if (is.null(a)) quit(status = 0)
+      k <- match(a$code, codes); at <- settings
+      S <- sapply(1:2, function(l) { at[k] <- l; predict("sensitivity", at) })
+      if (any(abs(S - unlist(a$predicted_sensitivity_db)) > 5e-5)) stop("S1, S2")
+      target <- 20 * log10(t$target_beta); f <- (target - S[1]) / (S[2] - S[1])
+      if (f >= 0 && f <= 1) {
+        if (abs(f - a$fraction) > 5e-5 / abs(S[2] - S[1])) stop(sprintf("fraction %.9g, R %.9g", a$fraction, f))
+      } else if (!is.null(a$fraction)) stop("a fraction outside the levels")
+      if (a$level != which.min(abs(S - target))) stop("level")' "$json"
+  done
   # The README's three lines, in R and in Python (their output kept whole:
   # a reader that stops early would end them by SIGPIPE).
   shown=$(cd "$work/complete" && Rscript -e 'library(jsonlite)
@@ -278,8 +436,8 @@ print(results["optimum"]["predicted_db"], [f["f_ratio_printed"] for f in results
 fi
 
 if have xmllint --version; then
-  for dir in "${dirs[@]}"; do
-    for file in "$work/$dir"/*R.HTML "$work/$dir"/*G.SVG; do
+  for dir in "${pictured[@]}"; do
+    for file in "$work/$dir"/*R.HTML "$work/$dir"/*[FG].SVG; do
       [ -e "$file" ] || continue
       xmllint --noout --nonet "$file"
     done
@@ -293,8 +451,43 @@ if have xmllint --version; then
   done
 fi
 if have rsvg-convert --version; then
-  rsvg-convert -o "$work/picture.png" "$work/complete/SAMPLALG.SVG"
-  [ "$(head -c 8 "$work/picture.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]
+  for picture in "$work"/complete/SAMPLALG.SVG "$work"/*/*F.SVG; do
+    rsvg-convert -o "$work/picture.png" "$picture"
+    [ "$(head -c 8 "$work/picture.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]
+  done
+fi
+# The readings' picture of every session that reached the runs: a panel a
+# run (a ninth for the confirmation run) with a mark for each reading and
+# one fitted line, each condition's own line where the conditions are
+# known, and the flagged readings circled and listed.
+if have python3 -c 'import xml.dom.minidom'; then
+  python3 - "$work" "${pictured[@]}" <<'PY'
+import glob, json, sys, xml.dom.minidom
+work = sys.argv[1]
+for folder in sys.argv[2:]:
+    data = json.load(open(glob.glob(f"{work}/{folder}/*R.JSON")[0], encoding="utf-8"))
+    pictures = glob.glob(f"{work}/{folder}/*F.SVG")
+    if data["runs"] is None:
+        assert not pictures, folder
+        continue
+    svg = xml.dom.minidom.parse(pictures[0])
+    def of(node, kind):
+        return [e for e in node.getElementsByTagName("*") if e.getAttribute("class") == kind]
+    panels = of(svg, "panel")
+    confirmation = data.get("confirmation")
+    assert len(panels) == 8 + (confirmation is not None), (folder, len(panels))
+    per_level = len(data["runs"][0]["readings"][0])
+    for run, panel in zip(data["runs"] + ([confirmation] if confirmation else []), panels):
+        readings = sum(len(level) for level in run["readings"])
+        assert len(of(panel, "reading")) == readings, (folder, panel.getAttribute("id"))
+        assert len(of(panel, "fit")) == 1, (folder, panel.getAttribute("id"))
+        known = run.get("reading_noise_conditions") is not None
+        assert len(of(panel, "condition-fit")) == (per_level if known else 0), folder
+    assert len(of(svg, "outlier")) == len(data["outlying_readings"]), folder
+    assert len(of(svg, "outlier-listed")) == len(data["outlying_readings"]), folder
+    if folder == "complete":
+        assert [len(of(p, "reading")) for p in panels] == [12] * 8
+PY
 fi
 # The extra reading's page shows its warning at the top, before any part.
 html=$(cat "$work/extra_reading/SAMPLALR.HTML")
@@ -359,8 +552,10 @@ sizes, paper_pages, layout, folder, paper = pages(sys.argv[1]), pages(sys.argv[2
 heights = dict(sizes[0][1])
 sans, mono = heights["Sans"] / 10, heights["Mono"] / 7   # box height per point
 expected = (595, 842) if paper == "a4" else (612, 792)
-plot = " ".join(re.findall(r"<text [^>]*>([^<]*)</text>", open(folder + "/SAMPLALG.SVG", encoding="utf-8").read()))
-plot_words = set(html.unescape(plot).split())
+def texts(name):
+    return " ".join(re.findall(r"<text [^>]*>([^<]*)</text>", open(folder + "/" + name, encoding="utf-8").read()))
+readings_words = set(html.unescape(texts("SAMPLALF.SVG")).split())
+plot_words = set(html.unescape(texts("SAMPLALG.SVG")).split()) | readings_words
 reports = sorted(glob.glob(folder + "/SAMPLAL?.OUT"))
 names = [path.rsplit("/", 1)[1] for path in reports]
 in_reports = False
@@ -374,6 +569,9 @@ for number, (size, words) in enumerate(paper_pages, 1):
         points = height / sans
         assert points >= 7 - 0.05, (paper, number, word, points)
         assert points >= 9 - 0.05 or word in plot_words, (paper, number, word, points)
+# Every text of the readings' picture is on the page: none cut at its edge.
+printed = {word for _, words in paper_pages for word, _ in words}
+assert readings_words <= printed, (paper, sorted(readings_words - printed)[:10])
 # Every report begins a page, and every line of it is whole in the text.
 firsts = [words[0][0] for _, words in paper_pages if words]
 assert all(name in firsts for name in names), (paper, firsts)

@@ -437,6 +437,10 @@ TEST(ResultFilesTest, FilesAreWellFormedAndSelfContained) {
     EXPECT_EQ(run.session->results.has_optimum,
               html.find("<h2>Main effects</h2>\n<figure>\n<svg ") != std::string::npos)
         << c.name;
+    EXPECT_EQ(run.session->results.has_runs,
+              html.find("<h2>Readings and fitted lines</h2>\n<figure id=\"readings\">\n<svg ") !=
+                  std::string::npos)
+        << c.name;
     ScratchFolder folder;
     ASSERT_TRUE(folder.Put("R.HTML", html));
     ASSERT_TRUE(folder.Put("R.JSON", run.fake->files.Get(c.prefix + std::string("R.JSON"))));

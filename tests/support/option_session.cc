@@ -18,6 +18,7 @@ OptionRun RunWithOptions(const ProgramVariant& variant, const ClockTime& time,
   run.session->html_option = options.html;
   run.session->json_option = options.json;
   run.session->confirm_name = options.confirm;
+  run.session->target_beta = options.target_beta;
   run.status = RunSession(*run.session);
   return run;
 }

@@ -17,7 +17,8 @@ struct SessionOptions {
   bool svg = false;
   bool html = false;
   bool json = false;
-  std::string confirm{};  ///< --confirm NAME, "" without it
+  std::string confirm{};   ///< --confirm NAME, "" without it
+  double target_beta = 0;  ///< --target-beta B, 0 without it
 };
 
 /// A session that ran, with the fake platform it ran on.

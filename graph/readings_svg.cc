@@ -1,0 +1,245 @@
+// The readings-and-fits picture: every run's readings against the signal.
+#include "graph/readings_svg.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "graph/readings_layout.h"
+#include "graph/response_graph_svg.h"
+
+namespace {
+
+constexpr char kInk[] = "black";
+constexpr char kPlainInk[] = "#333333";
+constexpr char kFlagInk[] = "#c00000";
+constexpr char kFrameInk[] = "#c0c0c0";
+constexpr char kGridInk[] = "#e6e6e6";
+// Colours told apart by most readers, also in grey print, with the shapes
+// that tell them apart in black and white.
+constexpr std::array<const char*, 6> kColours = {"#0072b2", "#d55e00", "#009e73",
+                                                 "#cc79a7", "#e69f00", "#56b4e9"};
+constexpr int kShapes = 7;
+constexpr double kMark = 4.5;  // half the size of a reading's mark
+constexpr double kRing = 9;    // the radius of an outlier's circle
+// A condition's own line: fainter than the run's.
+constexpr char kConditionFitStroke[] =
+    " stroke-width=\"1.2\" stroke-opacity=\"0.6\" stroke-dasharray=\"6 3\"";
+
+std::string N(double v) { return SvgNumber(v); }
+
+class Writer {
+ public:
+  explicit Writer(TextSink& out) : out_(out) {}
+  void Text(const char* kind, double x, double y, const char* anchor, const std::string& text,
+            int size = kReadingsTextSize, const char* extra = "", const char* fill = kInk) {
+    out_.Write("  <text class=\"" + std::string(kind) + "\" x=\"" + N(x) + "\" y=\"" + N(y) +
+               "\" text-anchor=\"" + anchor + "\" font-size=\"" + std::to_string(size) +
+               "\" fill=\"" + fill + "\"" + extra + ">");
+    WriteXmlText(text, out_);
+    out_.Write("</text>\n");
+  }
+  void Line(const char* kind, double x1, double y1, double x2, double y2, const char* stroke,
+            const char* extra = "") {
+    out_.Write("  <line class=\"" + std::string(kind) + "\" x1=\"" + N(x1) + "\" y1=\"" + N(y1) +
+               "\" x2=\"" + N(x2) + "\" y2=\"" + N(y2) + "\" stroke=\"" + stroke + "\"" + extra +
+               "/>\n");
+  }
+  // A reading's mark of |style| (-1: the one kind of mark where the
+  // conditions are not known) centred on |x|, |y|.
+  void Mark(const char* kind, int style, double x, double y) {
+    const char* colour = style < 0 ? kPlainInk : kColours[static_cast<std::size_t>(style) % 6];
+    const double d = kMark;
+    std::string path;
+    bool stroked = false;
+    switch (style < 0 ? 0 : style % kShapes) {
+      case 0:  // a disc
+        path = "M" + N(x - d) + " " + N(y) + "a" + N(d) + " " + N(d) + " 0 1 0 " + N(2 * d) +
+               " 0a" + N(d) + " " + N(d) + " 0 1 0 " + N(-2 * d) + " 0Z";
+        break;
+      case 1:  // a square
+        path = "M" + N(x - d) + " " + N(y - d) + "h" + N(2 * d) + "v" + N(2 * d) + "h" + N(-2 * d) +
+               "Z";
+        break;
+      case 2:  // a triangle, point up
+        path = "M" + N(x) + " " + N(y - d - 1) + "L" + N(x + d + 1) + " " + N(y + d) + "H" +
+               N(x - d - 1) + "Z";
+        break;
+      case 3:  // a diamond
+        path = "M" + N(x) + " " + N(y - d - 1) + "L" + N(x + d + 1) + " " + N(y) + "L" + N(x) +
+               " " + N(y + d + 1) + "L" + N(x - d - 1) + " " + N(y) + "Z";
+        break;
+      case 4:  // a triangle, point down
+        path = "M" + N(x) + " " + N(y + d + 1) + "L" + N(x + d + 1) + " " + N(y - d) + "H" +
+               N(x - d - 1) + "Z";
+        break;
+      case 5:  // a plus
+        path = "M" + N(x - d - 1) + " " + N(y) + "H" + N(x + d + 1) + "M" + N(x) + " " +
+               N(y - d - 1) + "V" + N(y + d + 1);
+        stroked = true;
+        break;
+      default:  // a cross
+        path = "M" + N(x - d) + " " + N(y - d) + "L" + N(x + d) + " " + N(y + d) + "M" + N(x - d) +
+               " " + N(y + d) + "L" + N(x + d) + " " + N(y - d);
+        stroked = true;
+        break;
+    }
+    const std::string paint =
+        stroked ? std::string("fill=\"none\" stroke=\"") + colour + "\" stroke-width=\"2\""
+                : std::string("fill=\"") + colour + "\" fill-opacity=\"0.85\"";
+    out_.Write("  <path class=\"" + std::string(kind) + "\" d=\"" + path + "\" " + paint + "/>\n");
+  }
+  void Ring(const char* kind, double x, double y) {
+    out_.Write("  <circle class=\"" + std::string(kind) + "\" cx=\"" + N(x) + "\" cy=\"" + N(y) +
+               "\" r=\"" + N(kRing) + "\" fill=\"none\" stroke=\"" + kFlagInk +
+               "\" stroke-width=\"2\"/>\n");
+  }
+  void Raw(std::string_view text) { out_.Write(text); }
+  void Escaped(std::string_view text) { WriteXmlText(text, out_); }
+
+ private:
+  TextSink& out_;
+};
+
+void WriteTitles(Writer& w, const ReadingsLayout& l) {
+  for (std::size_t i = 0; i < l.title.size(); ++i) {
+    w.Text("title", l.width / 2, l.title_y + 26.0 * static_cast<double>(i), "middle", l.title[i],
+           kReadingsTitleSize, " font-weight=\"bold\"");
+  }
+  for (std::size_t i = 0; i < l.subtitle.size(); ++i) {
+    w.Text("subtitle", l.width / 2, l.subtitle_y + 20.0 * static_cast<double>(i), "middle",
+           l.subtitle[i], kReadingsSubtitleSize);
+  }
+}
+
+// The frame of panel |p|, its grid, the response axis's labels on the
+// first panel of a row, and the signal levels' ticks and labels.
+void WriteFrame(Writer& w, const ReadingsLayout& l, const PanelPlace& p) {
+  for (int i = 0; i < l.y.count; ++i) {
+    const double value = l.y.first + l.y.step * i;
+    const double y = l.Y(p, value);
+    w.Line("grid", p.left, y, p.left + l.panel_width, y, kGridInk);
+    if (p.column == 0) {
+      w.Text("tick", p.left - 8, y + 5, "end", TickLabel(value, l.y.decimals));
+    }
+  }
+  const double zero = l.X(p, 0);
+  w.Line("zero", zero, l.Y(p, l.y.first), zero, l.Y(p, l.y.last()), kFrameInk);
+  w.Raw("  <rect class=\"frame\" x=\"" + N(p.left) + "\" y=\"" + N(p.top) + "\" width=\"" +
+        N(l.panel_width) + "\" height=\"" + N(kReadingsPlotHeight) + "\" fill=\"none\" stroke=\"" +
+        kFrameInk + "\"/>\n");
+  for (std::size_t j = 0; j < l.signal_values.size(); ++j) {
+    if (!std::isfinite(l.signal_values[j])) continue;
+    const double x = l.X(p, l.signal_values[j]);
+    w.Line("signal-tick", x, p.top + kReadingsPlotHeight, x, p.top + kReadingsPlotHeight + 5, kInk);
+  }
+  for (const SignalLabel& label : l.labels) {
+    w.Text("signal-label", l.X(p, label.value), p.top + kReadingsPlotHeight + 21, "middle",
+           label.text);
+  }
+  if (p.column == 0) {
+    const double x = kReadingsMargin + 10;
+    const double y = p.top + kReadingsPlotHeight / 2;
+    w.Text("axis-title", x, y, "middle", l.axis_title, kReadingsTextSize,
+           (" transform=\"rotate(-90 " + N(x) + " " + N(y) + ")\"").c_str());
+  }
+}
+
+void WritePanel(Writer& w, const ReadingsLayout& l, const PanelPlace& p) {
+  w.Raw("<g class=\"panel\" id=\"" + p.id + "\">\n");
+  for (std::size_t i = 0; i < p.head.size(); ++i) {
+    w.Text(i == 0 ? "panel-title" : "panel-subtitle", p.left + l.panel_width / 2,
+           p.head_y + kReadingsHeadLine * static_cast<double>(i), "middle", p.head[i],
+           kReadingsTextSize, i == 0 ? " font-weight=\"bold\"" : "");
+  }
+  WriteFrame(w, l, p);
+  const double x0 = l.X(p, l.x_low);
+  const double x1 = l.X(p, l.x_high);
+  for (const ConditionLine& c : p.condition_lines) {
+    if (!std::isfinite(c.beta)) continue;
+    w.Line("condition-fit", x0, l.Y(p, c.beta * l.x_low), x1, l.Y(p, c.beta * l.x_high),
+           kColours[static_cast<std::size_t>(c.style) % 6], kConditionFitStroke);
+  }
+  // Every panel has its line, also one whose slope is not a number: it
+  // then lies on the axis, as do readings that are not numbers.
+  const double beta = std::isfinite(p.beta) ? p.beta : 0;
+  w.Line("fit", x0, l.Y(p, beta * l.x_low), x1, l.Y(p, beta * l.x_high), kInk,
+         " stroke-width=\"2\"");
+  const auto at = [&](std::size_t i, double* x, double* y) {
+    const std::size_t j = i / p.per_level;
+    if (i >= p.values.size() || j >= l.signal_values.size()) return false;
+    *x = l.X(p, std::isfinite(l.signal_values[j]) ? l.signal_values[j] : 0);
+    *y = l.Y(p, std::isfinite(p.values[i]) ? p.values[i] : 0);
+    return true;
+  };
+  double x = 0;
+  double y = 0;
+  for (std::size_t i = 0; i < p.values.size(); ++i) {
+    if (at(i, &x, &y)) w.Mark("reading", p.styles.empty() ? -1 : p.styles[i % p.per_level], x, y);
+  }
+  for (const std::size_t i : p.flagged) {
+    if (at(i, &x, &y)) w.Ring("outlier", x, y);
+  }
+  w.Raw("</g>\n");
+}
+
+void WriteLegend(Writer& w, const ReadingsLayout& l) {
+  for (const LegendEntry& e : l.legend) {
+    const double x = e.x;
+    const double y = e.y;
+    switch (e.symbol) {
+      case LegendSymbol::kMark:
+        w.Mark("legend-mark", e.style, x + 15, y - 5);
+        break;
+      case LegendSymbol::kFit:
+        w.Line("legend-line", x, y - 5, x + 30, y - 5, kInk, " stroke-width=\"2\"");
+        break;
+      case LegendSymbol::kConditionFit:
+        w.Line("legend-line", x, y - 5, x + 30, y - 5, kPlainInk, kConditionFitStroke);
+        break;
+      case LegendSymbol::kFlag:
+        w.Ring("legend-ring", x + 15, y - 5);
+        break;
+    }
+    w.Text("legend", x + 40, y, "start", e.text);
+  }
+}
+
+void WriteList(Writer& w, const ReadingsLayout& l) {
+  double y = l.list_y;
+  for (const ListLine& line : l.list) {
+    w.Text(line.flagged ? "outlier-listed" : "outlier-test", kReadingsMargin, y, "start", line.text,
+           kReadingsTextSize, "", line.flagged ? kFlagInk : kInk);
+    y += kReadingsListLine;
+  }
+}
+
+}  // namespace
+
+void WriteReadingsSvg(const SessionResults& r, TextSink& out) {
+  const ReadingsLayout l = MakeReadingsLayout(r);
+  Writer w(out);
+  const std::string width = N(l.width);
+  const std::string height = N(l.height);
+  w.Raw("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
+        "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n<title>");
+  w.Escaped(r.title);
+  w.Raw("</title>\n<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"white\"/>\n");
+  w.Raw("<g font-family=\"sans-serif\" stroke-linecap=\"round\">\n");
+  WriteTitles(w, l);
+  for (const PanelPlace& p : l.panels) WritePanel(w, l, p);
+  WriteLegend(w, l);
+  WriteList(w, l);
+  w.Raw("</g>\n</svg>\n");
+}
+
+void WriteReadingsDocument(const SessionResults& r, TextSink& out) {
+  out.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  WriteReadingsSvg(r, out);
+}
+
+std::string ReadingsSvg(const SessionResults& r) {
+  StringTextSink out;
+  WriteReadingsDocument(r, out);
+  return std::move(out.text);
+}
