@@ -255,37 +255,38 @@ class PosixStreams : public ConsoleStreams {
   PosixStreams(const PosixStreams&) = delete;
   PosixStreams& operator=(const PosixStreams&) = delete;
 
+ private:
+  // The primitives, for the stream console alone.
   bool InIsTerminal() const override { return in_tty_; }
   bool OutIsTerminal() const override { return out_tty_; }
   bool TakesScreenControl() const override { return out_tty_ && TermTakesScreenControl(); }
   bool ShowsBraille() const override { return LocaleIsUtf8(); }
   int Signal() const override { return g_signal; }
-  bool WriteOutput(std::string* bytes, std::string* failure) override;
+  bool WriteOutput(std::string* bytes, std::string* reason) override;
   bool ErrorFollowsOutput() const override { return false; }
   void WriteError(std::string_view bytes) override;
-  InputResult ReadInput(AnswerLines* lines, std::string* failure) override;
+  InputResult ReadInput(AnswerLines* lines, std::string* reason) override;
   InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
   void WindowSize(int* columns, int* rows) const override;
   PictureScreen& Picture() override { return picture_; }
 
- private:
   // The picture's screen on the output terminal. The exit paths and the
   // suspend handler read g_alt_screen and g_screen_fd, which change only
   // while a suspend is held back.
   class AlternateScreen : public PictureScreen {
    public:
     explicit AlternateScreen(PosixStreams* streams) : streams_(streams) {}
-    bool Show(std::string_view bytes, std::string* failure) override {
+    bool Show(std::string_view bytes, std::string* reason) override {
       SuspendBlock block;
       g_screen_fd = streams_->out_fd_;
       g_alt_screen = 1;
-      return streams_->WriteAllOutput(bytes, failure);
+      return streams_->WriteAllOutput(bytes, reason);
     }
     void Leave() override {
       SuspendBlock block;
-      std::string failure;
+      std::string reason;
       if (g_alt_screen != 0 && g_signal == 0 &&
-          streams_->WriteAllOutput(kLeaveAlternateScreen, &failure)) {
+          streams_->WriteAllOutput(kLeaveAlternateScreen, &reason)) {
         g_alt_screen = 0;
       }
       LeaveAlternateScreenNow();
@@ -300,7 +301,7 @@ class PosixStreams : public ConsoleStreams {
   // |deadline| (monotonic milliseconds) below 0 means no limit.
   Ready Wait(int fd, short events, long long deadline);
   // Writes all of |bytes| to the output, in pieces where it may block.
-  bool WriteAllOutput(std::string_view bytes, std::string* failure);
+  bool WriteAllOutput(std::string_view bytes, std::string* reason);
   // Opens the pipe through which a signal handler wakes a wait.
   void OpenWakePipe();
   // Records SIGINT, SIGTERM, SIGHUP and SIGQUIT, restores the terminal on a crash
@@ -431,13 +432,13 @@ PosixStreams::~PosixStreams() {
   g_console_live = false;
 }
 
-bool PosixStreams::WriteOutput(std::string* output, std::string* failure) {
-  const bool written = WriteAllOutput(*output, failure);
+bool PosixStreams::WriteOutput(std::string* output, std::string* reason) {
+  const bool written = WriteAllOutput(*output, reason);
   output->clear();
   return written;
 }
 
-bool PosixStreams::WriteAllOutput(std::string_view bytes, std::string* failure) {
+bool PosixStreams::WriteAllOutput(std::string_view bytes, std::string* reason) {
   while (!bytes.empty()) {
     // Once a signal has come the session ends at once: output that would
     // have to wait for its reader (a stalled pipe) is dropped, also after a
@@ -452,7 +453,7 @@ bool PosixStreams::WriteAllOutput(std::string_view bytes, std::string* failure) 
     } else if (n < 0 && errno == EPIPE) {
       return false;  // the reader has gone: the session goes on quietly
     } else {
-      *failure = CannotWrite("standard output", std::strerror(n == 0 ? ENOSPC : errno));
+      *reason = std::strerror(n == 0 ? ENOSPC : errno);
       return false;
     }
   }
@@ -495,7 +496,7 @@ Ready PosixStreams::Wait(int fd, short events, long long deadline) {
   }
 }
 
-InputResult PosixStreams::ReadInput(AnswerLines* lines, std::string* failure) {
+InputResult PosixStreams::ReadInput(AnswerLines* lines, std::string* reason) {
   while (true) {
     if (Wait(in_fd_, POLLIN, -1) == Ready::kSignal) return InputResult::kSignal;
     const ssize_t n = ::read(in_fd_, chunk_.data(), chunk_.size());
@@ -508,7 +509,7 @@ InputResult PosixStreams::ReadInput(AnswerLines* lines, std::string* failure) {
     // other failure (a directory) is no end of the answers but a stream that
     // cannot be read.
     if (n < 0 && errno != EIO) {
-      *failure = std::string("standard input: cannot read: ") + std::strerror(errno);
+      *reason = std::strerror(errno);
     }
     return InputResult::kEnd;
   }
@@ -597,24 +598,6 @@ void PosixStreams::WindowSize(int* columns, int* rows) const {
 
 }  // namespace
 
-std::size_t KeyLength(std::string_view bytes) {
-  if (bytes.empty()) return 0;
-  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char first = at(0);
-  if (first == 0x1b) {
-    if (bytes.size() < 2) return 2;
-    if (at(1) == 'O') return 3;
-    if (at(1) != '[') return 1;
-    for (std::size_t i = 2; i < bytes.size(); ++i) {
-      if (at(i) >= 0x40 && at(i) <= 0x7e) return i + 1;  // the final byte
-      if (at(i) < 0x20 || at(i) > 0x3f) return i;        // not part of it
-    }
-    return bytes.size() + 1;
-  }
-  const Utf8Character character = DecodeUtf8(bytes);
-  return character.cut != 0 ? character.cut : character.length;
-}
-
 bool WriteToStream(int fd, std::string_view bytes) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -624,24 +607,20 @@ bool WriteToStream(int fd, std::string_view bytes) {
   return WriteAll(fd, bytes, &error);
 }
 
-void WriteErrorLine(std::string_view line) {
-  WriteToStream(STDOUT_FILENO, line);
-  struct stat out {};
-  struct stat err {};
-  if (::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0 ||
-      out.st_dev != err.st_dev || out.st_ino != err.st_ino) {
-    WriteToStream(STDERR_FILENO, line);
-  }
+bool SameStandardStream(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
-int EndBySignal(int signal) {
+void EndBySignal(int signal) {
   ::signal(signal, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(signal);
-  return 128 + signal;
 }
 
 void OpenMissingStandardStreams() {

@@ -22,7 +22,7 @@
 namespace {
 
 // The signal numbers of POSIX, so that a session ends with the same status
-// (128 + the number) on both systems.
+// on both systems.
 constexpr LONG kHangUp = 1;      // the console window was closed
 constexpr LONG kInterrupt = 2;   // Ctrl-C, Ctrl-Break
 constexpr LONG kTerminate = 15;  // logoff, shutdown
@@ -182,6 +182,8 @@ class WindowsStreams : public ConsoleStreams {
   WindowsStreams(const WindowsStreams&) = delete;
   WindowsStreams& operator=(const WindowsStreams&) = delete;
 
+ private:
+  // The primitives, for the stream console alone.
   bool InIsTerminal() const override { return in_console_; }
   bool OutIsTerminal() const override { return out_console_; }
   bool TakesScreenControl() const override { return screen_control_; }
@@ -189,31 +191,30 @@ class WindowsStreams : public ConsoleStreams {
   // in its UTF-8 code page.
   bool ShowsBraille() const override { return !out_console_ || utf8_output_; }
   int Signal() const override { return static_cast<int>(g_signal); }
-  bool WriteOutput(std::string* bytes, std::string* failure) override;
+  bool WriteOutput(std::string* bytes, std::string* reason) override;
   // Two ends of one pipe cannot be told apart: the console's lines go
   // first, as a reader of both sees them.
   bool ErrorFollowsOutput() const override { return err_ != INVALID_HANDLE_VALUE; }
   void WriteError(std::string_view bytes) override;
-  InputResult ReadInput(AnswerLines* lines, std::string* failure) override;
+  InputResult ReadInput(AnswerLines* lines, std::string* reason) override;
   InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
   void WindowSize(int* columns, int* rows) const override;
   PictureScreen& Picture() override { return picture_; }
 
- private:
   // The picture's screen on the output console; the exit paths read
   // g_alt_screen. Windows has no suspend to hold back.
   class AlternateScreen : public PictureScreen {
    public:
     explicit AlternateScreen(WindowsStreams* streams) : streams_(streams) {}
-    bool Show(std::string_view bytes, std::string* failure) override {
+    bool Show(std::string_view bytes, std::string* reason) override {
       ::InterlockedExchange(&g_alt_screen, 1);
       std::string output(bytes);
-      return streams_->WriteOutput(&output, failure);
+      return streams_->WriteOutput(&output, reason);
     }
     void Leave() override {
       std::string output(kLeaveAlternateScreen);
-      std::string failure;
-      if (Shown() && g_signal == 0 && streams_->WriteOutput(&output, &failure)) {
+      std::string reason;
+      if (Shown() && g_signal == 0 && streams_->WriteOutput(&output, &reason)) {
         ::InterlockedExchange(&g_alt_screen, 0);
       }
       if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
@@ -303,7 +304,7 @@ WindowsStreams::~WindowsStreams() {
   g_console_live = false;
 }
 
-bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
+bool WindowsStreams::WriteOutput(std::string* output, std::string* reason) {
   if (!out_console_) {
     // A pipe or a file takes the bytes as they stand: no text-mode
     // translation, so a line ends in LF alone.
@@ -317,7 +318,7 @@ bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
         const DWORD error =
             written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
         if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA) {
-          *failure = CannotWrite("standard output", StreamReason(error));
+          *reason = StreamReason(error);
         }
         return false;
       }
@@ -341,7 +342,7 @@ bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
     if (::WriteConsoleW(out_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
       // The console is lost (a signal does not end this write): the session
       // ends on it, as on a failed write to a pipe or a file.
-      *failure = CannotWrite("standard output", StreamReason(::GetLastError()));
+      *reason = StreamReason(::GetLastError());
       return false;
     }
     rest.remove_prefix(written);
@@ -359,7 +360,7 @@ void WindowsStreams::WriteError(std::string_view bytes) {
   }
 }
 
-InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* failure) {
+InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
   while (true) {
     if (g_signal != 0) return InputResult::kSignal;
     if (in_console_) {
@@ -376,7 +377,7 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* failure) 
         // no end of the answers but a failure.
         const DWORD error = ::GetLastError();
         if (SignalArrived()) return InputResult::kSignal;
-        *failure = std::string("standard input: cannot read: ") + StreamReason(error);
+        *reason = StreamReason(error);
         return InputResult::kEnd;
       }
       std::size_t length = offset + n;
@@ -408,7 +409,7 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* failure) 
     // The end of the input (ERROR_BROKEN_PIPE for a pipe whose writer has
     // gone), or a stream that cannot be read.
     if (!ok && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
-      *failure = std::string("standard input: cannot read: ") + StreamReason(error);
+      *reason = StreamReason(error);
     }
     return InputResult::kEnd;
   }
@@ -503,18 +504,15 @@ std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int er
 
 int RecordedSignal() { return static_cast<int>(g_signal); }
 
-void WriteErrorLine(std::string_view line) {
-  WriteToStream(kStandardOutput, line);
-  const HANDLE out = StandardHandle(kStandardOutput);
-  const HANDLE err = StandardHandle(kStandardError);
-  if (err != INVALID_HANDLE_VALUE && err != nullptr && !SameStream(err, out)) {
-    WriteToStream(kStandardError, line);
-  }
+bool SameStandardStream(int a, int b) {
+  const HANDLE first = StandardHandle(a);
+  const HANDLE second = StandardHandle(b);
+  return second == INVALID_HANDLE_VALUE || second == nullptr || SameStream(second, first);
 }
 
-// Windows has no default action to end a process by: the status is the one
-// a POSIX shell would show, 128 + the signal's number.
-int EndBySignal(int signal) { return 128 + signal; }
+// Windows has no default action to end a process by: the caller forms the
+// status a POSIX shell would show.
+void EndBySignal(int /*signal*/) {}
 
 bool ConsoleClosesWithProgram() {
   // A Command Prompt or PowerShell shares its console with the programs it

@@ -8,12 +8,15 @@
 
 #include "platform/real_platform.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 
 namespace {
 
 // The output gathers in a buffer of this size: a large session writes
 // thousands of lines.
 constexpr std::size_t kOutputBufferSize = 1 << 14;
+
+}  // namespace
 
 class StreamConsole : public Console {
  public:
@@ -42,6 +45,8 @@ class StreamConsole : public Console {
  private:
   // Hands the buffered output to the stream.
   void FlushOutput();
+  // Drops all further output, which failed for |reason| (empty: quietly).
+  void DropOutput(const std::string& reason);
   // The picture as lines of text at its own size.
   void PrintPicture(const Screen& picture, PictureDots dots);
   // The escape sequences and rows that draw picture_ on the alternate
@@ -77,10 +82,17 @@ void StreamConsole::Write(std::string_view bytes) {
 }
 
 void StreamConsole::FlushOutput() {
-  if (!output_dropped_ && !output_.empty() && !streams_->WriteOutput(&output_, &output_failure_)) {
-    output_dropped_ = true;
+  std::string reason;
+  if (!output_dropped_ && !output_.empty() && !streams_->WriteOutput(&output_, &reason)) {
+    DropOutput(reason);
   }
   if (output_dropped_) output_.clear();
+}
+
+void StreamConsole::DropOutput(const std::string& reason) {
+  output_dropped_ = true;
+  // A broken pipe, or a write a signal ended, drops the output quietly.
+  if (!reason.empty()) output_failure_ = CannotWrite("standard output", reason);
 }
 
 void StreamConsole::WriteError(std::string_view bytes) {
@@ -97,8 +109,10 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   // session without waiting for the answer.
   if (!output_failure_.empty()) return InputResult::kEnd;
   const InputResult result = lines_.ReadLine(line, at_end_, [this] {
-    const InputResult read = streams_->ReadInput(&lines_, &input_failure_);
+    std::string reason;
+    const InputResult read = streams_->ReadInput(&lines_, &reason);
     if (read == InputResult::kEnd) at_end_ = true;
+    if (!reason.empty()) input_failure_ = "standard input: cannot read: " + reason;
     return read;
   });
   // The screen would show the answer and its line end; a refused line
@@ -180,11 +194,33 @@ std::string StreamConsole::ComposePictureScreen() const {
 
 void StreamConsole::DrawPicture() {
   if (output_dropped_) return;
-  if (!streams_->Picture().Show(ComposePictureScreen(), &output_failure_)) output_dropped_ = true;
+  std::string reason;
+  if (!streams_->Picture().Show(ComposePictureScreen(), &reason)) DropOutput(reason);
 }
-
-}  // namespace
 
 std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
   return std::make_unique<StreamConsole>(OpenConsoleStreams(in_fd, out_fd, err_fd));
+}
+
+std::size_t KeyLength(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char first = at(0);
+  if (first == 0x1b) {
+    if (bytes.size() < 2) return 2;
+    if (at(1) == 'O') return 3;
+    if (at(1) != '[') return 1;
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+      if (at(i) >= 0x40 && at(i) <= 0x7e) return i + 1;  // the final byte
+      if (at(i) < 0x20 || at(i) > 0x3f) return i;        // not part of it
+    }
+    return bytes.size() + 1;
+  }
+  const Utf8Character character = DecodeUtf8(bytes);
+  return character.cut != 0 ? character.cut : character.length;
+}
+
+void WriteErrorLine(std::string_view line) {
+  WriteToStream(kStandardOutput, line);
+  if (!SameStandardStream(kStandardOutput, kStandardError)) WriteToStream(kStandardError, line);
 }

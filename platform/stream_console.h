@@ -25,20 +25,28 @@ class PictureScreen {
   virtual ~PictureScreen() = default;
   /// Writes |bytes|, which enter the alternate screen and draw the picture
   /// on it, to the output terminal; from then on every way out leaves that
-  /// screen. False once the output is lost (|*failure| as
+  /// screen. False once the output is lost (|*reason| as
   /// ConsoleStreams::WriteOutput says).
-  virtual bool Show(std::string_view bytes, std::string* failure) = 0;
+  virtual bool Show(std::string_view bytes, std::string* reason) = 0;
   /// Leaves the alternate screen when it is shown: through the output
   /// while no signal has come; after a signal, or when that write fails, at
   /// once, without waiting long for a terminal whose output is stopped.
   virtual void Leave() = 0;
 };
 
+class StreamConsole;  // platform/stream_console.cc, the one caller of what follows
+
 /// The system's side of the stream console: the standard streams, and the
 /// handlers that record a signal and put the terminal back (while it lives).
+/// Its primitives are for the stream console alone, whose rules (the
+/// buffer, the answer lines, the echo, the words of a failure) hold over
+/// them on every system.
 class ConsoleStreams {
  public:
   virtual ~ConsoleStreams() = default;
+
+ private:
+  friend class StreamConsole;
 
   /// Whether standard input, and standard output, is a terminal.
   virtual bool InIsTerminal() const = 0;
@@ -55,9 +63,9 @@ class ConsoleStreams {
   /// it: all of it, or, where the system writes whole characters only, all
   /// but the first bytes of a character whose last bytes have not come yet,
   /// which go with the next write. False once the output is lost;
-  /// |*failure| says why, unless the reader went or a signal ended the
-  /// write.
-  virtual bool WriteOutput(std::string* bytes, std::string* failure) = 0;
+  /// |*reason| says why ("No space left on device"), unless the reader went
+  /// or a signal ended the write.
+  virtual bool WriteOutput(std::string* bytes, std::string* reason) = 0;
   /// Whether the console's own lines must go out before error lines, as
   /// the system cannot tell that both streams reach one reader.
   virtual bool ErrorFollowsOutput() const = 0;
@@ -66,8 +74,8 @@ class ConsoleStreams {
   virtual void WriteError(std::string_view bytes) = 0;
 
   /// Reads the next piece of input into |*lines|: kLine, kSignal, or kEnd
-  /// (|*failure| set when the stream could not be read).
-  virtual InputResult ReadInput(AnswerLines* lines, std::string* failure) = 0;
+  /// (|*reason| set when the stream could not be read: "Is a directory").
+  virtual InputResult ReadInput(AnswerLines* lines, std::string* reason) = 0;
   /// Waits up to |seconds| (0: no limit) for one unechoed key: kLine (a key
   /// or the time limit), kEnd (|*at_end| set when the input ended), kSignal.
   /// |redraw|, when given, runs when the picture must be drawn again: the
@@ -84,5 +92,9 @@ class ConsoleStreams {
 
 /// The system's streams |in_fd|, |out_fd| and |err_fd| (-1: none).
 std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int err_fd);
+
+/// Whether the standard streams |a| and |b| lead to the same file, pipe or
+/// terminal, so that a line written to both would show twice.
+bool SameStandardStream(int a, int b);
 
 #endif  // PLATFORM_STREAM_CONSOLE_H_
