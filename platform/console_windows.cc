@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -148,17 +149,6 @@ bool IsConsole(HANDLE handle, DWORD* mode) {
          ::GetFileType(handle) == FILE_TYPE_CHAR && ::GetConsoleMode(handle, mode) != 0;
 }
 
-// The length of the longest start of |bytes| that ends on a whole UTF-8
-// character, so that a character is never split between two writes.
-std::size_t WholeCharacters(std::string_view bytes) {
-  // A character cut off by the end has at most 3 of its bytes there.
-  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-    const std::size_t start = bytes.size() - back;
-    if (DecodeUtf8(bytes.substr(start)).cut != 0) return start;
-  }
-  return bytes.size();
-}
-
 bool IsModifierKey(WORD key) {
   switch (key) {
     case VK_SHIFT:
@@ -191,13 +181,18 @@ class WindowsStreams : public ConsoleStreams {
   // in its UTF-8 code page.
   bool ShowsBraille() const override { return !out_console_ || utf8_output_; }
   int Signal() const override { return static_cast<int>(g_signal); }
-  bool WriteOutput(std::string* bytes, std::string* reason) override;
+  // A console takes whole characters only, in UTF-16.
+  bool WritesWholeCharacters() const override { return out_console_; }
+  Written WriteSome(std::string_view bytes, std::size_t* count, std::string* reason) override;
   // Two ends of one pipe cannot be told apart: the console's lines go
   // first, as a reader of both sees them.
   bool ErrorFollowsOutput() const override { return err_ != INVALID_HANDLE_VALUE; }
   void WriteError(std::string_view bytes) override;
   InputResult ReadInput(AnswerLines* lines, std::string* reason) override;
-  InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
+  bool EnterKeyMode(bool window_changes) override;
+  void LeaveKeyMode() override;
+  KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
+                      std::string* key) override;
   void WindowSize(int* columns, int* rows) const override;
   PictureScreen& Picture() override { return picture_; }
 
@@ -208,13 +203,11 @@ class WindowsStreams : public ConsoleStreams {
     explicit AlternateScreen(WindowsStreams* streams) : streams_(streams) {}
     bool Show(std::string_view bytes, std::string* reason) override {
       ::InterlockedExchange(&g_alt_screen, 1);
-      std::string output(bytes);
-      return streams_->WriteOutput(&output, reason);
+      return streams_->WriteAllOutput(bytes, reason);
     }
     void Leave() override {
-      std::string output(kLeaveAlternateScreen);
       std::string reason;
-      if (Shown() && g_signal == 0 && streams_->WriteOutput(&output, &reason)) {
+      if (Shown() && g_signal == 0 && streams_->WriteAllOutput(kLeaveAlternateScreen, &reason)) {
         ::InterlockedExchange(&g_alt_screen, 0);
       }
       if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
@@ -229,8 +222,6 @@ class WindowsStreams : public ConsoleStreams {
     WindowsStreams* streams_;
   };
 
-  // In Pause's mode: waits for one key press and consumes it.
-  InputResult ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end);
   // After a read that ended without text: waits briefly for the event
   // thread to record the Ctrl-C that ended it.
   bool SignalArrived() const {
@@ -304,37 +295,28 @@ WindowsStreams::~WindowsStreams() {
   g_console_live = false;
 }
 
-bool WindowsStreams::WriteOutput(std::string* output, std::string* reason) {
+ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::size_t* count,
+                                                  std::string* reason) {
   if (!out_console_) {
     // A pipe or a file takes the bytes as they stand: no text-mode
     // translation, so a line ends in LF alone.
-    std::string_view bytes = *output;
-    while (!bytes.empty()) {
-      DWORD written = 0;
-      const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-      if (::WriteFile(out_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
-        // A broken pipe (the reader has gone) is dropped quietly; any other
-        // failure, a full disk say, ends the session.
-        const DWORD error =
-            written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
-        if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA) {
-          *reason = StreamReason(error);
-        }
-        return false;
-      }
-      bytes.remove_prefix(written);
+    DWORD written = 0;
+    const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    if (::WriteFile(out_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
+      // A broken pipe (the reader has gone) is dropped quietly; any other
+      // failure, a full disk say, ends the session.
+      const DWORD error =
+          written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) return Written::kBroken;
+      *reason = StreamReason(error);
+      return Written::kFailed;
     }
-    output->clear();
-    return true;
+    *count = written;
+    return Written::kSome;
   }
-  // A console is written in UTF-16, whatever its code page, keeping back a
-  // character whose bytes have not all come.
-  const std::size_t whole = WholeCharacters(*output);
+  // A console is written in UTF-16, whatever its code page.
   std::wstring wide;
-  if (!WideFromUtf8(std::string_view(*output).substr(0, whole), &wide)) {
-    wide = std::wstring(output->begin(), output->begin() + static_cast<std::ptrdiff_t>(whole));
-  }
-  output->erase(0, whole);
+  if (!WideFromUtf8(bytes, &wide)) wide = std::wstring(bytes.begin(), bytes.end());
   std::wstring_view rest = wide;
   while (!rest.empty()) {
     DWORD written = 0;
@@ -343,11 +325,12 @@ bool WindowsStreams::WriteOutput(std::string* output, std::string* reason) {
       // The console is lost (a signal does not end this write): the session
       // ends on it, as on a failed write to a pipe or a file.
       *reason = StreamReason(::GetLastError());
-      return false;
+      return Written::kFailed;
     }
     rest.remove_prefix(written);
   }
-  return true;
+  *count = bytes.size();
+  return Written::kSome;
 }
 
 void WindowsStreams::WriteError(std::string_view bytes) {
@@ -415,54 +398,50 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
   }
 }
 
-InputResult WindowsStreams::WaitForKey(int seconds, const std::function<void()>& redraw,
-                                       bool* at_end) {
-  // Each key counts at once and is not shown; Ctrl-C stays an event. Under
-  // the picture a change of the window's size is reported too.
-  const DWORD window_input = redraw != nullptr ? ENABLE_WINDOW_INPUT : 0;
+// Each key counts at once and is not shown; Ctrl-C stays an event. Under
+// the picture a change of the window's size is reported too.
+bool WindowsStreams::EnterKeyMode(bool window_changes) {
+  const DWORD window_input = window_changes ? ENABLE_WINDOW_INPUT : 0;
   ::SetConsoleMode(in_, (g_in_mode | ENABLE_PROCESSED_INPUT | window_input) &
                             ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                 ENABLE_VIRTUAL_TERMINAL_INPUT));
-  const InputResult result = ReadKey(seconds, redraw, at_end);
+  return true;
+}
+
+void WindowsStreams::LeaveKeyMode() {
   ::SetConsoleMode(in_,
                    (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
                        ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
-  return result;
 }
 
-InputResult WindowsStreams::ReadKey(int seconds, const std::function<void()>& redraw,
-                                    bool* at_end) {
-  const ULONGLONG deadline = seconds > 0 ? ::GetTickCount64() + 1000ULL * seconds : 0;
-  while (true) {
-    DWORD wait = INFINITE;
-    if (seconds > 0) {
-      const ULONGLONG now = ::GetTickCount64();
-      if (now >= deadline) return InputResult::kLine;
-      wait = static_cast<DWORD>(deadline - now);
-    }
-    const HANDLE handles[2] = {g_wake, in_};
-    const DWORD ready = ::WaitForMultipleObjects(2, handles, FALSE, wait);
-    if (g_signal != 0) return InputResult::kSignal;
-    if (ready == WAIT_TIMEOUT) return InputResult::kLine;
-    if (ready != WAIT_OBJECT_0 + 1) return InputResult::kEnd;
-    INPUT_RECORD record{};
-    DWORD n = 0;
-    if (::ReadConsoleInputW(in_, &record, 1, &n) == 0) {
-      *at_end = true;
-      return InputResult::kEnd;
-    }
-    if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && redraw != nullptr &&
-        AlternateScreen::Shown()) {
-      redraw();
-      continue;
-    }
-    // Key releases, the mouse, focus and size changes are not keys; nor is
-    // a modifier pressed alone.
-    if (n == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
-        !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode)) {
-      return InputResult::kLine;
-    }
+ConsoleStreams::KeyStep WindowsStreams::NextKeyStep(Deadline until,
+                                                    const std::function<void()>& redraw,
+                                                    std::string* /*key*/) {
+  DWORD wait = INFINITE;
+  if (until != Deadline::max()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return KeyStep::kTimeout;
+    wait = static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count());
   }
+  const HANDLE handles[2] = {g_wake, in_};
+  const DWORD ready = ::WaitForMultipleObjects(2, handles, FALSE, wait);
+  if (g_signal != 0) return KeyStep::kSignal;
+  if (ready == WAIT_TIMEOUT) return KeyStep::kTimeout;
+  if (ready != WAIT_OBJECT_0 + 1) return KeyStep::kLost;
+  INPUT_RECORD record{};
+  DWORD n = 0;
+  if (::ReadConsoleInputW(in_, &record, 1, &n) == 0) return KeyStep::kEnd;
+  if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && redraw != nullptr &&
+      AlternateScreen::Shown()) {
+    redraw();
+    return KeyStep::kNothing;
+  }
+  // Key releases, the mouse, focus and size changes are not keys; nor is a
+  // modifier pressed alone.
+  const bool key = n == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
+                   !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode);
+  return key ? KeyStep::kWholeKey : KeyStep::kNothing;
 }
 
 void WindowsStreams::WindowSize(int* columns, int* rows) const {

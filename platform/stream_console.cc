@@ -202,6 +202,94 @@ std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
   return std::make_unique<StreamConsole>(OpenConsoleStreams(in_fd, out_fd, err_fd));
 }
 
+namespace {
+
+// A key's bytes after its first come within this time, as a terminal sends
+// them; a key has at most this many.
+constexpr auto kKeyRest = std::chrono::milliseconds(25);
+constexpr std::size_t kMaxKeyBytes = 32;
+
+// The length of the longest start of |bytes| that ends on a whole UTF-8
+// character, so that a character is never split between two writes.
+std::size_t WholeCharacters(std::string_view bytes) {
+  // A character cut off by the end has at most 3 of its bytes there.
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const std::size_t start = bytes.size() - back;
+    if (DecodeUtf8(bytes.substr(start)).cut != 0) return start;
+  }
+  return bytes.size();
+}
+
+}  // namespace
+
+bool ConsoleStreams::WriteAllOutput(std::string_view bytes, std::string* reason) {
+  while (!bytes.empty()) {
+    std::size_t count = 0;
+    switch (WriteSome(bytes, &count, reason)) {
+      case Written::kSome:
+        bytes.remove_prefix(count);
+        break;
+      case Written::kInterrupted:
+        // Once a signal has come the session ends at once: output that
+        // would have to wait for its reader (a stalled pipe) is dropped.
+        if (Signal() != 0) return false;
+        break;
+      case Written::kBroken:
+      case Written::kFailed:
+        return false;
+    }
+  }
+  return true;
+}
+
+bool ConsoleStreams::WriteOutput(std::string* bytes, std::string* reason) {
+  const std::size_t whole = WritesWholeCharacters() ? WholeCharacters(*bytes) : bytes->size();
+  const bool written = WriteAllOutput(std::string_view(*bytes).substr(0, whole), reason);
+  bytes->erase(0, whole);
+  return written;
+}
+
+InputResult ConsoleStreams::WaitForKey(int seconds, const std::function<void()>& redraw,
+                                       bool* at_end) {
+  if (!EnterKeyMode(redraw != nullptr)) return InputResult::kLine;
+  const Deadline deadline = seconds > 0
+                                ? std::chrono::steady_clock::now() + std::chrono::seconds(seconds)
+                                : Deadline::max();
+  std::string key;
+  InputResult result = InputResult::kLine;
+  for (bool waiting = true; waiting;) {
+    // The first byte waits as long as the pause; the rest of a key only as
+    // long as a terminal takes to send it.
+    const Deadline until = key.empty() ? deadline : std::chrono::steady_clock::now() + kKeyRest;
+    switch (NextKeyStep(until, redraw, &key)) {
+      case KeyStep::kByte:
+        waiting = KeyLength(key) > key.size() && key.size() < kMaxKeyBytes;
+        break;
+      case KeyStep::kNothing:
+        break;
+      case KeyStep::kWholeKey:
+      case KeyStep::kTimeout:
+        waiting = false;
+        break;
+      case KeyStep::kSignal:
+        result = InputResult::kSignal;
+        waiting = false;
+        break;
+      case KeyStep::kEnd:
+        *at_end = true;
+        result = key.empty() ? InputResult::kEnd : InputResult::kLine;
+        waiting = false;
+        break;
+      case KeyStep::kLost:
+        result = InputResult::kEnd;
+        waiting = false;
+        break;
+    }
+  }
+  LeaveKeyMode();
+  return result;
+}
+
 std::size_t KeyLength(std::string_view bytes) {
   if (bytes.empty()) return 0;
   const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
