@@ -84,7 +84,10 @@ std::string_view BufferedFile::Buffered() const {
 
 FileFault ReadBounded(std::size_t expected, std::size_t limit, const ReadSome& read,
                       std::string* content, std::string* reason) {
-  if (expected > limit) return FileFault::kTooLarge;
+  if (expected > limit) {
+    content->clear();
+    return FileFault::kTooLarge;
+  }
   FileFault fault = FileFault::kNone;
   std::size_t size = 0;
   content->resize(expected + 1);
