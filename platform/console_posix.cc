@@ -56,9 +56,6 @@ bool g_exit_hook_registered = false;
 // in order, its fresh files removed, and then by the signal itself.
 constexpr int kRecordedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-// Answers are short lines: a small chunk, since every byte of it is
-// touched when it is made.
-constexpr std::size_t kReadChunk = 4 * 1024;
 
 // How long a way out waits for the terminal to take the bytes that restore
 // its screen; a terminal that does not read them by then goes without.
@@ -270,34 +267,21 @@ class PosixStreams : public ConsoleStreams {
   KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
                       std::string* key) override;
   void WindowSize(int* columns, int* rows) const override;
-  PictureScreen& Picture() override { return picture_; }
-
-  // The picture's screen on the output terminal. The exit paths and the
-  // suspend handler read g_alt_screen and g_screen_fd, which change only
-  // while a suspend is held back.
-  class AlternateScreen : public PictureScreen {
-   public:
-    explicit AlternateScreen(PosixStreams* streams) : streams_(streams) {}
-    bool Show(std::string_view bytes, std::string* reason) override {
-      SuspendBlock block;
-      g_screen_fd = streams_->out_fd_;
-      g_alt_screen = 1;
-      return streams_->WriteAllOutput(bytes, reason);
-    }
-    void Leave() override {
-      SuspendBlock block;
-      std::string reason;
-      if (g_alt_screen != 0 && g_signal == 0 &&
-          streams_->WriteAllOutput(kLeaveAlternateScreen, &reason)) {
-        g_alt_screen = 0;
-      }
-      LeaveAlternateScreenNow();
-      g_redraw = 0;  // a suspend since the wait: nothing left to draw
-    }
-
-   private:
-    PosixStreams* streams_;
-  };
+  // The exit paths and the suspend handler read g_alt_screen and
+  // g_screen_fd, which change only while a suspend is held back.
+  void WithSuspendHeld(const std::function<void()>& step) override {
+    SuspendBlock block;
+    step();
+  }
+  void MarkPictureShown(bool shown) override {
+    g_screen_fd = out_fd_;
+    g_alt_screen = shown ? 1 : 0;
+  }
+  bool PictureShown() const override { return g_alt_screen != 0; }
+  void LeavePictureNow() override {
+    LeaveAlternateScreenNow();
+    g_redraw = 0;  // a suspend since the wait: nothing left to draw
+  }
 
   // Waits until |fd| is ready for |events| or a signal arrives, until
   // |deadline| at most (Deadline::max(): no limit).
@@ -326,7 +310,6 @@ class PosixStreams : public ConsoleStreams {
   bool suspend_installed_ = false;
   struct sigaction old_resize_ {};  // while a key wait redraws the picture
   bool resize_installed_ = false;
-  AlternateScreen picture_{this};
 };
 
 PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
@@ -334,7 +317,7 @@ PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
       out_fd_(out_fd),
       in_tty_(::isatty(in_fd) == 1),
       out_tty_(::isatty(out_fd) == 1),
-      chunk_(kReadChunk) {
+      chunk_(kInputChunk) {
   assert(!g_console_live);
   g_console_live = true;
   g_signal = 0;

@@ -28,8 +28,6 @@ constexpr LONG kHangUp = 1;      // the console window was closed
 constexpr LONG kInterrupt = 2;   // Ctrl-C, Ctrl-Break
 constexpr LONG kTerminate = 15;  // logoff, shutdown
 
-constexpr std::size_t kReadChunk = 64 * 1024;
-
 // The reason of a failed read or write of a standard stream, in the words of
 // the POSIX build.
 const char* StreamReason(DWORD error) {
@@ -194,33 +192,20 @@ class WindowsStreams : public ConsoleStreams {
   KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
                       std::string* key) override;
   void WindowSize(int* columns, int* rows) const override;
-  PictureScreen& Picture() override { return picture_; }
-
-  // The picture's screen on the output console; the exit paths read
-  // g_alt_screen. Windows has no suspend to hold back.
-  class AlternateScreen : public PictureScreen {
-   public:
-    explicit AlternateScreen(WindowsStreams* streams) : streams_(streams) {}
-    bool Show(std::string_view bytes, std::string* reason) override {
-      ::InterlockedExchange(&g_alt_screen, 1);
-      return streams_->WriteAllOutput(bytes, reason);
+  // The exit paths read g_alt_screen. Windows has no suspend to hold back.
+  void MarkPictureShown(bool shown) override {
+    ::InterlockedExchange(&g_alt_screen, shown ? 1 : 0);
+  }
+  bool PictureShown() const override {
+    return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0;
+  }
+  void LeavePictureNow() override {
+    if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
+      DWORD written = 0;
+      ::WriteFile(out_, kLeaveAlternateScreen.data(),
+                  static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
     }
-    void Leave() override {
-      std::string reason;
-      if (Shown() && g_signal == 0 && streams_->WriteAllOutput(kLeaveAlternateScreen, &reason)) {
-        ::InterlockedExchange(&g_alt_screen, 0);
-      }
-      if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
-        DWORD written = 0;
-        ::WriteFile(streams_->out_, kLeaveAlternateScreen.data(),
-                    static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
-      }
-    }
-    static bool Shown() { return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0; }
-
-   private:
-    WindowsStreams* streams_;
-  };
+  }
 
   // After a read that ended without text: waits briefly for the event
   // thread to record the Ctrl-C that ended it.
@@ -237,7 +222,6 @@ class WindowsStreams : public ConsoleStreams {
   bool utf8_output_ = false;           // the output console's code page is UTF-8
   HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
   wchar_t pending_surrogate_ = 0;      // the first half of a character split by a read
-  AlternateScreen picture_{this};
 };
 
 WindowsStreams::WindowsStreams(int in_fd, int out_fd, int err_fd)
@@ -378,7 +362,7 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
       lines->Add(Utf8FromWide(std::wstring_view(buffer, length)));
       return InputResult::kLine;
     }
-    char buffer[kReadChunk];
+    char buffer[kInputChunk];
     DWORD n = 0;
     ::InterlockedExchange(&g_blocked_read, 1);
     const BOOL ok = g_signal == 0 && ::ReadFile(in_, buffer, sizeof buffer, &n, nullptr) != 0;
@@ -433,7 +417,7 @@ ConsoleStreams::KeyStep WindowsStreams::NextKeyStep(Deadline until,
   DWORD n = 0;
   if (::ReadConsoleInputW(in_, &record, 1, &n) == 0) return KeyStep::kEnd;
   if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && redraw != nullptr &&
-      AlternateScreen::Shown()) {
+      PictureShown()) {
     redraw();
     return KeyStep::kNothing;
   }

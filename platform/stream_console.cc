@@ -162,7 +162,7 @@ InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
   picture_dots_ = dots;
   DrawPicture();
   const InputResult result = Pause(0);
-  streams_->Picture().Leave();
+  streams_->LeavePicture();
   picture_ = nullptr;
   Clear();
   FlushOutput();
@@ -195,7 +195,7 @@ std::string StreamConsole::ComposePictureScreen() const {
 void StreamConsole::DrawPicture() {
   if (output_dropped_) return;
   std::string reason;
-  if (!streams_->Picture().Show(ComposePictureScreen(), &reason)) DropOutput(reason);
+  if (!streams_->ShowPicture(ComposePictureScreen(), &reason)) DropOutput(reason);
 }
 
 std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
@@ -247,6 +247,25 @@ bool ConsoleStreams::WriteOutput(std::string* bytes, std::string* reason) {
   const bool written = WriteAllOutput(std::string_view(*bytes).substr(0, whole), reason);
   bytes->erase(0, whole);
   return written;
+}
+
+bool ConsoleStreams::ShowPicture(std::string_view bytes, std::string* reason) {
+  bool written = false;
+  WithSuspendHeld([&] {
+    MarkPictureShown(true);
+    written = WriteAllOutput(bytes, reason);
+  });
+  return written;
+}
+
+void ConsoleStreams::LeavePicture() {
+  WithSuspendHeld([this] {
+    std::string reason;
+    if (PictureShown() && Signal() == 0 && WriteAllOutput(kLeaveAlternateScreen, &reason)) {
+      MarkPictureShown(false);
+    }
+    LeavePictureNow();
+  });
 }
 
 InputResult ConsoleStreams::WaitForKey(int seconds, const std::function<void()>& redraw,

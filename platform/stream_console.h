@@ -17,24 +17,9 @@
 /// What a terminal takes to leave the alternate screen and to clear itself.
 inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
-
-/// The picture's alternate screen on the system's side. It owns what the
-/// exit paths and a suspend (Ctrl-Z) need to know of it, and changes that
-/// state only while a suspend is held back, so that none of them sees it
-/// half changed.
-class PictureScreen {
- public:
-  virtual ~PictureScreen() = default;
-  /// Writes |bytes|, which enter the alternate screen and draw the picture
-  /// on it, to the output terminal; from then on every way out leaves that
-  /// screen. False once the output is lost (|*reason| as
-  /// ConsoleStreams::WriteAllOutput says).
-  virtual bool Show(std::string_view bytes, std::string* reason) = 0;
-  /// Leaves the alternate screen when it is shown: through the output
-  /// while no signal has come; after a signal, or when that write fails, at
-  /// once, without waiting long for a terminal whose output is stopped.
-  virtual void Leave() = 0;
-};
+/// The most bytes a read of standard input takes: answers are short lines,
+/// and every byte of the chunk is touched when it is made.
+inline constexpr std::size_t kInputChunk = 4 * 1024;
 
 class StreamConsole;  // platform/stream_console.cc, the one caller of what follows
 
@@ -90,6 +75,14 @@ class ConsoleStreams {
   /// consumed whole, the bytes of an escape sequence or a character
   /// included, so that keys typed after it stay queued.
   InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end);
+  /// Writes |bytes|, which enter the alternate screen and draw the picture
+  /// on it, to the output terminal; from then on every way out leaves that
+  /// screen. False once the output is lost, as WriteAllOutput says.
+  bool ShowPicture(std::string_view bytes, std::string* reason);
+  /// Leaves the alternate screen when it is shown: through the output
+  /// while no signal has come; after a signal, or when that write fails, at
+  /// once, without waiting long for a terminal whose output is stopped.
+  void LeavePicture();
 
   // ---- The primitives each system supplies; only the rules call them.
 
@@ -136,8 +129,15 @@ class ConsoleStreams {
   /// The output terminal's window in cells; the picture's own size when it
   /// does not tell.
   virtual void WindowSize(int* columns, int* rows) const = 0;
-  /// The picture's alternate screen on this output.
-  virtual PictureScreen& Picture() = 0;
+  /// Runs |step| with a suspend (Ctrl-Z) held back, where the system has
+  /// one, so that the exit paths never see the picture's state half changed.
+  virtual void WithSuspendHeld(const std::function<void()>& step) { step(); }
+  /// Records whether the picture's alternate screen is shown: while it is,
+  /// every way out leaves it.
+  virtual void MarkPictureShown(bool shown) = 0;
+  virtual bool PictureShown() const = 0;
+  /// Leaves the alternate screen at once when it is still shown.
+  virtual void LeavePictureNow() = 0;
 };
 
 /// The system's streams |in_fd|, |out_fd| and |err_fd| (-1: none).
