@@ -17,7 +17,7 @@
 #include "platform/real_platform.h"
 #include "platform/screen.h"
 #include "platform/stream_console.h"
-#include "platform/utf16_windows.h"
+#include "platform/utf16.h"
 #include "platform/utf8.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/buffered_file.h"
 #include "platform/real_platform.h"
-#include "platform/utf16_windows.h"
+#include "platform/utf16.h"
 
 namespace {
 
