@@ -31,7 +31,6 @@
 #include "platform/real_platform.h"
 #include "platform/screen.h"
 #include "platform/stream_console.h"
-#include "platform/utf8.h"
 
 namespace {
 

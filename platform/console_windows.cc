@@ -11,14 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/answer_lines.h"
 #include "platform/real_platform.h"
 #include "platform/screen.h"
 #include "platform/stream_console.h"
 #include "platform/utf16.h"
-#include "platform/utf8.h"
 
 namespace {
 

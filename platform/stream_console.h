@@ -1,6 +1,7 @@
 // The console on the standard streams, one for every system: the output
-// buffer, the answer lines, the key waits and the picture's screen. What a
-// system does its own way sits behind ConsoleStreams.
+// buffer, the answer lines and their echo, the key wait, the picture's
+// screen and the words of every failure, written once over the few
+// primitives through which each system's ConsoleStreams reaches its streams.
 #ifndef PLATFORM_STREAM_CONSOLE_H_
 #define PLATFORM_STREAM_CONSOLE_H_
 
@@ -52,17 +53,16 @@ class ConsoleStreams {
   };
   using Deadline = std::chrono::steady_clock::time_point;
 
-  /// Writes all of |bytes| to standard output. False once the output is
-  /// lost: |*reason| says why ("No space left on device"), unless the reader
-  /// went (a broken pipe: the session goes on quietly) or a signal came
-  /// while the write waited, which drops the output, also after a part of it.
-  bool WriteAllOutput(std::string_view bytes, std::string* reason);
-
  private:
   friend class StreamConsole;
 
   // ---- The rules over the primitives, for the stream console.
 
+  /// Writes all of |bytes| to standard output. False once the output is
+  /// lost: |*reason| says why ("No space left on device"), unless the reader
+  /// went (a broken pipe: the session goes on quietly) or a signal came
+  /// while the write waited, which drops the output, also after a part of it.
+  bool WriteAllOutput(std::string_view bytes, std::string* reason);
   /// Writes |*bytes| to standard output as WriteAllOutput does and takes
   /// what was written out of it: all of it, or, where the system writes
   /// whole characters only, all but the first bytes of a character whose
