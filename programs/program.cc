@@ -177,7 +177,11 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
   }
   // A signal that the console recorded ends the process by that signal,
   // now that the terminal is restored and the report files are closed.
-  if (told_status) return status > kExitSignal ? EndBySignal(status - kExitSignal) : status;
-  if (RecordedSignal() != 0) return EndBySignal(RecordedSignal());
-  return status;
+  // Where the system cannot end the process so, it ends with the status a
+  // shell would show for the signal.
+  const int signal =
+      told_status ? (status > kExitSignal ? status - kExitSignal : 0) : RecordedSignal();
+  if (signal == 0) return status;
+  EndBySignal(signal);
+  return kExitSignal + signal;
 }
