@@ -6,19 +6,16 @@
 #include <string>
 
 #include "session/console_input.h"
+#include "session/table_index.h"
 #include "text/number_format.h"
 
 namespace {
-
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // Levels 1..NLEV(k) of a factor, kept inside the level tables.
 int LevelCount(const AnalysisSession& s, int k) {
   const int levels = s.NLEV[At(k)];
   return levels < 0 ? 0 : (levels > 9 ? 9 : levels);
 }
-
-bool Finite(float x) { return std::isfinite(x); }
 
 // Stops the session with the stage and the cause.
 void Degenerate(AnalysisSession& s, const std::string& cause) {
@@ -141,7 +138,7 @@ bool ComputeOverallMean(AnalysisSession& s, std::string* err) {
     return false;
   }
   s.OVMEAN = static_cast<float>(static_cast<double>(sum) / count);
-  if (!Finite(s.OVMEAN)) {
+  if (!std::isfinite(s.OVMEAN)) {
     *err = "OVMEAN IS NOT FINITE";
     return false;
   }
@@ -175,7 +172,7 @@ bool ComputeSumsOfSquares(AnalysisSession& s, std::string* err) {
     s.MSFACT[At(k)] = static_cast<float>(factsq / static_cast<double>(s.DOFFACT[At(k)]));
     dofexpt += static_cast<int>(RoundHalfEven(s.DOFFACT[At(k)]));
     totfactsq = static_cast<float>(static_cast<double>(totfactsq) + factsq);
-    if (!Finite(factsq) || !Finite(s.MSFACT[At(k)])) {
+    if (!std::isfinite(factsq) || !std::isfinite(s.MSFACT[At(k)])) {
       *err = "FACTSQ OF FACTOR " + std::to_string(k) + " IS NOT FINITE";
       return false;
     }
@@ -187,7 +184,8 @@ bool ComputeSumsOfSquares(AnalysisSession& s, std::string* err) {
   const double abs_errsq = std::fabs(static_cast<double>(s.ERRSQ));
   s.MEANSQERR = static_cast<float>(s.DOFERR < 1 ? abs_errsq : abs_errsq / s.DOFERR);
 
-  if (!Finite(s.TOTSUMSQ) || !Finite(s.TOTFACTSQ) || !Finite(s.ERRSQ) || !Finite(s.MEANSQERR)) {
+  if (!std::isfinite(s.TOTSUMSQ) || !std::isfinite(s.TOTFACTSQ) || !std::isfinite(s.ERRSQ) ||
+      !std::isfinite(s.MEANSQERR)) {
     *err = "THE SUMS OF SQUARES ARE NOT FINITE";
     return false;
   }
@@ -196,7 +194,7 @@ bool ComputeSumsOfSquares(AnalysisSession& s, std::string* err) {
     return false;
   }
   s.ERRRATIO = static_cast<float>(static_cast<double>(s.MEANSQERR) / s.TOTFACTSQ);
-  if (!Finite(s.ERRRATIO)) {
+  if (!std::isfinite(s.ERRRATIO)) {
     *err = "ERRRATIO IS NOT FINITE";
     return false;
   }

@@ -7,24 +7,10 @@
 #include <limits>
 #include <numeric>
 
-// The standard streams' start-up kept out of every session, as for the
-// p-values (results/session_results.cc says what it costs).
-#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
-#define _GLIBCXX_IOSTREAM 1  // NOLINT(bugprone-reserved-identifier)
-#endif
-#include <boost/math/distributions/fisher_f.hpp>
-#include <boost/math/distributions/normal.hpp>
-#include <boost/math/distributions/students_t.hpp>
-
 #include "design/arrays.h"
+#include "results/distributions.h"
 
 namespace {
-
-// Errors of the distribution as a NaN result rather than an exception.
-using NoThrow = boost::math::policies::policy<
-    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
-    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
-    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -70,16 +56,16 @@ LenthAnalysis Lenth(const std::array<double, 7>& contrasts) {
 
 double StudentTQuantile(double p, double dof) {
   if (!(dof > 0)) return kNaN;
-  return boost::math::quantile(boost::math::students_t_distribution<double, NoThrow>(dof), p);
+  return boost::math::quantile(boost::math::students_t_distribution<double>(dof), p);
 }
 
 double FQuantile(double p, double dof1, double dof2) {
   if (!(dof1 > 0) || !(dof2 > 0)) return kNaN;
-  return boost::math::quantile(boost::math::fisher_f_distribution<double, NoThrow>(dof1, dof2), p);
+  return boost::math::quantile(boost::math::fisher_f_distribution<double>(dof1, dof2), p);
 }
 
 std::vector<double> HalfNormalScores(int n) {
-  const boost::math::normal_distribution<double, NoThrow> normal;
+  const boost::math::normal_distribution<double> normal;
   std::vector<double> scores;
   for (int i = 1; i <= n; ++i) {
     scores.push_back(boost::math::quantile(normal, 0.5 + 0.5 * (i - 0.5) / n));

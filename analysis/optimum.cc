@@ -8,19 +8,16 @@
 
 #include "report/analysis_tables.h"
 #include "session/console_input.h"
+#include "session/table_index.h"
 #include "text/number_format.h"
 
 namespace {
-
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // Levels 1..NLEV(k) of a factor, kept inside the mark table (levels 1..3).
 int LevelCount(const AnalysisSession& s, int k) {
   const int levels = s.NLEV[At(k)];
   return levels < 0 ? 0 : (levels > 3 ? 3 : levels);
 }
-
-bool Finite(float x) { return std::isfinite(x); }
 
 void Degenerate(AnalysisSession& s, const std::string& cause) {
   s.stop.StopByError("OPTIMUM AND PREDICTION: " + cause);
@@ -100,7 +97,7 @@ bool ComputeGraphScale(AnalysisSession& s) {
   }
   s.MAXFACT = maxfact;
   s.MINFACT = minfact;
-  if (!Finite(maxfact) || !Finite(minfact)) {
+  if (!std::isfinite(maxfact) || !std::isfinite(minfact)) {
     Degenerate(s, "THE GRAPH SCALE MAXFACT, MINFACT IS NOT FINITE");
     return false;
   }
@@ -169,11 +166,11 @@ bool ComputePredictionError(AnalysisSession& s, std::string* err) {
       static_cast<double>(s.MEANSQERR));
   s.PREDERR = static_cast<float>(2 * std::sqrt(static_cast<double>(v)));
   s.PREDRATIO = static_cast<float>(std::pow(10.0, static_cast<double>(s.PREDERR) / 20));
-  if (!Finite(s.NEFF) || !Finite(v) || !Finite(s.PREDERR)) {
+  if (!std::isfinite(s.NEFF) || !std::isfinite(v) || !std::isfinite(s.PREDERR)) {
     *err = "THE PREDICTION ERROR IS NOT FINITE";
     return false;
   }
-  if (!Finite(s.PREDRATIO)) {
+  if (!std::isfinite(s.PREDRATIO)) {
     *err = "PREDRATIO = 10^(PREDERR/20) IS NOT FINITE (PREDERR TOO LARGE)";
     return false;
   }
@@ -187,7 +184,7 @@ void ChooseOptimum(AnalysisSession& s) {
   WriteTable49Rows(s);
   if (s.stop.stopped()) return;
   s.OPTSN = PredictLevels(s, s.OPTLEV);
-  if (!Finite(s.OPTSN)) {
+  if (!std::isfinite(s.OPTSN)) {
     Degenerate(s, "OPTSN IS NOT FINITE");
     return;
   }

@@ -7,21 +7,9 @@
 #include <cstddef>
 #include <limits>
 
-// Boost.Math's root finders include <iostream> for their debugging output
-// only; its guard is set so that the include adds no stream start-up to
-// every session (as for the p-values of the F ratios).
-#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
-#define _GLIBCXX_IOSTREAM 1  // NOLINT(bugprone-reserved-identifier)
-#endif
-#include <boost/math/distributions/students_t.hpp>
+#include "results/distributions.h"
 
 namespace {
-
-// Errors of the distribution as a NaN result rather than an exception.
-using NoThrow = boost::math::policies::policy<
-    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
-    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
-    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -77,7 +65,7 @@ std::vector<ReadingResidual> StudentizedResiduals(std::span<const float> reading
 
 double OutlierBound(int family, int dof) {
   if (family < 1 || dof < 1) return kNaN;
-  const boost::math::students_t_distribution<double, NoThrow> t(dof);
+  const boost::math::students_t_distribution<double> t(dof);
   return boost::math::quantile(boost::math::complement(t, kOutlierTestSize / (2.0 * family)));
 }
 

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "session/console_input.h"
+#include "session/table_index.h"
 #include "text/number_format.h"
 
 namespace {
-
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // Writes the same line to the console and then to file 8.
 void WritePoolingLine(AnalysisSession& s, int k) {

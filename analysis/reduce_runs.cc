@@ -16,8 +16,6 @@
 
 namespace {
 
-bool Finite(float x) { return std::isfinite(x); }
-
 // Reads every reading of run |i| into TCVALUE and echoes it to file 7.
 // |numbers|[r] is the reading number r as its number item followed by
 // ")=", the same on every line of that number. Returns false, with the
@@ -92,7 +90,7 @@ bool AnalysedValue(float beta, float errvar, Analysis snchoice, float* value, st
   // std::log10 may differ from that quotient in the double's last bit, and
   // so, near a float's rounding boundary, in the stored value.
   const float sn = static_cast<float>(10 * (std::log(argument) / std::numbers::ln10));
-  if (!Finite(sn)) {
+  if (!std::isfinite(sn)) {
     *err = "THE ANALYSED VALUE IS NOT FINITE";
     return false;
   }
@@ -122,7 +120,7 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, A
     *err = "THE SIGNAL LEVELS ARE ALL 0, SO THE SLOPE CANNOT BE FORMED";
     return false;
   }
-  if (!Finite(sym) || !Finite(smm)) {
+  if (!std::isfinite(sym) || !std::isfinite(smm)) {
     *err = "THE SUMS OF THE SLOPE ARE NOT FINITE (READINGS OR SIGNAL LEVELS TOO LARGE)";
     return false;
   }
@@ -140,7 +138,7 @@ bool ReduceRun(std::span<const float> readings, std::span<const float> levels, A
     return false;
   }
   const float errvar = static_cast<float>(static_cast<double>(sse) / static_cast<double>(n - 1));
-  if (!Finite(beta) || !Finite(errvar)) {
+  if (!std::isfinite(beta) || !std::isfinite(errvar)) {
     *err = "THE SLOPE OR THE ERROR VARIANCE IS NOT FINITE (READINGS TOO LARGE)";
     return false;
   }

@@ -10,10 +10,9 @@
 #include "analysis/optimum.h"
 #include "analysis/pool_errors.h"
 #include "analysis/reduce_runs.h"
+#include "session/table_index.h"
 
 namespace {
-
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 float f(double x) { return static_cast<float>(x); }
 

@@ -20,7 +20,7 @@ ConfirmationCheck Judge(const AnalysisSession& s, const RunReduction& run,
   ConfirmationCheck c;
   c.made = true;
   c.beta = run.BETAVALUE;
-  c.errvar = run.ERRVAR;
+  c.error_variance = run.ERRVAR;
   c.observed_db = run.SNTCVALUE;
   c.predicted_db = p.db;
   // Under the beta sensitivity the range is one of betas, and the sign of
@@ -43,7 +43,7 @@ void WriteHead(LineWriter& w, const AnalysisSession& s) {
   w.Text(" SIGNAL LEVELS =").Number(static_cast<float>(s.K));
   w.Text("  READINGS AT EACH SIGNAL LEVEL =").Number(static_cast<float>(s.confirm_r)).End();
   w.Text(" BETA = ").Text(EightCharValue(c.beta));
-  w.Text("   ERROR VARIANCE = ").Text(EightCharValue(c.errvar)).End();
+  w.Text("   ERROR VARIANCE = ").Text(EightCharValue(c.error_variance)).End();
   w.End();
 }
 

@@ -7,11 +7,10 @@
 
 #include "analysis/two_step.h"
 #include "confirm/settings_dialogue.h"
+#include "session/table_index.h"
 #include "text/number_format.h"
 
 namespace {
-
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 float f(double x) { return static_cast<float>(x); }
 

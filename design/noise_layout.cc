@@ -14,11 +14,11 @@ std::vector<NoiseCondition> NoiseConditions(const AnalysisSession& s, int run) {
     condition.level = {0, l1, l2, l3};
     conditions.push_back(condition);
   };
-  if (s.NZLAYOUT == 4) {
+  if (s.NZLAYOUT == NoiseLayout::kL4) {
     for (int q = 1; q <= 4; ++q) add(L4[q][1], L4[q][2], L4[q][3]);
-  } else if (s.NZLAYOUT == 9) {
+  } else if (s.NZLAYOUT == NoiseLayout::kL9) {
     for (int q = 1; q <= 9; ++q) add(L9[q][1], L9[q][2], L9[q][3]);
-  } else if (s.NZLAYOUT == 49) {
+  } else if (s.NZLAYOUT == NoiseLayout::kFullFactorial) {
     // Factor 3 changes fastest. The parameter file admits at most 3 levels.
     const int n1 = std::min(s.NZNLEV[1], 3);
     const int n2 = std::min(s.NZNLEV[2], 3);

@@ -112,8 +112,33 @@ std::vector<PanelPlace> MakePanels(const SessionResults& r, const ReadingStyles&
   return panels;
 }
 
+// The label of signal level |j|, cut to its room.
+std::string SignalLabel(const SessionResults& r, std::size_t j) {
+  const std::string label =
+      j < r.signal_labels.size()
+          ? std::string(FittedStart(TrimmedView(r.signal_labels[j]), kLabelCharacters, 1))
+          : ShortestText(r.signal_values[j]);
+  return FitText(label, kLabelCharacters, 1)[0];
+}
+
+// The room right of the largest signal level, as a share of the signal
+// axis's span: enough for its label to stand whole inside the panel and
+// half the gap to the next, and never less than 6 %.
+double RightMargin(const ReadingsLayout& l, const SessionResults& r) {
+  double share = 0.06;
+  std::size_t last = l.signal_values.size();
+  for (std::size_t j = 0; j < l.signal_values.size(); ++j) {
+    if (!std::isfinite(l.signal_values[j])) continue;
+    if (last == l.signal_values.size() || l.signal_values[j] > l.signal_values[last]) last = j;
+  }
+  if (last == l.signal_values.size()) return share;
+  const double need = TextWidth(SignalLabel(r, last)) / 2 - kGap / 2 + 2;
+  if (need > 0 && need < l.panel_width / 2) share = std::max(share, need / (l.panel_width - need));
+  return share;
+}
+
 // Every reading, every line's ends and 0 on the response axis.
-void ChooseAxes(ReadingsLayout& l) {
+void ChooseAxes(ReadingsLayout& l, const SessionResults& r) {
   double low = 0;
   double high = 0;
   l.x_low = l.x_high = 0;
@@ -126,9 +151,9 @@ void ChooseAxes(ReadingsLayout& l) {
     l.x_low = 0;
     l.x_high = 1;
   }
-  const double margin = (l.x_high - l.x_low) * 0.06;
-  if (l.x_low < 0) l.x_low -= margin;
-  l.x_high += margin;
+  const double span = l.x_high - l.x_low;
+  if (l.x_low < 0) l.x_low -= span * 0.06;
+  l.x_high += span * RightMargin(l, r);
   const auto cover = [&](double v) {
     if (!std::isfinite(v)) return;
     low = std::min(low, v);
@@ -159,11 +184,7 @@ void PlaceLabels(ReadingsLayout& l, const SessionResults& r) {
   double shown_end = -1e9;
   const PanelPlace origin;
   for (std::size_t j = 0; j < l.signal_values.size(); ++j) {
-    const std::string label =
-        j < r.signal_labels.size()
-            ? std::string(FittedStart(TrimmedView(r.signal_labels[j]), kLabelCharacters, 1))
-            : ShortestText(l.signal_values[j]);
-    const std::string text = FitText(label, kLabelCharacters, 1)[0];
+    const std::string text = SignalLabel(r, j);
     if (!std::isfinite(l.signal_values[j])) continue;
     const double x = l.X(origin, l.signal_values[j]);
     const double half = TextWidth(text) / 2;
@@ -329,7 +350,7 @@ ReadingsLayout MakeReadingsLayout(const SessionResults& r) {
   l.signal_values = r.signal_values;
   const ReadingStyles styles = MakeReadingStyles(r);
   l.panels = MakePanels(r, styles, l.panel_width);
-  ChooseAxes(l);
+  ChooseAxes(l, r);
   PlaceLabels(l, r);
   l.title_y = kReadingsMargin + kReadingsTitleSize;
   l.subtitle_y = l.title_y + 26.0 * static_cast<double>(l.title.size());

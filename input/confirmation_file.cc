@@ -10,23 +10,10 @@
 #include "input/data_file.h"
 #include "input/file_names.h"
 #include "input/items.h"
+#include "results/markup.h"
 #include "text/number_format.h"
 
 namespace {
-
-// The program's own refusal lines stand between blanks; the error line
-// takes the words alone.
-std::string_view Trimmed(std::string_view line) {
-  while (line.starts_with(' ')) line.remove_prefix(1);
-  while (line.ends_with(' ')) line.remove_suffix(1);
-  return line;
-}
-
-// Stops the session with |err| when |ok| is false.
-bool Check(AnalysisSession& s, bool ok, const std::string& err) {
-  if (!ok) s.stop.StopByError(err);
-  return ok;
-}
 
 // Stops the session with a refusal of the item read last: |shown| is not
 // |what|.
@@ -45,7 +32,7 @@ bool ReadSettings(AnalysisSession& s, ItemReader& reader) {
     const std::string expected = "the level of " + factor + " (setting " + std::to_string(k) +
                                  " of " + std::to_string(s.NF) + ") of the confirmation run";
     float level = 0;
-    if (!Check(s, reader.ReadExactWhole(&level, expected, &err), err)) return false;
+    if (!s.stop.ErrorUnless(reader.ReadExactWhole(&level, expected, &err), err)) return false;
     if (level != 1 && level != 2) {
       Refuse(s, reader, ShownWhole(level), "a level of " + factor + " (1 or 2)", expected);
       return false;
@@ -62,7 +49,7 @@ bool ReadReadingsCount(AnalysisSession& s, ItemReader& reader, int k) {
       "the number of readings at each signal level of the confirmation run";
   std::string err;
   float r = 0;
-  if (!Check(s, reader.ReadExactWhole(&r, expected, &err), err)) return false;
+  if (!s.stop.ErrorUnless(reader.ReadExactWhole(&r, expected, &err), err)) return false;
   if (r < 2) {
     Refuse(s, reader, ShownWhole(r), "a whole number of at least 2", expected);
     return false;
@@ -110,13 +97,15 @@ void OpenConfirmationFile(AnalysisSession& s) {
     refusal = " ONLY FILES IN THE CURRENT DIRECTORY CAN BE USED ";
   }
   if (!refusal.empty()) {
-    s.stop.StopByError("--confirm " + ShownItem(name) + ": " + std::string(Trimmed(refusal)));
+    // The program's own refusal lines stand between blanks; the error line
+    // takes the words alone.
+    s.stop.StopByError("--confirm " + ShownItem(name) + ": " + Trimmed(refusal));
     return;
   }
   std::string content;
   std::string reason;
   if (!CurrentPlatform().files->Read(name, &content, &reason)) {
-    s.stop.StopByError(name + ": cannot read: " + reason);
+    s.stop.StopByError(CannotRead(name, reason));
     return;
   }
   // The program's own format: every item is written, none is empty.
@@ -129,7 +118,7 @@ void OpenConfirmationFile(AnalysisSession& s) {
   std::string err;
   do {
     float value = 0;
-    if (!Check(s, reader->ReadNumber(&value, expected, &err), err)) return;
+    if (!s.stop.ErrorUnless(reader->ReadNumber(&value, expected, &err), err)) return;
   } while (!reader->AtEnd());
   reader->Rewind();
   s.confirm_file = std::move(reader);

@@ -15,17 +15,11 @@
 
 namespace {
 
-// Stops the session with the reader's report when |ok| is false.
-bool Check(AnalysisSession& s, bool ok, const std::string& err) {
-  if (!ok) s.stop.StopByError(err);
-  return ok;
-}
-
 // Reads text items until one is not empty.
 bool ReadNonEmptyText(AnalysisSession& s, std::string* text, const std::string& expected) {
   std::string err;
   do {
-    if (!Check(s, s.data_file->ReadText(text, expected, &err), err)) return false;
+    if (!s.stop.ErrorUnless(s.data_file->ReadText(text, expected, &err), err)) return false;
   } while (text->empty());
   return true;
 }
@@ -83,8 +77,8 @@ void ReadLevelsAndCount(AnalysisSession& s, float kd) {
   ItemReader& reader = *s.data_file;
   for (int j = 1; j <= s.K; ++j) {
     float& m = s.M[static_cast<std::size_t>(j)];
-    if (!Check(s, reader.ReadNumber(&m, "the value of signal level " + std::to_string(j), &err),
-               err)) {
+    if (!s.stop.ErrorUnless(
+            reader.ReadNumber(&m, "the value of signal level " + std::to_string(j), &err), err)) {
       return;
     }
     s.SIGLABEL[static_cast<std::size_t>(j)] = FirstCharacters(PlainText(m) + "        ", 8);
@@ -92,7 +86,7 @@ void ReadLevelsAndCount(AnalysisSession& s, float kd) {
   }
   const std::string expected = "the number of readings at each signal level";
   float r = 0;
-  if (!Check(s, reader.ReadExactWhole(&r, expected, &err), err)) return;
+  if (!s.stop.ErrorUnless(reader.ReadExactWhole(&r, expected, &err), err)) return;
   s.R = SaturatedInt(r);
   if (r < 1) {
     const std::string shown = ShownWhole(r);
@@ -128,7 +122,7 @@ void OpenDataFile(AnalysisSession& s) {
   std::string content;
   std::string reason;
   if (!CurrentPlatform().files->Read(name, &content, &reason)) {
-    s.stop.StopByError(name + ": cannot read: " + reason);
+    s.stop.StopByError(CannotRead(name, reason));
     return;
   }
   s.data_file = std::make_unique<ItemReader>(name, std::move(content));
@@ -155,7 +149,7 @@ void ReadSignalLevels(AnalysisSession& s) {
   }
   float kd = 0;
   std::string err;
-  if (!Check(s, ReadLevelCount(*s.data_file, &kd, &err), err)) return;
+  if (!s.stop.ErrorUnless(ReadLevelCount(*s.data_file, &kd, &err), err)) return;
   if (kd > static_cast<float>(kMaxSignalLevels)) {
     StopWithLines(s, {" NUMBER OF SIGNAL LEVELS (ABSOLUTE MAX DIM 200)",
                       " HAS BEEN EXCEEDED.....TRY 200 OR LESS "});

@@ -67,10 +67,7 @@ class ParameterItems {
   const ItemReader& reader() const { return items_; }
 
  private:
-  bool Check(bool ok) {
-    if (!ok) s_.stop.StopByError(err_);
-    return ok;
-  }
+  bool Check(bool ok) { return s_.stop.ErrorUnless(ok, err_); }
 
   AnalysisSession& s_;
   ItemReader& items_;
@@ -204,8 +201,8 @@ bool ReadNoiseFactor(AnalysisSession& s, ParameterItems& items, int n, bool* fir
         s, {" all NOISE FACTORS MUST HAVE same NUMBER OF LEVELS ( 2 OR 3 only )", kPleaseCorrect});
     return false;
   }
-  if (s.NZNLEV[1] == 2) s.NZLAYOUT = 4;
-  if (s.NZNLEV[1] == 3) s.NZLAYOUT = 9;
+  if (s.NZNLEV[1] == 2) s.NZLAYOUT = NoiseLayout::kL4;
+  if (s.NZNLEV[1] == 3) s.NZLAYOUT = NoiseLayout::kL9;
   if (s.NZNLEV[nz] > 3) {
     StopWithLines(s, {" NUMBER OF LEVELS NOISE FACTORS CAN HAVE IS 2 OR 3 only", kPleaseCorrect});
     return false;
@@ -229,8 +226,8 @@ bool ReadNoiseFactor(AnalysisSession& s, ParameterItems& items, int n, bool* fir
 
 // The noise-layout question: YES in any case chooses the full factorial.
 bool AskNoiseLayout(AnalysisSession& s) {
-  if (s.NZLAYOUT == 4 || s.NZLAYOUT == 9) {
-    const bool two = s.NZLAYOUT == 4;
+  if (s.NZLAYOUT == NoiseLayout::kL4 || s.NZLAYOUT == NoiseLayout::kL9) {
+    const bool two = s.NZLAYOUT == NoiseLayout::kL4;
     s.console.Text("***** ")
         .Number(static_cast<float>(s.NNOISE))
         .Text(two ? "  NOISE FATORS EACH WITH 2 LEVELS  *****"
@@ -247,7 +244,7 @@ bool AskNoiseLayout(AnalysisSession& s) {
   std::transform(answer.begin(), answer.end(), answer.begin(), [](char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   });
-  if (answer == "YES") s.NZLAYOUT = 49;
+  if (answer == "YES") s.NZLAYOUT = NoiseLayout::kFullFactorial;
   return true;
 }
 
@@ -270,7 +267,7 @@ bool ReadNoiseSection(AnalysisSession& s, ParameterItems& items) {
   }
   if (!items.Number(&s.NZASK, "the noise-layout choice")) return false;
   if (RoundHalfEven(static_cast<double>(s.NZASK)) != 0 && !AskNoiseLayout(s)) return false;
-  s.LOGSTEP = (s.NZLAYOUT > 9 && s.NZCOMB > 9) ? 100 : 10;
+  s.LOGSTEP = (s.NZLAYOUT == NoiseLayout::kFullFactorial && s.NZCOMB > 9) ? 100 : 10;
   return true;
 }
 
@@ -353,7 +350,7 @@ void ReadParameterFile(AnalysisSession& s) {
     std::string content;
     std::string reason;
     if (!CurrentPlatform().files->Read(name, &content, &reason)) {
-      s.stop.StopByError(name + ": cannot read: " + reason + SamplesHint(name, asked_default));
+      s.stop.StopByError(CannotRead(name, reason) + SamplesHint(name, asked_default));
       return;
     }
     ItemReader reader(name, std::move(content));

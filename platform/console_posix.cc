@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -30,7 +31,6 @@
 #include "platform/real_platform.h"
 #include "platform/screen.h"
 #include "platform/stream_console.h"
-#include "platform/utf8.h"
 
 namespace {
 
@@ -55,11 +55,6 @@ bool g_exit_hook_registered = false;
 // in order, its fresh files removed, and then by the signal itself.
 constexpr int kRecordedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-// Answers are short lines: a small chunk, since every byte of it is
-// touched when it is made.
-constexpr std::size_t kReadChunk = 4 * 1024;
-constexpr int kKeyRestMillis = 25;  // wait for the rest of a key's bytes
-constexpr std::size_t kMaxKeyBytes = 32;
 
 // How long a way out waits for the terminal to take the bytes that restore
 // its screen; a terminal that does not read them by then goes without.
@@ -255,60 +250,47 @@ class PosixStreams : public ConsoleStreams {
   PosixStreams(const PosixStreams&) = delete;
   PosixStreams& operator=(const PosixStreams&) = delete;
 
+ private:
+  // The primitives, for the stream console alone.
   bool InIsTerminal() const override { return in_tty_; }
   bool OutIsTerminal() const override { return out_tty_; }
   bool TakesScreenControl() const override { return out_tty_ && TermTakesScreenControl(); }
   bool ShowsBraille() const override { return LocaleIsUtf8(); }
   int Signal() const override { return g_signal; }
-  bool WriteOutput(std::string* bytes, std::string* failure) override;
+  Written WriteSome(std::string_view bytes, std::size_t* count, std::string* reason) override;
   bool ErrorFollowsOutput() const override { return false; }
   void WriteError(std::string_view bytes) override;
-  InputResult ReadInput(AnswerLines* lines, std::string* failure) override;
-  InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
+  InputResult ReadInput(AnswerLines* lines, std::string* reason) override;
+  bool EnterKeyMode(bool window_changes) override;
+  void LeaveKeyMode() override;
+  KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
+                      std::string* key) override;
   void WindowSize(int* columns, int* rows) const override;
-  PictureScreen& Picture() override { return picture_; }
+  // The exit paths and the suspend handler read g_alt_screen and
+  // g_screen_fd, which change only while a suspend is held back.
+  void WithSuspendHeld(const std::function<void()>& step) override {
+    SuspendBlock block;
+    step();
+  }
+  void MarkPictureShown(bool shown) override {
+    g_screen_fd = out_fd_;
+    g_alt_screen = shown ? 1 : 0;
+  }
+  bool PictureShown() const override { return g_alt_screen != 0; }
+  void LeavePictureNow() override {
+    LeaveAlternateScreenNow();
+    g_redraw = 0;  // a suspend since the wait: nothing left to draw
+  }
 
- private:
-  // The picture's screen on the output terminal. The exit paths and the
-  // suspend handler read g_alt_screen and g_screen_fd, which change only
-  // while a suspend is held back.
-  class AlternateScreen : public PictureScreen {
-   public:
-    explicit AlternateScreen(PosixStreams* streams) : streams_(streams) {}
-    bool Show(std::string_view bytes, std::string* failure) override {
-      SuspendBlock block;
-      g_screen_fd = streams_->out_fd_;
-      g_alt_screen = 1;
-      return streams_->WriteAllOutput(bytes, failure);
-    }
-    void Leave() override {
-      SuspendBlock block;
-      std::string failure;
-      if (g_alt_screen != 0 && g_signal == 0 &&
-          streams_->WriteAllOutput(kLeaveAlternateScreen, &failure)) {
-        g_alt_screen = 0;
-      }
-      LeaveAlternateScreenNow();
-      g_redraw = 0;  // a suspend since the wait: nothing left to draw
-    }
-
-   private:
-    PosixStreams* streams_;
-  };
-
-  // Waits until |fd| is ready for |events| or a signal arrives; a
-  // |deadline| (monotonic milliseconds) below 0 means no limit.
-  Ready Wait(int fd, short events, long long deadline);
-  // Writes all of |bytes| to the output, in pieces where it may block.
-  bool WriteAllOutput(std::string_view bytes, std::string* failure);
+  // Waits until |fd| is ready for |events| or a signal arrives, until
+  // |deadline| at most (Deadline::max(): no limit).
+  Ready Wait(int fd, short events, Deadline deadline);
   // Opens the pipe through which a signal handler wakes a wait.
   void OpenWakePipe();
   // Records SIGINT, SIGTERM, SIGHUP and SIGQUIT, restores the terminal on a crash
   // and a suspend, ignores SIGPIPE and SIGXFSZ; the destructor puts back
   // what was there.
   void InstallHandlers();
-  // In Pause's mode: waits for one key and consumes all of its bytes.
-  InputResult ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end);
 
   int in_fd_;
   int out_fd_;
@@ -325,7 +307,8 @@ class PosixStreams : public ConsoleStreams {
   struct sigaction old_file_size_;
   struct sigaction old_suspend_;
   bool suspend_installed_ = false;
-  AlternateScreen picture_{this};
+  struct sigaction old_resize_ {};  // while a key wait redraws the picture
+  bool resize_installed_ = false;
 };
 
 PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
@@ -333,7 +316,7 @@ PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
       out_fd_(out_fd),
       in_tty_(::isatty(in_fd) == 1),
       out_tty_(::isatty(out_fd) == 1),
-      chunk_(kReadChunk) {
+      chunk_(kInputChunk) {
   assert(!g_console_live);
   g_console_live = true;
   g_signal = 0;
@@ -431,32 +414,23 @@ PosixStreams::~PosixStreams() {
   g_console_live = false;
 }
 
-bool PosixStreams::WriteOutput(std::string* output, std::string* failure) {
-  const bool written = WriteAllOutput(*output, failure);
-  output->clear();
-  return written;
-}
-
-bool PosixStreams::WriteAllOutput(std::string_view bytes, std::string* failure) {
-  while (!bytes.empty()) {
-    // Once a signal has come the session ends at once: output that would
-    // have to wait for its reader (a stalled pipe) is dropped, also after a
-    // partial write.
-    if (out_may_block_ && Wait(out_fd_, POLLOUT, -1) == Ready::kSignal) return false;
-    const std::size_t size = out_may_block_ ? std::min(bytes.size(), kWriteChunk) : bytes.size();
-    const ssize_t n = ::write(out_fd_, bytes.data(), size);
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (g_signal != 0) return false;
-    } else if (n < 0 && errno == EPIPE) {
-      return false;  // the reader has gone: the session goes on quietly
-    } else {
-      *failure = CannotWrite("standard output", std::strerror(n == 0 ? ENOSPC : errno));
-      return false;
-    }
+ConsoleStreams::Written PosixStreams::WriteSome(std::string_view bytes, std::size_t* count,
+                                                std::string* reason) {
+  if (out_may_block_ && Wait(out_fd_, POLLOUT, Deadline::max()) == Ready::kSignal) {
+    return Written::kInterrupted;
   }
-  return true;
+  const std::size_t size = out_may_block_ ? std::min(bytes.size(), kWriteChunk) : bytes.size();
+  const ssize_t n = ::write(out_fd_, bytes.data(), size);
+  if (n > 0) {
+    *count = static_cast<std::size_t>(n);
+    return Written::kSome;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+    return Written::kInterrupted;
+  }
+  if (n < 0 && errno == EPIPE) return Written::kBroken;
+  *reason = std::strerror(n == 0 ? ENOSPC : errno);
+  return Written::kFailed;
 }
 
 void PosixStreams::WriteError(std::string_view bytes) {
@@ -471,14 +445,16 @@ void PosixStreams::WriteError(std::string_view bytes) {
   }
 }
 
-Ready PosixStreams::Wait(int fd, short events, long long deadline) {
+Ready PosixStreams::Wait(int fd, short events, Deadline deadline) {
   while (true) {
     if (g_signal != 0) return Ready::kSignal;
     int timeout = -1;
-    if (deadline >= 0) {
-      const long long left = deadline - MonotonicMillis();
+    if (deadline != Deadline::max()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
       if (left <= 0) return Ready::kTimeout;
-      timeout = static_cast<int>(left < 1000000 ? left : 1000000);
+      timeout = static_cast<int>(std::min<long long>(left, 1000000));
     }
     pollfd fds[2] = {{fd, events, 0}, {wake_read_fd_, POLLIN, 0}};
     const int n = ::poll(fds, wake_read_fd_ >= 0 ? 2 : 1, timeout);
@@ -495,9 +471,9 @@ Ready PosixStreams::Wait(int fd, short events, long long deadline) {
   }
 }
 
-InputResult PosixStreams::ReadInput(AnswerLines* lines, std::string* failure) {
+InputResult PosixStreams::ReadInput(AnswerLines* lines, std::string* reason) {
   while (true) {
-    if (Wait(in_fd_, POLLIN, -1) == Ready::kSignal) return InputResult::kSignal;
+    if (Wait(in_fd_, POLLIN, Deadline::max()) == Ready::kSignal) return InputResult::kSignal;
     const ssize_t n = ::read(in_fd_, chunk_.data(), chunk_.size());
     if (n > 0) {
       lines->Add(std::string_view(chunk_.data(), static_cast<std::size_t>(n)));
@@ -508,16 +484,15 @@ InputResult PosixStreams::ReadInput(AnswerLines* lines, std::string* failure) {
     // other failure (a directory) is no end of the answers but a stream that
     // cannot be read.
     if (n < 0 && errno != EIO) {
-      *failure = std::string("standard input: cannot read: ") + std::strerror(errno);
+      *reason = std::strerror(errno);
     }
     return InputResult::kEnd;
   }
 }
 
-InputResult PosixStreams::WaitForKey(int seconds, const std::function<void()>& redraw,
-                                     bool* at_end) {
+bool PosixStreams::EnterKeyMode(bool window_changes) {
   termios saved{};
-  if (::tcgetattr(in_fd_, &saved) != 0) return InputResult::kLine;
+  if (::tcgetattr(in_fd_, &saved) != 0) return false;
   termios raw = saved;
   // ISIG stays on: Ctrl-C still interrupts the program rather than being a key.
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -536,50 +511,45 @@ InputResult PosixStreams::WaitForKey(int seconds, const std::function<void()>& r
   resize.sa_handler = RecordResize;
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = SA_RESTART;
-  struct sigaction old_resize {};
   // A suspend before the wait may have asked for a redraw already: it stays.
-  const bool resize_installed =
-      redraw != nullptr && ::sigaction(SIGWINCH, &resize, &old_resize) == 0;
-  const InputResult result = ReadKey(seconds, redraw, at_end);
-  if (resize_installed) ::sigaction(SIGWINCH, &old_resize, nullptr);
+  resize_installed_ = window_changes && ::sigaction(SIGWINCH, &resize, &old_resize_) == 0;
+  return true;
+}
+
+void PosixStreams::LeaveKeyMode() {
+  if (resize_installed_) ::sigaction(SIGWINCH, &old_resize_, nullptr);
+  resize_installed_ = false;
   g_redraw = 0;
   SuspendBlock block;
   if (g_raw_active != 0) {
     g_raw_active = 0;
-    ::tcsetattr(in_fd_, TCSANOW, &saved);
+    ::tcsetattr(in_fd_, TCSANOW, &g_saved_mode);
   }
-  return result;
 }
 
-InputResult PosixStreams::ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end) {
-  const long long deadline = seconds > 0 ? MonotonicMillis() + 1000LL * seconds : -1;
-  std::string key;
-  while (key.empty() || (KeyLength(key) > key.size() && key.size() < kMaxKeyBytes)) {
-    // The first byte waits as long as the pause; the rest of a key only
-    // as long as a terminal takes to send it.
-    const long long until = key.empty() ? deadline : MonotonicMillis() + kKeyRestMillis;
-    const Ready ready = Wait(in_fd_, POLLIN, until);
-    if (ready == Ready::kSignal) return InputResult::kSignal;
-    if (ready == Ready::kResize) {
-      SuspendBlock block;
-      g_redraw = 0;
-      if (redraw != nullptr) redraw();
-      continue;
-    }
-    if (ready == Ready::kTimeout) return InputResult::kLine;
-    // One byte at a time, so that keys typed after this one stay queued.
-    char byte = 0;
-    const ssize_t n = ::read(in_fd_, &byte, 1);
-    if (n == 1) {
-      key.push_back(byte);
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-      continue;
-    } else {
-      *at_end = true;
-      return key.empty() ? InputResult::kEnd : InputResult::kLine;
-    }
+ConsoleStreams::KeyStep PosixStreams::NextKeyStep(Deadline until,
+                                                  const std::function<void()>& redraw,
+                                                  std::string* key) {
+  const Ready ready = Wait(in_fd_, POLLIN, until);
+  if (ready == Ready::kSignal) return KeyStep::kSignal;
+  if (ready == Ready::kResize) {
+    SuspendBlock block;
+    g_redraw = 0;
+    if (redraw != nullptr) redraw();
+    return KeyStep::kNothing;
   }
-  return InputResult::kLine;
+  if (ready == Ready::kTimeout) return KeyStep::kTimeout;
+  // One byte at a time, so that keys typed after this one stay queued.
+  char byte = 0;
+  const ssize_t n = ::read(in_fd_, &byte, 1);
+  if (n == 1) {
+    key->push_back(byte);
+    return KeyStep::kByte;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+    return KeyStep::kNothing;
+  }
+  return KeyStep::kEnd;
 }
 
 void PosixStreams::WindowSize(int* columns, int* rows) const {
@@ -597,24 +567,6 @@ void PosixStreams::WindowSize(int* columns, int* rows) const {
 
 }  // namespace
 
-std::size_t KeyLength(std::string_view bytes) {
-  if (bytes.empty()) return 0;
-  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char first = at(0);
-  if (first == 0x1b) {
-    if (bytes.size() < 2) return 2;
-    if (at(1) == 'O') return 3;
-    if (at(1) != '[') return 1;
-    for (std::size_t i = 2; i < bytes.size(); ++i) {
-      if (at(i) >= 0x40 && at(i) <= 0x7e) return i + 1;  // the final byte
-      if (at(i) < 0x20 || at(i) > 0x3f) return i;        // not part of it
-    }
-    return bytes.size() + 1;
-  }
-  const Utf8Character character = DecodeUtf8(bytes);
-  return character.cut != 0 ? character.cut : character.length;
-}
-
 bool WriteToStream(int fd, std::string_view bytes) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -624,24 +576,20 @@ bool WriteToStream(int fd, std::string_view bytes) {
   return WriteAll(fd, bytes, &error);
 }
 
-void WriteErrorLine(std::string_view line) {
-  WriteToStream(STDOUT_FILENO, line);
-  struct stat out {};
-  struct stat err {};
-  if (::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0 ||
-      out.st_dev != err.st_dev || out.st_ino != err.st_ino) {
-    WriteToStream(STDERR_FILENO, line);
-  }
+bool SameStandardStream(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
-int EndBySignal(int signal) {
+void EndBySignal(int signal) {
   ::signal(signal, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(signal);
-  return 128 + signal;
 }
 
 void OpenMissingStandardStreams() {

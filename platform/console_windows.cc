@@ -6,28 +6,25 @@
 
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/answer_lines.h"
 #include "platform/real_platform.h"
 #include "platform/screen.h"
 #include "platform/stream_console.h"
-#include "platform/utf16_windows.h"
-#include "platform/utf8.h"
+#include "platform/utf16.h"
 
 namespace {
 
 // The signal numbers of POSIX, so that a session ends with the same status
-// (128 + the number) on both systems.
+// on both systems.
 constexpr LONG kHangUp = 1;      // the console window was closed
 constexpr LONG kInterrupt = 2;   // Ctrl-C, Ctrl-Break
 constexpr LONG kTerminate = 15;  // logoff, shutdown
-
-constexpr std::size_t kReadChunk = 64 * 1024;
 
 // The reason of a failed read or write of a standard stream, in the words of
 // the POSIX build.
@@ -148,17 +145,6 @@ bool IsConsole(HANDLE handle, DWORD* mode) {
          ::GetFileType(handle) == FILE_TYPE_CHAR && ::GetConsoleMode(handle, mode) != 0;
 }
 
-// The length of the longest start of |bytes| that ends on a whole UTF-8
-// character, so that a character is never split between two writes.
-std::size_t WholeCharacters(std::string_view bytes) {
-  // A character cut off by the end has at most 3 of its bytes there.
-  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-    const std::size_t start = bytes.size() - back;
-    if (DecodeUtf8(bytes.substr(start)).cut != 0) return start;
-  }
-  return bytes.size();
-}
-
 bool IsModifierKey(WORD key) {
   switch (key) {
     case VK_SHIFT:
@@ -182,6 +168,8 @@ class WindowsStreams : public ConsoleStreams {
   WindowsStreams(const WindowsStreams&) = delete;
   WindowsStreams& operator=(const WindowsStreams&) = delete;
 
+ private:
+  // The primitives, for the stream console alone.
   bool InIsTerminal() const override { return in_console_; }
   bool OutIsTerminal() const override { return out_console_; }
   bool TakesScreenControl() const override { return screen_control_; }
@@ -189,47 +177,34 @@ class WindowsStreams : public ConsoleStreams {
   // in its UTF-8 code page.
   bool ShowsBraille() const override { return !out_console_ || utf8_output_; }
   int Signal() const override { return static_cast<int>(g_signal); }
-  bool WriteOutput(std::string* bytes, std::string* failure) override;
+  // A console takes whole characters only, in UTF-16.
+  bool WritesWholeCharacters() const override { return out_console_; }
+  Written WriteSome(std::string_view bytes, std::size_t* count, std::string* reason) override;
   // Two ends of one pipe cannot be told apart: the console's lines go
   // first, as a reader of both sees them.
   bool ErrorFollowsOutput() const override { return err_ != INVALID_HANDLE_VALUE; }
   void WriteError(std::string_view bytes) override;
-  InputResult ReadInput(AnswerLines* lines, std::string* failure) override;
-  InputResult WaitForKey(int seconds, const std::function<void()>& redraw, bool* at_end) override;
+  InputResult ReadInput(AnswerLines* lines, std::string* reason) override;
+  bool EnterKeyMode(bool window_changes) override;
+  void LeaveKeyMode() override;
+  KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
+                      std::string* key) override;
   void WindowSize(int* columns, int* rows) const override;
-  PictureScreen& Picture() override { return picture_; }
-
- private:
-  // The picture's screen on the output console; the exit paths read
-  // g_alt_screen. Windows has no suspend to hold back.
-  class AlternateScreen : public PictureScreen {
-   public:
-    explicit AlternateScreen(WindowsStreams* streams) : streams_(streams) {}
-    bool Show(std::string_view bytes, std::string* failure) override {
-      ::InterlockedExchange(&g_alt_screen, 1);
-      std::string output(bytes);
-      return streams_->WriteOutput(&output, failure);
+  // The exit paths read g_alt_screen. Windows has no suspend to hold back.
+  void MarkPictureShown(bool shown) override {
+    ::InterlockedExchange(&g_alt_screen, shown ? 1 : 0);
+  }
+  bool PictureShown() const override {
+    return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0;
+  }
+  void LeavePictureNow() override {
+    if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
+      DWORD written = 0;
+      ::WriteFile(out_, kLeaveAlternateScreen.data(),
+                  static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
     }
-    void Leave() override {
-      std::string output(kLeaveAlternateScreen);
-      std::string failure;
-      if (Shown() && g_signal == 0 && streams_->WriteOutput(&output, &failure)) {
-        ::InterlockedExchange(&g_alt_screen, 0);
-      }
-      if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
-        DWORD written = 0;
-        ::WriteFile(streams_->out_, kLeaveAlternateScreen.data(),
-                    static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
-      }
-    }
-    static bool Shown() { return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0; }
+  }
 
-   private:
-    WindowsStreams* streams_;
-  };
-
-  // In Pause's mode: waits for one key press and consumes it.
-  InputResult ReadKey(int seconds, const std::function<void()>& redraw, bool* at_end);
   // After a read that ended without text: waits briefly for the event
   // thread to record the Ctrl-C that ended it.
   bool SignalArrived() const {
@@ -245,7 +220,6 @@ class WindowsStreams : public ConsoleStreams {
   bool utf8_output_ = false;           // the output console's code page is UTF-8
   HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
   wchar_t pending_surrogate_ = 0;      // the first half of a character split by a read
-  AlternateScreen picture_{this};
 };
 
 WindowsStreams::WindowsStreams(int in_fd, int out_fd, int err_fd)
@@ -303,37 +277,28 @@ WindowsStreams::~WindowsStreams() {
   g_console_live = false;
 }
 
-bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
+ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::size_t* count,
+                                                  std::string* reason) {
   if (!out_console_) {
     // A pipe or a file takes the bytes as they stand: no text-mode
     // translation, so a line ends in LF alone.
-    std::string_view bytes = *output;
-    while (!bytes.empty()) {
-      DWORD written = 0;
-      const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-      if (::WriteFile(out_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
-        // A broken pipe (the reader has gone) is dropped quietly; any other
-        // failure, a full disk say, ends the session.
-        const DWORD error =
-            written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
-        if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA) {
-          *failure = CannotWrite("standard output", StreamReason(error));
-        }
-        return false;
-      }
-      bytes.remove_prefix(written);
+    DWORD written = 0;
+    const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    if (::WriteFile(out_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
+      // A broken pipe (the reader has gone) is dropped quietly; any other
+      // failure, a full disk say, ends the session.
+      const DWORD error =
+          written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) return Written::kBroken;
+      *reason = StreamReason(error);
+      return Written::kFailed;
     }
-    output->clear();
-    return true;
+    *count = written;
+    return Written::kSome;
   }
-  // A console is written in UTF-16, whatever its code page, keeping back a
-  // character whose bytes have not all come.
-  const std::size_t whole = WholeCharacters(*output);
+  // A console is written in UTF-16, whatever its code page.
   std::wstring wide;
-  if (!WideFromUtf8(std::string_view(*output).substr(0, whole), &wide)) {
-    wide = std::wstring(output->begin(), output->begin() + static_cast<std::ptrdiff_t>(whole));
-  }
-  output->erase(0, whole);
+  if (!WideFromUtf8(bytes, &wide)) wide = std::wstring(bytes.begin(), bytes.end());
   std::wstring_view rest = wide;
   while (!rest.empty()) {
     DWORD written = 0;
@@ -341,12 +306,13 @@ bool WindowsStreams::WriteOutput(std::string* output, std::string* failure) {
     if (::WriteConsoleW(out_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
       // The console is lost (a signal does not end this write): the session
       // ends on it, as on a failed write to a pipe or a file.
-      *failure = CannotWrite("standard output", StreamReason(::GetLastError()));
-      return false;
+      *reason = StreamReason(::GetLastError());
+      return Written::kFailed;
     }
     rest.remove_prefix(written);
   }
-  return true;
+  *count = bytes.size();
+  return Written::kSome;
 }
 
 void WindowsStreams::WriteError(std::string_view bytes) {
@@ -359,7 +325,7 @@ void WindowsStreams::WriteError(std::string_view bytes) {
   }
 }
 
-InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* failure) {
+InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
   while (true) {
     if (g_signal != 0) return InputResult::kSignal;
     if (in_console_) {
@@ -376,7 +342,7 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* failure) 
         // no end of the answers but a failure.
         const DWORD error = ::GetLastError();
         if (SignalArrived()) return InputResult::kSignal;
-        *failure = std::string("standard input: cannot read: ") + StreamReason(error);
+        *reason = StreamReason(error);
         return InputResult::kEnd;
       }
       std::size_t length = offset + n;
@@ -394,7 +360,7 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* failure) 
       lines->Add(Utf8FromWide(std::wstring_view(buffer, length)));
       return InputResult::kLine;
     }
-    char buffer[kReadChunk];
+    char buffer[kInputChunk];
     DWORD n = 0;
     ::InterlockedExchange(&g_blocked_read, 1);
     const BOOL ok = g_signal == 0 && ::ReadFile(in_, buffer, sizeof buffer, &n, nullptr) != 0;
@@ -408,60 +374,56 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* failure) 
     // The end of the input (ERROR_BROKEN_PIPE for a pipe whose writer has
     // gone), or a stream that cannot be read.
     if (!ok && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
-      *failure = std::string("standard input: cannot read: ") + StreamReason(error);
+      *reason = StreamReason(error);
     }
     return InputResult::kEnd;
   }
 }
 
-InputResult WindowsStreams::WaitForKey(int seconds, const std::function<void()>& redraw,
-                                       bool* at_end) {
-  // Each key counts at once and is not shown; Ctrl-C stays an event. Under
-  // the picture a change of the window's size is reported too.
-  const DWORD window_input = redraw != nullptr ? ENABLE_WINDOW_INPUT : 0;
+// Each key counts at once and is not shown; Ctrl-C stays an event. Under
+// the picture a change of the window's size is reported too.
+bool WindowsStreams::EnterKeyMode(bool window_changes) {
+  const DWORD window_input = window_changes ? ENABLE_WINDOW_INPUT : 0;
   ::SetConsoleMode(in_, (g_in_mode | ENABLE_PROCESSED_INPUT | window_input) &
                             ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                 ENABLE_VIRTUAL_TERMINAL_INPUT));
-  const InputResult result = ReadKey(seconds, redraw, at_end);
+  return true;
+}
+
+void WindowsStreams::LeaveKeyMode() {
   ::SetConsoleMode(in_,
                    (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
                        ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
-  return result;
 }
 
-InputResult WindowsStreams::ReadKey(int seconds, const std::function<void()>& redraw,
-                                    bool* at_end) {
-  const ULONGLONG deadline = seconds > 0 ? ::GetTickCount64() + 1000ULL * seconds : 0;
-  while (true) {
-    DWORD wait = INFINITE;
-    if (seconds > 0) {
-      const ULONGLONG now = ::GetTickCount64();
-      if (now >= deadline) return InputResult::kLine;
-      wait = static_cast<DWORD>(deadline - now);
-    }
-    const HANDLE handles[2] = {g_wake, in_};
-    const DWORD ready = ::WaitForMultipleObjects(2, handles, FALSE, wait);
-    if (g_signal != 0) return InputResult::kSignal;
-    if (ready == WAIT_TIMEOUT) return InputResult::kLine;
-    if (ready != WAIT_OBJECT_0 + 1) return InputResult::kEnd;
-    INPUT_RECORD record{};
-    DWORD n = 0;
-    if (::ReadConsoleInputW(in_, &record, 1, &n) == 0) {
-      *at_end = true;
-      return InputResult::kEnd;
-    }
-    if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && redraw != nullptr &&
-        AlternateScreen::Shown()) {
-      redraw();
-      continue;
-    }
-    // Key releases, the mouse, focus and size changes are not keys; nor is
-    // a modifier pressed alone.
-    if (n == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
-        !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode)) {
-      return InputResult::kLine;
-    }
+ConsoleStreams::KeyStep WindowsStreams::NextKeyStep(Deadline until,
+                                                    const std::function<void()>& redraw,
+                                                    std::string* /*key*/) {
+  DWORD wait = INFINITE;
+  if (until != Deadline::max()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return KeyStep::kTimeout;
+    wait = static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count());
   }
+  const HANDLE handles[2] = {g_wake, in_};
+  const DWORD ready = ::WaitForMultipleObjects(2, handles, FALSE, wait);
+  if (g_signal != 0) return KeyStep::kSignal;
+  if (ready == WAIT_TIMEOUT) return KeyStep::kTimeout;
+  if (ready != WAIT_OBJECT_0 + 1) return KeyStep::kLost;
+  INPUT_RECORD record{};
+  DWORD n = 0;
+  if (::ReadConsoleInputW(in_, &record, 1, &n) == 0) return KeyStep::kEnd;
+  if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && redraw != nullptr &&
+      PictureShown()) {
+    redraw();
+    return KeyStep::kNothing;
+  }
+  // Key releases, the mouse, focus and size changes are not keys; nor is a
+  // modifier pressed alone.
+  const bool key = n == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
+                   !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode);
+  return key ? KeyStep::kWholeKey : KeyStep::kNothing;
 }
 
 void WindowsStreams::WindowSize(int* columns, int* rows) const {
@@ -503,18 +465,15 @@ std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int er
 
 int RecordedSignal() { return static_cast<int>(g_signal); }
 
-void WriteErrorLine(std::string_view line) {
-  WriteToStream(kStandardOutput, line);
-  const HANDLE out = StandardHandle(kStandardOutput);
-  const HANDLE err = StandardHandle(kStandardError);
-  if (err != INVALID_HANDLE_VALUE && err != nullptr && !SameStream(err, out)) {
-    WriteToStream(kStandardError, line);
-  }
+bool SameStandardStream(int a, int b) {
+  const HANDLE first = StandardHandle(a);
+  const HANDLE second = StandardHandle(b);
+  return second == INVALID_HANDLE_VALUE || second == nullptr || SameStream(second, first);
 }
 
-// Windows has no default action to end a process by: the status is the one
-// a POSIX shell would show, 128 + the signal's number.
-int EndBySignal(int signal) { return 128 + signal; }
+// Windows has no default action to end a process by: the caller forms the
+// status a POSIX shell would show.
+void EndBySignal(int /*signal*/) {}
 
 bool ConsoleClosesWithProgram() {
   // A Command Prompt or PowerShell shares its console with the programs it

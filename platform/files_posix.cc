@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/buffered_file.h"
 #include "platform/real_platform.h"
 
 namespace {
@@ -67,139 +68,59 @@ FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-class DescriptorOutputFile : public OutputFile {
+class DescriptorOutputFile : public BufferedFile {
  public:
   explicit DescriptorOutputFile(int fd) : fd_(fd) {}
   int fd() const { return fd_; }
-  ~DescriptorOutputFile() override {
-    if (fd_ >= 0) {
-      std::string ignored;
-      Flush(&ignored);
-      ::close(fd_);
-    }
-  }
+  ~DescriptorOutputFile() override { CloseAtEnd(); }
 
-  bool Flush(std::string* err) override {
-    const std::string_view buffered = Buffered();
-    if (fd_ < 0) {
-      if (buffered.empty()) return true;
-      *err = Reason(EBADF);
-      return false;
-    }
+ protected:
+  bool IsOpen() const override { return fd_ >= 0; }
+
+  bool WriteThrough(std::string_view bytes, std::string* err) override {
     int error = 0;
-    const bool written = WriteAll(fd_, buffered, &error);
-    if (buffer_ != nullptr) room_ = {buffer_.get(), capacity_};
-    if (!written) *err = Reason(error);
-    return written;
+    if (WriteAll(fd_, bytes, &error)) return true;
+    *err = Reason(error);
+    return false;
   }
 
-  bool ReadBack(std::string* content, std::string* err) override {
-    content->clear();
-    if (fd_ < 0) {
-      *err = Reason(EBADF);
-      return false;
-    }
-    if (!Flush(err)) return false;
-    // Sized from the status with one byte to spare, as the input files are.
+  bool ReadFromStart(std::string* content, std::string* err) override {
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
       *err = Reason(errno);
       return false;
     }
-    content->resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t size = 0;
-    while (true) {
-      if (size == content->size()) content->resize(2 * size);
-      const ssize_t n =
-          ::pread(fd_, content->data() + size, content->size() - size, static_cast<off_t>(size));
-      if (n > 0) {
-        size += static_cast<std::size_t>(n);
-      } else if (n == 0) {
-        content->resize(size);
-        return true;
-      } else if (errno != EINTR) {
-        *err = Reason(errno);
-        content->clear();
-        return false;
-      }
-    }
+    std::size_t at = 0;
+    const FileFault fault = ReadBounded(
+        static_cast<std::size_t>(info.st_size), std::string().max_size() - 1,
+        [this, &at](char* into, std::size_t size, std::string* reason) -> long long {
+          while (true) {
+            const ssize_t n = ::pread(fd_, into, size, static_cast<off_t>(at));
+            if (n >= 0) {
+              at += static_cast<std::size_t>(n);
+              return n;
+            }
+            if (errno == EINTR) continue;
+            *reason = Reason(errno);
+            return -1;
+          }
+        },
+        content, err);
+    return fault == FileFault::kNone;
   }
 
-  bool Close(std::string* err) override {
-    if (fd_ < 0) return true;
-    const bool flushed = Flush(err);
+  // After close(2) fails the descriptor is gone either way; it is not
+  // retried on EINTR.
+  bool CloseThrough(std::string* err) override {
     const int fd = fd_;
     fd_ = -1;
-    room_ = {};
-    buffer_.reset();
-    // After close(2) fails the descriptor is gone either way; it is not
-    // retried on EINTR.
-    if (::close(fd) != 0 && errno != EINTR) {
-      if (flushed) *err = Reason(errno);
-      return false;
-    }
-    return flushed;
+    if (::close(fd) == 0 || errno == EINTR) return true;
+    *err = Reason(errno);
+    return false;
   }
 
  private:
-  // Lines gather in a buffer and go to the file when it fills, at Flush
-  // (the session flushes its report files after every stage and before
-  // every wait for the user) and at Close: one write(2) per line would be
-  // most of the time of a large session. What fits the free room of the
-  // buffer never gets here.
-  bool WriteBeyondRoom(std::string_view bytes, std::string* err) override {
-    if (fd_ < 0) {
-      *err = Reason(EBADF);
-      return false;
-    }
-    if (bytes.empty()) return true;
-    // The buffer keeps its full size once it has it: it is emptied before
-    // it would grow, and a piece larger than it goes to the file at once.
-    if (Buffered().size() + bytes.size() > kBufferSize && !Flush(err)) return false;
-    if (bytes.size() >= kBufferSize) {
-      int error = 0;
-      if (WriteAll(fd_, bytes, &error)) return true;
-      *err = Reason(error);
-      return false;
-    }
-    // The buffer is taken when the first bytes come, uninitialised, and
-    // small: most files are a few lines, and their buffers share pages. It
-    // takes its full size when its text needs the room. Only the pages the
-    // text reaches are ever touched.
-    if (bytes.size() > room_.size) {
-      const std::size_t kept = Buffered().size();
-      const std::size_t size =
-          kept + bytes.size() <= kFirstBufferSize ? kFirstBufferSize : kBufferSize;
-      auto larger = std::make_unique_for_overwrite<char[]>(size);
-      if (kept != 0) std::memcpy(larger.get(), buffer_.get(), kept);
-      buffer_ = std::move(larger);
-      capacity_ = size;
-      room_ = {buffer_.get() + kept, size - kept};
-    }
-    std::memcpy(room_.next, bytes.data(), bytes.size());
-    room_.next += bytes.size();
-    room_.size -= bytes.size();
-    return true;
-  }
-
-  // The bytes written to the buffer and not yet to the file.
-  std::string_view Buffered() const {
-    if (buffer_ == nullptr) return {};
-    return {buffer_.get(), capacity_ - room_.size};
-  }
-
-  // Nine report files are open at once, but only the pages a file's text
-  // reaches are ever touched: a small file keeps one page of its buffer.
-  // Pieces of 32 KB cost the file system markedly less per byte than 8 KB
-  // ones (about a twentieth of a large session's time); larger ones gain
-  // nothing more.
-  static constexpr std::size_t kBufferSize = 1 << 15;
-  // The size a buffer is first given.
-  static constexpr std::size_t kFirstBufferSize = 1 << 12;
-
   int fd_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_ = 0;  // of buffer_
 };
 
 // The descriptor of a file this platform opened.
@@ -224,42 +145,20 @@ class DirectoryFiles : public Files {
     const int fd = OpenAtOnce(PathOf(name), O_RDONLY, &info, &fault, reason, &error);
     if (fd < 0) return fault;
     *identity = IdentityOf(info);
-    const auto expected = static_cast<std::size_t>(info.st_size);
-    if (expected > limit) {
-      ::close(fd);
-      return FileFault::kTooLarge;
-    }
-    // The content is read straight into its string, sized from the status
-    // with one byte to spare: a file that has not grown is read in one
-    // read(2), and the end of one that grows is still found.
-    std::size_t size = 0;
-    content->resize(expected + 1);
-    while (true) {
-      if (size == content->size()) {
-        // The file has grown: room for more, to one byte past the bound.
-        content->resize(std::min(limit + 1, std::max(2 * size, std::size_t{16 * 1024})));
-      }
-      const ssize_t n = ::read(fd, content->data() + size, content->size() - size);
-      if (n > 0) {
-        size += static_cast<std::size_t>(n);
-        // A file that grows while it is read is held to the same bound.
-        if (size > limit) {
-          fault = FileFault::kTooLarge;
-          break;
-        }
-        // A short read that brings the file to the size it had is its end.
-        if (size == expected && size < content->size()) break;
-      } else if (n == 0) {
-        break;
-      } else if (errno != EINTR) {
-        fault = FileFault::kSystem;
-        *reason = Reason(errno);
-        break;
-      }
-    }
+    const FileFault read = ReadBounded(
+        static_cast<std::size_t>(info.st_size), limit,
+        [fd](char* into, std::size_t size, std::string* why) -> long long {
+          while (true) {
+            const ssize_t n = ::read(fd, into, size);
+            if (n >= 0 || errno != EINTR) {
+              if (n < 0) *why = Reason(errno);
+              return n;
+            }
+          }
+        },
+        content, reason);
     ::close(fd);
-    content->resize(fault == FileFault::kNone ? size : 0);
-    return fault;
+    return read;
   }
 
   std::vector<std::string> NamesInAnyCase(const std::string& name) override {

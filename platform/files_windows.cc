@@ -11,8 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/buffered_file.h"
 #include "platform/real_platform.h"
-#include "platform/utf16_windows.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -110,93 +111,65 @@ bool WriteHandle(HANDLE handle, std::string_view bytes, DWORD* error) {
   return true;
 }
 
-class HandleOutputFile : public OutputFile {
+class HandleOutputFile : public BufferedFile {
  public:
   explicit HandleOutputFile(HANDLE handle) : handle_(handle) {}
   HANDLE handle() const { return handle_; }
-  ~HandleOutputFile() override {
-    std::string ignored;
-    Close(&ignored);
-  }
+  ~HandleOutputFile() override { CloseAtEnd(); }
 
-  bool Flush(std::string* err) override {
-    if (handle_ == INVALID_HANDLE_VALUE) {
-      if (buffer_.empty()) return true;
-      *err = std::strerror(EBADF);
-      return false;
-    }
+ protected:
+  bool IsOpen() const override { return handle_ != INVALID_HANDLE_VALUE; }
+
+  bool WriteThrough(std::string_view bytes, std::string* err) override {
     DWORD error = 0;
-    const bool written = WriteHandle(handle_, buffer_, &error);
-    buffer_.clear();
-    if (!written) *err = Reason(error);
-    return written;
+    if (WriteHandle(handle_, bytes, &error)) return true;
+    *err = Reason(error);
+    return false;
   }
 
-  bool ReadBack(std::string* content, std::string* err) override {
-    content->clear();
-    if (handle_ == INVALID_HANDLE_VALUE) {
-      *err = std::strerror(EBADF);
-      return false;
-    }
-    if (!Flush(err)) return false;
-    // Read at offsets from the start; the file pointer, which such reads
-    // move, is put back where the writing left it.
+  // Read at offsets from the start; the file pointer, which such reads
+  // move, is put back where the writing left it.
+  bool ReadFromStart(std::string* content, std::string* err) override {
     LARGE_INTEGER position{};
     if (::SetFilePointerEx(handle_, LARGE_INTEGER{}, &position, FILE_CURRENT) == 0) {
       *err = Reason(::GetLastError());
       return false;
     }
-    char buffer[64 * 1024];
-    bool read = true;
-    while (true) {
-      OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(content->size() & 0xffffffffu);
-      at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(content->size()) >> 32);
-      DWORD n = 0;
-      if (::ReadFile(handle_, buffer, sizeof buffer, &n, &at) == 0) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_HANDLE_EOF) break;
-        *err = Reason(error);
-        read = false;
-        break;
-      }
-      if (n == 0) break;
-      content->append(buffer, n);
-    }
+    LARGE_INTEGER size{};
+    std::uint64_t at = 0;
+    const FileFault fault = ReadBounded(
+        ::GetFileSizeEx(handle_, &size) != 0 ? static_cast<std::size_t>(size.QuadPart) : 0,
+        std::string().max_size() - 1,
+        [this, &at](char* into, std::size_t room, std::string* reason) -> long long {
+          OVERLAPPED from{};
+          from.Offset = static_cast<DWORD>(at & 0xffffffffu);
+          from.OffsetHigh = static_cast<DWORD>(at >> 32);
+          DWORD n = 0;
+          const DWORD chunk = room > (1u << 30) ? (1u << 30) : static_cast<DWORD>(room);
+          if (::ReadFile(handle_, into, chunk, &n, &from) == 0) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_HANDLE_EOF) return 0;
+            *reason = Reason(error);
+            return -1;
+          }
+          at += n;
+          return n;
+        },
+        content, err);
     ::SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN);
-    if (!read) content->clear();
-    return read;
+    return fault == FileFault::kNone;
   }
 
-  bool Close(std::string* err) override {
-    if (handle_ == INVALID_HANDLE_VALUE) return true;
-    const bool flushed = Flush(err);
+  bool CloseThrough(std::string* err) override {
     const HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
-    if (::CloseHandle(handle) == 0) {
-      if (flushed) *err = Reason(::GetLastError());
-      return false;
-    }
-    return flushed;
+    if (::CloseHandle(handle) != 0) return true;
+    *err = Reason(::GetLastError());
+    return false;
   }
 
  private:
-  // Lines gather in a buffer and go to the file when it fills, at Flush
-  // and at Close, as on POSIX. The file offers no free room to its
-  // writers: every write comes here.
-  bool WriteBeyondRoom(std::string_view bytes, std::string* err) override {
-    if (handle_ == INVALID_HANDLE_VALUE) {
-      *err = std::strerror(EBADF);
-      return false;
-    }
-    buffer_.append(bytes);
-    return buffer_.size() < kBufferSize || Flush(err);
-  }
-
-  static constexpr std::size_t kBufferSize = 1 << 16;
-
   HANDLE handle_;
-  std::string buffer_;
 };
 
 // The handle of a file this platform opened.
@@ -226,29 +199,18 @@ class DirectoryFiles : public Files {
       *identity = IdentityOf(info);
     }
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(handle, &size) != 0 && static_cast<std::uint64_t>(size.QuadPart) > limit) {
-      ::CloseHandle(handle);
-      return FileFault::kTooLarge;
-    }
-    FileFault fault = FileFault::kNone;
-    char buffer[64 * 1024];
-    while (true) {
-      DWORD n = 0;
-      if (::ReadFile(handle, buffer, sizeof buffer, &n, nullptr) == 0) {
-        *reason = Reason(::GetLastError());
-        fault = FileFault::kSystem;
-        break;
-      }
-      if (n == 0) break;
-      content->append(buffer, n);
-      // A file that grows while it is read is held to the same bound.
-      if (content->size() > limit) {
-        fault = FileFault::kTooLarge;
-        break;
-      }
-    }
+    if (::GetFileSizeEx(handle, &size) == 0) size.QuadPart = 0;
+    const FileFault fault = ReadBounded(
+        size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0, limit,
+        [handle](char* into, std::size_t room, std::string* why) -> long long {
+          DWORD n = 0;
+          const DWORD chunk = room > (1u << 30) ? (1u << 30) : static_cast<DWORD>(room);
+          if (::ReadFile(handle, into, chunk, &n, nullptr) != 0) return n;
+          *why = Reason(::GetLastError());
+          return -1;
+        },
+        content, reason);
     ::CloseHandle(handle);
-    if (fault != FileFault::kNone) content->clear();
     return fault;
   }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/real_platform.h"
-#include "platform/utf16_windows.h"
+#include "platform/utf16.h"
 
 std::string InstalledSamplesFolder() {
   // The ZIP holds the samples beside the programs.

@@ -13,6 +13,10 @@ std::string CannotWrite(std::string_view name, std::string_view reason) {
   return std::string(name).append(": cannot write: ").append(reason);
 }
 
+std::string CannotRead(std::string_view name, std::string_view reason) {
+  return std::string(name).append(": cannot read: ").append(reason);
+}
+
 Platform& CurrentPlatform() { return g_platform; }
 
 std::string SamplesFolder() {

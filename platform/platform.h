@@ -378,6 +378,9 @@ std::string SamplesFolder();
 /// The line that reports a write that failed: "NAME: cannot write: REASON".
 std::string CannotWrite(std::string_view name, std::string_view reason);
 
+/// The line that reports a read that failed: "NAME: cannot read: REASON".
+std::string CannotRead(std::string_view name, std::string_view reason);
+
 /// The installed platform. Every pointer is set before a session runs.
 Platform& CurrentPlatform();
 

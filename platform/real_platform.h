@@ -89,10 +89,11 @@ bool WriteToStream(int fd, std::string_view bytes);
 void WriteErrorLine(std::string_view line);
 
 /// Ends the process by |signal| with its default action, as a shell expects
-/// of a program that a signal interrupted (it then sees 128 + |signal|);
-/// the terminal and the files must be in order by now. Returns
-/// 128 + |signal| should the process live on.
-int EndBySignal(int signal);
+/// of a program that a signal interrupted; the terminal and the files must
+/// be in order by now. Returns should the process live on, as it does where
+/// the system has no such action (Windows): the caller then ends it with the
+/// status a shell shows for the signal.
+void EndBySignal(int signal);
 
 /// Writes all of |bytes| to |fd|, going on after EINTR and partial writes.
 /// Returns false and sets |*error| to the errno of the failure (ENOSPC for

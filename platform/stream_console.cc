@@ -8,12 +8,15 @@
 
 #include "platform/real_platform.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 
 namespace {
 
 // The output gathers in a buffer of this size: a large session writes
 // thousands of lines.
 constexpr std::size_t kOutputBufferSize = 1 << 14;
+
+}  // namespace
 
 class StreamConsole : public Console {
  public:
@@ -42,6 +45,8 @@ class StreamConsole : public Console {
  private:
   // Hands the buffered output to the stream.
   void FlushOutput();
+  // Drops all further output, which failed for |reason| (empty: quietly).
+  void DropOutput(const std::string& reason);
   // The picture as lines of text at its own size.
   void PrintPicture(const Screen& picture, PictureDots dots);
   // The escape sequences and rows that draw picture_ on the alternate
@@ -77,10 +82,17 @@ void StreamConsole::Write(std::string_view bytes) {
 }
 
 void StreamConsole::FlushOutput() {
-  if (!output_dropped_ && !output_.empty() && !streams_->WriteOutput(&output_, &output_failure_)) {
-    output_dropped_ = true;
+  std::string reason;
+  if (!output_dropped_ && !output_.empty() && !streams_->WriteOutput(&output_, &reason)) {
+    DropOutput(reason);
   }
   if (output_dropped_) output_.clear();
+}
+
+void StreamConsole::DropOutput(const std::string& reason) {
+  output_dropped_ = true;
+  // A broken pipe, or a write a signal ended, drops the output quietly.
+  if (!reason.empty()) output_failure_ = CannotWrite("standard output", reason);
 }
 
 void StreamConsole::WriteError(std::string_view bytes) {
@@ -97,8 +109,10 @@ InputResult StreamConsole::ReadLine(std::string* line) {
   // session without waiting for the answer.
   if (!output_failure_.empty()) return InputResult::kEnd;
   const InputResult result = lines_.ReadLine(line, at_end_, [this] {
-    const InputResult read = streams_->ReadInput(&lines_, &input_failure_);
+    std::string reason;
+    const InputResult read = streams_->ReadInput(&lines_, &reason);
     if (read == InputResult::kEnd) at_end_ = true;
+    if (!reason.empty()) input_failure_ = "standard input: cannot read: " + reason;
     return read;
   });
   // The screen would show the answer and its line end; a refused line
@@ -148,7 +162,7 @@ InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
   picture_dots_ = dots;
   DrawPicture();
   const InputResult result = Pause(0);
-  streams_->Picture().Leave();
+  streams_->LeavePicture();
   picture_ = nullptr;
   Clear();
   FlushOutput();
@@ -180,11 +194,140 @@ std::string StreamConsole::ComposePictureScreen() const {
 
 void StreamConsole::DrawPicture() {
   if (output_dropped_) return;
-  if (!streams_->Picture().Show(ComposePictureScreen(), &output_failure_)) output_dropped_ = true;
+  std::string reason;
+  if (!streams_->ShowPicture(ComposePictureScreen(), &reason)) DropOutput(reason);
+}
+
+std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
+  return std::make_unique<StreamConsole>(OpenConsoleStreams(in_fd, out_fd, err_fd));
+}
+
+namespace {
+
+// A key's bytes after its first come within this time, as a terminal sends
+// them; a key has at most this many.
+constexpr auto kKeyRest = std::chrono::milliseconds(25);
+constexpr std::size_t kMaxKeyBytes = 32;
+
+// The length of the longest start of |bytes| that ends on a whole UTF-8
+// character, so that a character is never split between two writes.
+std::size_t WholeCharacters(std::string_view bytes) {
+  // A character cut off by the end has at most 3 of its bytes there.
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const std::size_t start = bytes.size() - back;
+    if (DecodeUtf8(bytes.substr(start)).cut != 0) return start;
+  }
+  return bytes.size();
 }
 
 }  // namespace
 
-std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
-  return std::make_unique<StreamConsole>(OpenConsoleStreams(in_fd, out_fd, err_fd));
+bool ConsoleStreams::WriteAllOutput(std::string_view bytes, std::string* reason) {
+  while (!bytes.empty()) {
+    std::size_t count = 0;
+    switch (WriteSome(bytes, &count, reason)) {
+      case Written::kSome:
+        bytes.remove_prefix(count);
+        break;
+      case Written::kInterrupted:
+        // Once a signal has come the session ends at once: output that
+        // would have to wait for its reader (a stalled pipe) is dropped.
+        if (Signal() != 0) return false;
+        break;
+      case Written::kBroken:
+      case Written::kFailed:
+        return false;
+    }
+  }
+  return true;
+}
+
+bool ConsoleStreams::WriteOutput(std::string* bytes, std::string* reason) {
+  const std::size_t whole = WritesWholeCharacters() ? WholeCharacters(*bytes) : bytes->size();
+  const bool written = WriteAllOutput(std::string_view(*bytes).substr(0, whole), reason);
+  bytes->erase(0, whole);
+  return written;
+}
+
+bool ConsoleStreams::ShowPicture(std::string_view bytes, std::string* reason) {
+  bool written = false;
+  WithSuspendHeld([&] {
+    MarkPictureShown(true);
+    written = WriteAllOutput(bytes, reason);
+  });
+  return written;
+}
+
+void ConsoleStreams::LeavePicture() {
+  WithSuspendHeld([this] {
+    std::string reason;
+    if (PictureShown() && Signal() == 0 && WriteAllOutput(kLeaveAlternateScreen, &reason)) {
+      MarkPictureShown(false);
+    }
+    LeavePictureNow();
+  });
+}
+
+InputResult ConsoleStreams::WaitForKey(int seconds, const std::function<void()>& redraw,
+                                       bool* at_end) {
+  if (!EnterKeyMode(redraw != nullptr)) return InputResult::kLine;
+  const Deadline deadline = seconds > 0
+                                ? std::chrono::steady_clock::now() + std::chrono::seconds(seconds)
+                                : Deadline::max();
+  std::string key;
+  InputResult result = InputResult::kLine;
+  for (bool waiting = true; waiting;) {
+    // The first byte waits as long as the pause; the rest of a key only as
+    // long as a terminal takes to send it.
+    const Deadline until = key.empty() ? deadline : std::chrono::steady_clock::now() + kKeyRest;
+    switch (NextKeyStep(until, redraw, &key)) {
+      case KeyStep::kByte:
+        waiting = KeyLength(key) > key.size() && key.size() < kMaxKeyBytes;
+        break;
+      case KeyStep::kNothing:
+        break;
+      case KeyStep::kWholeKey:
+      case KeyStep::kTimeout:
+        waiting = false;
+        break;
+      case KeyStep::kSignal:
+        result = InputResult::kSignal;
+        waiting = false;
+        break;
+      case KeyStep::kEnd:
+        *at_end = true;
+        result = key.empty() ? InputResult::kEnd : InputResult::kLine;
+        waiting = false;
+        break;
+      case KeyStep::kLost:
+        result = InputResult::kEnd;
+        waiting = false;
+        break;
+    }
+  }
+  LeaveKeyMode();
+  return result;
+}
+
+std::size_t KeyLength(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char first = at(0);
+  if (first == 0x1b) {
+    if (bytes.size() < 2) return 2;
+    if (at(1) == 'O') return 3;
+    if (at(1) != '[') return 1;
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+      if (at(i) >= 0x40 && at(i) <= 0x7e) return i + 1;  // the final byte
+      if (at(i) < 0x20 || at(i) > 0x3f) return i;        // not part of it
+    }
+    return bytes.size() + 1;
+  }
+  const Utf8Character character = DecodeUtf8(bytes);
+  return character.cut != 0 ? character.cut : character.length;
+}
+
+void WriteErrorLine(std::string_view line) {
+  WriteToStream(kStandardOutput, line);
+  if (!SameStandardStream(kStandardOutput, kStandardError)) WriteToStream(kStandardError, line);
 }

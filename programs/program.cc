@@ -171,6 +171,10 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
     WriteErrorLine(kOutOfMemoryLine);
   }
   // The session's signal ends the process by that signal, now that the
-  // terminal is restored and the report files are closed.
-  return status > kExitSignal ? EndBySignal(status - kExitSignal) : status;
+  // terminal is restored and the report files are closed. Where the system
+  // cannot end the process so, it ends with the status a shell would show
+  // for the signal.
+  if (status <= kExitSignal) return status;
+  EndBySignal(status - kExitSignal);
+  return status;
 }

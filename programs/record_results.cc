@@ -16,10 +16,9 @@
 #include "programs/record_two_step.h"
 #include "report/report_files.h"
 #include "results/markup.h"
+#include "session/table_index.h"
 
 namespace {
-
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // NF, kept inside the tables of control factors.
 int FactorCount(const AnalysisSession& s) { return std::clamp(s.NF, 0, kColumns); }
@@ -104,8 +103,10 @@ void RecordExperiment(AnalysisSession& s) {
     noise.levels = std::move(s.noise_level_name[At(n)]);
     r.noise.push_back(std::move(noise));
   }
-  r.noise_layout = r.noise.empty() ? 0 : s.NZLAYOUT;
-  r.noise_conditions = r.noise_layout == 49 ? s.NZCOMB : std::max(r.noise_layout, 1);
+  r.noise_layout = r.noise.empty() ? NoiseLayout::kNone : s.NZLAYOUT;
+  r.noise_conditions = r.noise_layout == NoiseLayout::kFullFactorial
+                           ? s.NZCOMB
+                           : std::max(static_cast<int>(r.noise_layout), 1);
   r.has_experiment = true;
 }
 
@@ -260,16 +261,7 @@ void RecordConfirmation(AnalysisSession& s) {
   c.settings_code = SettingsCode(s, s.confirm_levels);
   c.repetitions = s.confirm_r;
   c.readings = s.confirm_readings;
-  c.beta = check.beta;
-  c.error_variance = check.errvar;
-  c.observed_db = check.observed_db;
-  c.predicted_db = check.predicted_db;
-  c.observed = check.observed;
-  c.predicted = check.predicted;
-  c.range_low = check.range_low;
-  c.range_high = check.range_high;
-  c.distance_db = check.distance_db;
-  c.inside = check.inside;
+  static_cast<ConfirmationValues&>(c) = check;
   // The confirmation run's readings are a family of their own.
   r.confirmation_outlier_bound = FamilyBound(c.readings.size(), c.readings.size());
   std::erase_if(r.outlying_readings, [](const OutlyingReadingResult& o) { return o.run == 0; });

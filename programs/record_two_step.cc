@@ -6,10 +6,9 @@
 
 #include "analysis/two_step.h"
 #include "confirm/settings_dialogue.h"
+#include "session/table_index.h"
 
 namespace {
-
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 const char* AdditivityName(Additivity verdict) {
   switch (verdict) {

@@ -55,7 +55,7 @@ std::string ReportText(AnalysisSession& s, int n) {
   OutputFile* file = s.report_file[static_cast<std::size_t>(n)].get();
   if (file == nullptr || !file->ReadBack(&content, &reason)) {
     if (file == nullptr) reason = "the file is already closed";
-    s.stop.StopByError(ReportFileName(s, n) + ": cannot read: " + reason);
+    s.stop.StopByError(CannotRead(ReportFileName(s, n), reason));
     return "";
   }
   return content;

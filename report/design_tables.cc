@@ -186,6 +186,8 @@ void WriteSlotSetting(LineWriter& w, const AnalysisSession& s, int slot, int i, 
     return;
   }
   const std::string_view noise = s.NZLEVNAME[slot][std::clamp(condition.level[n], 0, 5)];
+  // The top bits of the first byte, not DecodeUtf8: only a continuation
+  // byte can join the end of the level name, whatever character it ends.
   const bool joins = !noise.empty() && (static_cast<unsigned char>(noise[0]) & 0xC0) == 0x80;
   if (joins) {
     w.Text(std::string(level) + std::string(noise));

@@ -51,7 +51,7 @@ void ShowReportFiles(AnalysisSession& s) {
     // Read back through the file the session wrote: its name may lead to
     // another file by now.
     if (!s.report_file[n]->ReadBack(&content, &reason)) {
-      s.stop.StopByError(name + ": cannot read: " + reason);
+      s.stop.StopByError(CannotRead(name, reason));
       return;
     }
     ForEachShownItem(content, [&s](std::string_view item) { s.console.Text(item).End(); });

@@ -10,6 +10,7 @@
 #include "results/two_step_html.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
+#include "text/noise_layout_choice.h"
 
 namespace {
 
@@ -142,7 +143,8 @@ void WriteNoise(TextSink& out, const SessionResults& r) {
     out.Write("</td></tr>\n");
   }
   std::string h = "</table>\n<p>Noise layout: ";
-  h += r.noise_layout == 4 ? "L4" : r.noise_layout == 9 ? "L9" : "full factorial";
+  const char* layout = NoiseLayoutName(r.noise_layout);
+  h += layout ? layout : NoiseLayoutName(NoiseLayout::kFullFactorial);
   out.Write(h + ", " + std::to_string(r.noise_conditions) + " noise conditions in each run.</p>\n");
 }
 

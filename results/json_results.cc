@@ -10,7 +10,9 @@
 #include "results/json_writer.h"
 #include "results/two_step_json.h"
 #include "text/analysis_choice.h"
+#include "text/noise_layout_choice.h"
 #include "text/number_format.h"
+#include "text/stop_state.h"
 
 namespace {
 
@@ -87,7 +89,7 @@ void WriteSession(Json& j, const SessionResults& r) {
   j.Key("report_files");
   j.Value(Texts(std::vector<std::string>(r.report_name.begin() + 1, r.report_name.end())));
   j.Integer("exit_status", r.status);
-  j.Bool("complete", r.stop_stage.empty() && r.status == 0);
+  j.Bool("complete", r.stop_stage.empty() && r.status == kExitNormal);
   WriteStop(j, r);
   j.Close('}');
 }
@@ -158,10 +160,11 @@ void WriteExperiment(Json& j, const SessionResults& r) {
     j.Close('}');
   }
   j.Close(']');
-  j.Member("noise_layout", r.noise_layout == 4    ? "\"L4\""
-                           : r.noise_layout == 9  ? "\"L9\""
-                           : r.noise_layout == 49 ? "\"full factorial\""
-                                                  : "null");
+  if (const char* layout = NoiseLayoutName(r.noise_layout)) {
+    j.Text("noise_layout", layout);
+  } else {
+    j.Null("noise_layout");
+  }
   j.Integer("noise_conditions", r.noise_conditions);
   j.Close('}');
 }

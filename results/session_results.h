@@ -13,6 +13,7 @@
 #include "results/inference_results.h"
 #include "results/two_step_results.h"
 #include "text/analysis_choice.h"
+#include "text/noise_layout_choice.h"
 
 /// The F ratio of a factor: |mean_square| / |error_mean_square| rounded to
 /// the nearest whole number, a half to the even one. Returns false when the
@@ -86,22 +87,27 @@ struct RunResult {
 /// The confirmation run of --confirm checked against the prediction for its
 /// settings. The printed values are dB for the S/N ratio and betas (the
 /// unit of beta) for the beta choice, like a comparison's.
-struct ConfirmationResult {
+/// The values a confirmation run is judged by, as the check computes them
+/// (confirm/confirmation_check) and the result files show them.
+struct ConfirmationValues {
+  float beta = 0;            ///< the slope of the readings' line through the origin
+  float error_variance = 0;  ///< their error variance about the line
+  float observed_db = 0;     ///< the analysed value of the readings, dB
+  float predicted_db = 0;    ///< the prediction for the settings, dB
+  float observed = 0;        ///< observed_db, or |beta| under the beta sensitivity
+  float predicted = 0;       ///< predicted_db, or its beta 10^(dB/20)
+  float range_low = 0;       ///< the range of the prediction, as a comparison prints it
+  float range_high = 0;
+  float distance_db = 0;  ///< observed_db - predicted_db
+  bool inside = false;    ///< range_low <= observed <= range_high
+};
+
+struct ConfirmationResult : ConfirmationValues {
   std::string file;             ///< the confirmation file's name
   std::vector<int> settings;    ///< the level (1, 2) of each control factor
   std::string settings_code;    ///< "A1 B2 ..."
   int repetitions = 0;          ///< readings at each signal level
   std::vector<float> readings;  ///< signal level by signal level, reading by reading
-  float beta = 0;               ///< the slope of the readings' line through the origin
-  float error_variance = 0;     ///< their error variance about the line
-  float observed_db = 0;        ///< the analysed value of the readings, dB
-  float predicted_db = 0;       ///< the prediction for the settings, dB
-  float observed = 0;           ///< observed_db, or the size of beta
-  float predicted = 0;          ///< predicted_db, or its beta
-  float range_low = 0;          ///< the range of the prediction, as printed
-  float range_high = 0;
-  float distance_db = 0;  ///< observed_db - predicted_db
-  bool inside = false;    ///< the observed value lies in the range
 };
 
 /// One comparison of settings with the nominal ones. The printed values are
@@ -148,7 +154,7 @@ struct SessionResults {
   std::string date;         ///< DATESTR: "mm-dd-yy"
   /// The date and time of the report header, local time.
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  std::string report_prefix;  ///< REPORTPREFIX
+  std::string report_prefix;             ///< REPORTPREFIX
   Analysis choice = Analysis::kSnRatio;  ///< SNCHOICE
 
   // ---- The experiment (after the signal levels) ----
@@ -161,12 +167,12 @@ struct SessionResults {
   std::string signal_name;            ///< the signal factor's name, whole
   /// The signal levels and R are read (the signal-levels stage ended).
   bool has_signal_levels = false;
-  std::vector<std::string> signal_labels;  ///< the parameter file's labels, whole
-  std::vector<float> signal_values;        ///< M(j), j = 1..K
-  int repetitions = 0;                     ///< R: readings per signal level per run
-  std::vector<NoiseFactorResult> noise;    ///< noise factors 1..NNOISE
-  int noise_layout = 0;                    ///< 4 L4, 9 L9, 49 full factorial, 0 without noise
-  int noise_conditions = 0;                ///< conditions per run: 4, 9 or NZCOMB; 1 without noise
+  std::vector<std::string> signal_labels;         ///< the parameter file's labels, whole
+  std::vector<float> signal_values;               ///< M(j), j = 1..K
+  int repetitions = 0;                            ///< R: readings per signal level per run
+  std::vector<NoiseFactorResult> noise;           ///< noise factors 1..NNOISE
+  NoiseLayout noise_layout = NoiseLayout::kNone;  ///< NZLAYOUT; kNone without noise
+  int noise_conditions = 0;  ///< conditions per run: 4, 9 or NZCOMB; 1 without noise
 
   // ---- Per run (after the readings) ----
   bool has_runs = false;

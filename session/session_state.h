@@ -16,6 +16,7 @@
 #include "session/program_variant.h"
 #include "text/analysis_choice.h"
 #include "text/line.h"
+#include "text/noise_layout_choice.h"
 #include "text/stop_state.h"
 
 /// The files the options add: the picture file and the readings' picture
@@ -71,18 +72,8 @@ struct PrintedComparison {
 /// (CheckConfirmationRun). The values in the form of the analysis: dB under
 /// the S/N ratio, betas under the beta sensitivity, like the settings
 /// comparison's range.
-struct ConfirmationCheck {
-  bool made = false;       ///< the check was made: every member below is set
-  float beta = 0;          ///< slope of the confirmation readings' line through the origin
-  float errvar = 0;        ///< their error variance about the line
-  float observed_db = 0;   ///< the analysed value of the readings, dB
-  float predicted_db = 0;  ///< the prediction for the run's settings, dB
-  float observed = 0;      ///< observed_db, or |beta| under the beta sensitivity
-  float predicted = 0;     ///< predicted_db, or its beta 10^(dB/20)
-  float range_low = 0;     ///< the range of the prediction, as a comparison prints it
-  float range_high = 0;
-  float distance_db = 0;  ///< observed_db - predicted_db
-  bool inside = false;    ///< range_low <= observed <= range_high
+struct ConfirmationCheck : ConfirmationValues {
+  bool made = false;  ///< the check was made: every value is set
 };
 
 struct AnalysisSession {
@@ -185,8 +176,9 @@ struct AnalysisSession {
   /// (parameter file), for the result files.
   std::array<std::string, 6> noise_name;
   std::array<std::vector<std::string>, 6> noise_level_name;
-  float NZASK = 0;   ///< item 11: nonzero lets the user choose the layout
-  int NZLAYOUT = 0;  ///< 4 = L4, 9 = L9, 49 = full factorial; 0 without noise
+  float NZASK = 0;  ///< item 11: nonzero lets the user choose the layout
+  /// The layout of the noise conditions; kNone without noise.
+  NoiseLayout NZLAYOUT = NoiseLayout::kNone;
   int NZCOMB = 0;    ///< number of full-factorial noise conditions
   int LASTSLOT = 0;  ///< highest factor slot in use (NF, or a noise slot above)
   int LOGSTEP = 0;   ///< 10 or 100: step of the experimenter's log row numbers

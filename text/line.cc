@@ -73,6 +73,8 @@ void LineWriter::MakeRoom(std::size_t n) {
 LineWriter& LineWriter::LongText(std::string_view text) {
   Flush();
   column_ += CharacterCount(text);
+  // The top bits of a byte, not DecodeUtf8: a cut asks only whether a byte
+  // continues a character, and DecodeUtf8 reads characters from their start.
   const auto continues = [&text](std::size_t at) {
     return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
   };

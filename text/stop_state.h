@@ -47,6 +47,12 @@ struct StopState {
   void StopByVerdict(std::string worded_lines) {
     Stop(StopKind::kVerdict, kExitFatal, {}, std::move(worded_lines));
   }
+  /// |ok|, after stopping by the error |report| where |ok| is false: for a
+  /// reader that returns false and fills |report|.
+  bool ErrorUnless(bool ok, const std::string& report) {
+    if (!ok) StopByError(report);
+    return ok;
+  }
   /// Signal number |signal| (from 1).
   void StopBySignal(int signal) { Stop(StopKind::kSignal, kExitSignal + signal, {}); }
 

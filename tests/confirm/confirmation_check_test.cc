@@ -347,7 +347,7 @@ TEST(ConfirmationCheckTest, ResultFilesHoldTheCheck) {
   for (const std::string& member : std::vector<std::string>{
            "\"confirmation\": {", "\"file\": \"SAMPLA.CNF\"", "\"settings\": [1, 1, 2, 1, 1, 2, 1]",
            "\"readings_per_level\": 4", "[2.53, 2.38, 2.47, 2.34]",
-           "\"beta\": " + JsonNumber(c.beta), "\"error_variance\": " + JsonNumber(c.errvar),
+           "\"beta\": " + JsonNumber(c.beta), "\"error_variance\": " + JsonNumber(c.error_variance),
            "\"observed_db\": " + JsonNumber(c.observed_db),
            "\"predicted_db\": " + JsonNumber(c.predicted_db),
            "\"range\": [" + JsonNumber(c.range_low) + ", " + JsonNumber(c.range_high) + "]",

@@ -83,7 +83,7 @@ TEST(ConfirmationByRTest, ObservedValuesAgreeWithR) {
     const double beta_error = beta - checks[i].beta;
     EXPECT_NEAR(beta, checks[i].beta, std::fabs(beta) * relative);
     const double errvar_error = errvar * relative + beta_error * beta_error * smms[i] / (n - 1);
-    EXPECT_NEAR(errvar, checks[i].errvar, errvar_error);
+    EXPECT_NEAR(errvar, checks[i].error_variance, errvar_error);
     // 10 log10 turns a relative error e of beta^2 / Ve into 4.343 e dB; the
     // value is stored as a float.
     const double beta_part = 2 * std::fabs(beta_error / beta);

@@ -17,7 +17,7 @@ std::vector<std::string> Conditions(int layout, std::array<int, 4> nznlev, int l
   FakePlatform fake;
   auto s = std::make_unique<AnalysisSession>();
   ResetSession(s.get(), kKestrel);
-  s->NZLAYOUT = layout;
+  s->NZLAYOUT = static_cast<NoiseLayout>(layout);  // the layout's number
   for (std::size_t n = 1; n <= 3; ++n) s->NZNLEV[n] = nznlev[n];
   s->LOGSTEP = logstep;
   std::vector<std::string> out;

@@ -171,8 +171,10 @@ TEST(ReadingsSvgTest, ConditionsAreNamedAsTheLogNamesThem) {
   EXPECT_NE(std::string::npos, svg.find(">Run 3</text>"));
   EXPECT_NE(std::string::npos, svg.find(">A1 B1 C2 D2 E1 F2 G1</text>"));
   EXPECT_NE(std::string::npos, svg.find(">\xCE\xB2 = 2.5, 20 dB</text>"));
-  // The signal levels labelled as the parameter file labels them.
+  // The signal levels labelled as the parameter file labels them, the
+  // largest one too, whose label stands at the panel's right edge.
   EXPECT_EQ(8, Count(svg, ">2Amp</text>"));
+  EXPECT_EQ(8, Count(svg, ">3Amp</text>"));
 }
 
 TEST(ReadingsSvgTest, FlaggedReadingIsCircledAndListed) {

@@ -179,7 +179,7 @@ TEST(ParameterFileTest, ReadsFactorsWithTheirCuts) {
   EXPECT_EQ("L5", s.SIGLABEL[5]);
   EXPECT_EQ(0, s.NNOISE);
   EXPECT_EQ(0, s.LOGSTEP);
-  EXPECT_EQ(0, s.NZLAYOUT);
+  EXPECT_EQ(NoiseLayout::kNone, s.NZLAYOUT);
 }
 
 TEST(ParameterFileTest, SlotsWithoutAFactor) {
@@ -426,20 +426,20 @@ TEST(ParameterFileTest, NoiseLayoutAndLogStep) {
     const char* noise;
     std::vector<std::string> answers;  // after the name answer
     bool asked;
-    int layout;
+    NoiseLayout layout;
     int comb;
     int logstep;
   };
   const char kThree3[] = "3\nA,8,3,1,2,3\nB,8,3,1,2,3\nC,8,3,1,2,3\n";
   const char kTwo2[] = "2\nH,8,2,DRY,WET\nO,8,2,DAY,NIGHT\n";
   const Case kCases[] = {
-      {"0", {}, false, 4, 4, 10},    // NZASK 0: no question
-      {"0.4", {}, false, 4, 4, 10},  // rounds to 0
-      {"1", {""}, true, 4, 4, 10},
-      {"1", {"yes"}, true, 49, 4, 10},  // full factorial of 4: still 10
-      {"-2", {"Yes"}, true, 49, 4, 10},
-      {"1", {"YESS"}, true, 4, 4, 10},
-      {"1", {"\"yEs\""}, true, 49, 4, 10},
+      {"0", {}, false, NoiseLayout::kL4, 4, 10},    // NZASK 0: no question
+      {"0.4", {}, false, NoiseLayout::kL4, 4, 10},  // rounds to 0
+      {"1", {""}, true, NoiseLayout::kL4, 4, 10},
+      {"1", {"yes"}, true, NoiseLayout::kFullFactorial, 4, 10},  // full factorial of 4: still 10
+      {"-2", {"Yes"}, true, NoiseLayout::kFullFactorial, 4, 10},
+      {"1", {"YESS"}, true, NoiseLayout::kL4, 4, 10},
+      {"1", {"\"yEs\""}, true, NoiseLayout::kFullFactorial, 4, 10},
   };
   for (const Case& c : kCases) {
     std::vector<std::string> answers = {""};
@@ -461,24 +461,24 @@ TEST(ParameterFileTest, NoiseLayoutAndLogStep) {
       std::string::npos,
       full.transcript.find("*****  3   NOISE FATORS EACH WITH 3-LEVELS  *****\n"
                            " CHOOSE all FACTORIAL COMBINATIONS OR NOISE ARRAY L9 (DEFAULT)\n"));
-  EXPECT_EQ(49, full.s->NZLAYOUT);
+  EXPECT_EQ(NoiseLayout::kFullFactorial, full.s->NZLAYOUT);
   EXPECT_EQ(27, full.s->NZCOMB);
   EXPECT_EQ(100, full.s->LOGSTEP);
 
   // Exactly 9 conditions in the full factorial keep the step of 10.
   StageRun nine = RunKestrel(ParFile(7, "NOISE\n2\nA,8,3,1,2,3\nB,8,3,1,2,3\n1\n"), {"", "YES"});
   ASSERT_EQ(-1, nine.status()) << nine.s->stop.message;
-  EXPECT_EQ(49, nine.s->NZLAYOUT);
+  EXPECT_EQ(NoiseLayout::kFullFactorial, nine.s->NZLAYOUT);
   EXPECT_EQ(9, nine.s->NZCOMB);
   EXPECT_EQ(10, nine.s->LOGSTEP);
 
   StageRun l9 = RunKestrel(ParFile(7, "NOISE\n" + std::string(kThree3) + "1\n"), {"", ""});
-  EXPECT_EQ(9, l9.s->NZLAYOUT);
+  EXPECT_EQ(NoiseLayout::kL9, l9.s->NZLAYOUT);
   EXPECT_EQ(10, l9.s->LOGSTEP);
 
   StageRun one_level = RunKestrel(ParFile(7, "NOISE\n1\nH,8,1,ONLY\n0\n"));
   ASSERT_EQ(-1, one_level.status());
-  EXPECT_EQ(0, one_level.s->NZLAYOUT);
+  EXPECT_EQ(NoiseLayout::kNone, one_level.s->NZLAYOUT);
   EXPECT_EQ(10, one_level.s->LOGSTEP);
 }
 

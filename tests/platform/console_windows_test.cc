@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/real_platform.h"
-#include "platform/utf16_windows.h"
+#include "platform/utf16.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

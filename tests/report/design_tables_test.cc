@@ -23,7 +23,7 @@ class DesignTablesTest : public table_test::TableTest {
   }
   // The noise layout as the parameter file leaves it.
   void SetLayout(int layout, int comb, int logstep, int lastslot) {
-    s_->NZLAYOUT = layout;
+    s_->NZLAYOUT = static_cast<NoiseLayout>(layout);  // the layout's number
     s_->NZCOMB = comb;
     s_->LOGSTEP = logstep;
     s_->LASTSLOT = lastslot;

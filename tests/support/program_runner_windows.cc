@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/utf16_windows.h"
+#include "platform/utf16.h"
 #include "tests/support/program_runner.h"
 
 namespace {
