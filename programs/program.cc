@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/random.h"
 #include "platform/real_platform.h"
+#include "programs/session_end.h"
 #include "programs/session_flow.h"
 #include "session/session_state.h"
 #include "text/number_syntax.h"
@@ -110,7 +110,7 @@ std::string HelpText(const ProgramVariant& variant) {
 // Runs one session on the real console, clock and files of the current
 // directory.
 int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> clock,
-                          const Options& options, bool* told_status) {
+                          const Options& options) {
   std::unique_ptr<Console> console =
       NewStreamConsole(kStandardInput, kStandardOutput, kStandardError);
   std::unique_ptr<Files> files = NewDirectoryFiles(".");
@@ -126,11 +126,9 @@ int RunInteractiveSession(const ProgramVariant& variant, std::unique_ptr<Clock> 
   session->confirm_name = options.confirm;
   session->target_beta = options.target_beta;
   // RunSession flushes and closes every report file on each way out, a
-  // signal included.
+  // signal included, and fixes the status: a signal that comes after it
+  // comes after the session's end.
   const int status = RunSession(*session);
-  // Once the result files say the status, a signal that comes after it no
-  // longer ends the program by that signal.
-  *told_status = session->status_told;
   session.reset();
   HoldClosingWindow(ConsoleClosesWithProgram());
   InstallPlatform(previous);
@@ -167,21 +165,16 @@ int RunProgram(const ProgramVariant& variant, int argc, char** argv, std::unique
     return kExitError;
   }
   int status = kExitError;
-  bool told_status = false;
-  try {
-    status = RunInteractiveSession(variant, std::move(clock), options, &told_status);
-  } catch (const std::bad_alloc&) {
-    // Out of memory even while the session ended; its files were flushed
-    // and closed as it went.
+  if (!WithinMemory([&] { status = RunInteractiveSession(variant, std::move(clock), options); })) {
+    // Out of memory before the session began or after it ended: its files
+    // were flushed and closed as it went.
     WriteErrorLine(kOutOfMemoryLine);
   }
-  // A signal that the console recorded ends the process by that signal,
-  // now that the terminal is restored and the report files are closed.
-  // Where the system cannot end the process so, it ends with the status a
-  // shell would show for the signal.
-  const int signal =
-      told_status ? (status > kExitSignal ? status - kExitSignal : 0) : RecordedSignal();
-  if (signal == 0) return status;
-  EndBySignal(signal);
-  return kExitSignal + signal;
+  // The session's signal ends the process by that signal, now that the
+  // terminal is restored and the report files are closed. Where the system
+  // cannot end the process so, it ends with the status a shell would show
+  // for the signal.
+  if (status <= kExitSignal) return status;
+  EndBySignal(status - kExitSignal);
+  return status;
 }

@@ -1,6 +1,7 @@
 // The files the options add: the picture file, the HTML report and the JSON
 // results, written when the session ends, whichever way it ends, each under
-// a fresh name that takes the place of its own only when it is whole.
+// a fresh name that takes the place of its own only when it is whole. The
+// order of their steps, and the status they say, are the session end's.
 #ifndef PROGRAMS_RESULT_FILES_H_
 #define PROGRAMS_RESULT_FILES_H_
 
@@ -13,25 +14,33 @@
 /// option_files, svg_option, results; writes graph_file.
 void ChooseResponseGraphFile(AnalysisSession& s);
 
-/// The exit status the session ends with as it stands: 128 + a signal that
-/// has come, 2 after |failed| (a result file that could not be written),
-/// the stop's status, or 0.
-int EndStatus(const AnalysisSession& s, bool failed);
+/// Writes each picture of the options (they say no status) into its fresh
+/// file when the session has what it shows (the main-effects plot with
+/// graph_file, the readings' picture once the runs are in), and gives it
+/// its place; an unwritten one leaves its earlier file. Reads option_files,
+/// the options, results, graph_file; writes result_files, stop.
+void WritePictures(AnalysisSession& s, std::string* failure);
 
-/// Writes the files of the options (with option_files) into the fresh
-/// files made with the report files: the picture (with graph_file), the
-/// readings' picture (once the runs are in), then the HTML report, then the JSON results, each
-/// whole, and then gives each its name in place of the earlier file, which stays until then; the
-/// JSON last, so that it and the page say the status the session really ends with (a signal that
-/// came while they were written has them written again, under new fresh names). The page reads the
-/// reports back through the report files, which are closed (CloseReportFiles) before the status is
-/// told. Records how the session ended (the stop and its stage, or a normal end) and lets go of
-/// every held file, on every way out: a fresh file that has not taken its place is removed. A file
-/// that cannot be written leaves its earlier file and no fresh one, is not tried again, sets
-/// |*failure| to "NAME: cannot write: REASON" (the first such) and makes the status 2, unless a
-/// signal's. Returns the status the files say, and sets status_told when they say one. Reads
-/// option_files, svg_option, html_option, json_option, results, graph_file, result_files,
-/// report_file; writes results, result_files, report_file, status_told, stop.
-int CompleteResultFiles(AnalysisSession& s, std::string* failure);
+/// Writes |file| (ResultFile::kHtml or kJson, when its option is on) whole
+/// into the fresh file made with the report files, from the results as they
+/// stand: the page reads the reports back through the report files, which
+/// must still be open. A file that cannot be written leaves its earlier
+/// file and no fresh one, sets |*failure| to "NAME: cannot write: REASON"
+/// (the first such) and stops the session by that error when nothing
+/// stopped it before. Reads option_files, the options, results,
+/// report_file; writes result_files, stop.
+void WriteResultFile(AnalysisSession& s, ResultFile file, std::string* failure);
+
+/// Leaves the earlier file of |file| in its place: the fresh one is removed.
+void DropResultFile(AnalysisSession& s, ResultFile file);
+
+/// Gives the fresh file of |file|, when it is written, the file's name in
+/// place of the earlier file, and lets go of both either way; a failure as
+/// for WriteResultFile.
+void PlaceResultFile(AnalysisSession& s, ResultFile file, std::string* failure);
+
+/// Lets go of every result file: a fresh file that has not taken its place
+/// is removed, and the earlier file stays.
+void ReleaseResultFiles(AnalysisSession& s);
 
 #endif  // PROGRAMS_RESULT_FILES_H_

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <new>
 
 #include "analysis/analyse_variance.h"
 #include "analysis/optimum.h"
@@ -22,10 +21,12 @@
 #include "programs/record_results.h"
 #include "programs/record_two_step.h"
 #include "programs/result_files.h"
+#include "programs/session_end.h"
 #include "report/analysis_tables.h"
 #include "report/data_tables.h"
 #include "report/design_tables.h"
 #include "report/report_files.h"
+#include "report/report_show.h"
 #include "session/console_input.h"
 #include "text/console_text.h"
 #include "text/number_format.h"
@@ -141,11 +142,7 @@ namespace {
 // the session still ends in order: the files flushed and closed.
 template <typename Work>
 void Guarded(AnalysisSession& s, Work work) {
-  try {
-    work();
-  } catch (const std::bad_alloc&) {
-    s.stop.StopByError(std::string(kOutOfMemory));
-  }
+  if (!WithinMemory(work)) s.stop.StopByError(std::string(kOutOfMemory));
 }
 
 // A failed console or a signal ends the session after the stage.
@@ -191,51 +188,7 @@ int RunSession(AnalysisSession& s, const char* last_stage) {
     if (s.stop.stopped()) s.stop.stage = stage.name;
     if (last_stage != nullptr && std::strcmp(stage.name, last_stage) == 0) break;
   }
-  Console* console = CurrentPlatform().console;
-  Guarded(s, [&] {
-    s.console.Flush();
-    FlushReportFiles(s);
-  });
-  // The result files come last, with the report files closed among them,
-  // so that they say the status the session ends with.
-  std::string failure;
-  int status = kExitError;
-  bool out_of_memory = false;
-  try {
-    status = CompleteResultFiles(s, &failure);
-  } catch (const std::bad_alloc&) {
-    // The fresh files are gone with their objects; the earlier ones stay.
-    out_of_memory = true;
-    if (failure.empty()) failure = kOutOfMemory;
-  }
-  Guarded(s, [&] { CloseReportFiles(s); });
-  // The report may quote an item of a file: shown as text, like the
-  // dialogue's lines, here and on standard error. A result file's failure
-  // follows it, unless it is the report itself.
-  const std::string message = ShownAsText(s.stop.message);
-  if (message == failure) failure.clear();
-  const std::string lines =
-      message.empty() || failure.empty() ? message + failure : message + "\n" + failure;
-  if (!lines.empty()) {
-    if (s.console.column() > 1) console->Write("\n");
-    console->Write(lines);
-    console->Write("\n");
-  }
-  // The error report and a worded stop's lines go to standard error too,
-  // so that a session whose output is hidden still says why it ended.
-  console->WriteError(ShownAsText(s.stop.lines));
-  if (!message.empty()) console->WriteError(message + "\n");
-  if (!failure.empty()) console->WriteError(failure + "\n");
-  if (s.status_told && !out_of_memory) return status;
-  if (!failure.empty()) s.stop.StopByError(failure);
-  // A signal that came while the files were being closed still ends the
-  // session by that signal.
-  const int signal = console->PendingSignal();
-  if (signal != 0 && s.stop.kind != StopKind::kSignal) {
-    return kExitSignal + signal;
-  }
-  if (!failure.empty()) return kExitError;
-  return s.stop.stopped() ? s.stop.status : kExitNormal;
+  return FinishSession(s, std::rbegin(kStages)->name);
 }
 
 void HoldClosingWindow(bool window_closes_with_program) {

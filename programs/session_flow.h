@@ -16,12 +16,6 @@ enum class KeepAfter {
   kAnyStop,  ///< whatever stopped the stage
 };
 
-/// The line that ends a session out of memory, with its line end: written
-/// as it stands, it needs no memory of its own; and the line alone.
-inline constexpr std::string_view kOutOfMemoryLine = "OUT OF MEMORY: THE SESSION CANNOT GO ON\n";
-inline constexpr std::string_view kOutOfMemory =
-    kOutOfMemoryLine.substr(0, kOutOfMemoryLine.size() - 1);
-
 /// One stage of the session.
 struct Stage {
   const char* name;
@@ -38,14 +32,10 @@ std::span<const Stage> SessionStages();
 
 /// Runs the stages on |s| (reset for its program) in order, keeping their
 /// results and the comparisons of settings when an option asks for them,
-/// up to and
-/// including the stage named |last_stage| (all when null), stopping at the
-/// first stop. Then ends the session: every report file is flushed and
-/// closed, the stop's report is written, and the files of the options are
-/// written whole (CompleteResultFiles, with what the session found up to its
-/// stop), a failure of theirs with its line. Returns the exit status: once
-/// the result files say it (status_told), a later signal no longer changes
-/// it.
+/// up to and including the stage named |last_stage| (all when null),
+/// stopping at the first stop; running out of memory in a stage stops the
+/// session by that error. Then ends the session (FinishSession, with what
+/// it found up to its stop) and returns the exit status fixed there.
 int RunSession(AnalysisSession& s, const char* last_stage = nullptr);
 
 /// The line that holds a console window which closes with the program.

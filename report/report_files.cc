@@ -1,4 +1,4 @@
-// The nine report files: created and headed, shown on the console, listed at the end.
+// The nine report files: created and headed, flushed, listed at the end and closed.
 #include "report/report_files.h"
 
 #include <bit>
@@ -8,9 +8,7 @@
 #include <iterator>
 #include <memory>
 
-#include "session/console_input.h"
 #include "text/analysis_choice.h"
-#include "text/item_scan.h"
 #include "text/number_format.h"
 
 namespace {
@@ -21,12 +19,6 @@ constexpr std::string_view kContactEmail = KH_CONTACT_EMAIL;
 constexpr std::string_view kContactFax = KH_CONTACT_FAX;
 constexpr std::string_view kContactPhoneOffice = KH_CONTACT_PHONE_OFFICE;
 constexpr std::string_view kContactPhoneHome = KH_CONTACT_PHONE_HOME;
-
-// A shown file is read as at most this many items.
-constexpr int kMaxShownItems = 1000;
-
-// The files shown on the console, in their order; file 8 is never shown.
-constexpr int kShownFiles[] = {1, 2, 3, 4, 5, 6, 9};
 
 // The order in which the header block goes to the files; file 8 gets none.
 constexpr int kHeadedFiles[] = {1, 2, 3, 4, 5, 6, 9, 7};
@@ -69,19 +61,6 @@ class ClosedFileSink : public LineSink {
   std::string name_;
 };
 
-// Ends the writing of report file |n|: what was written goes to the file,
-// and whatever is still written to it is an error. The file itself stays
-// open, and held, until CloseReportFiles.
-void EndReportFile(AnalysisSession& s, int n) {
-  if (s.report_file[n] == nullptr) return;
-  s.report[n].Flush();
-  const std::string name = ReportFileName(s, n);
-  s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
-  s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
-  std::string reason;
-  if (!s.report_file[n]->Flush(&reason)) s.stop.StopByError(CannotWrite(name, reason));
-}
-
 // Closes report file |n| when it is open; a failure stops the session.
 void CloseReportFile(AnalysisSession& s, int n) {
   if (s.report_file[n] == nullptr) return;
@@ -91,19 +70,6 @@ void CloseReportFile(AnalysisSession& s, int n) {
     s.stop.StopByError(CannotWrite(ReportFileName(s, n), reason));
   }
   s.report_file[n].reset();
-}
-
-// Calls |visit| with each item of |content| that ShownItems holds, in
-// order.
-template <typename Visit>
-void ForEachShownItem(std::string_view content, Visit visit) {
-  std::size_t pos = 0;
-  for (int read = 0; read < kMaxShownItems; ++read) {
-    const ScannedItem item = ScanItem(content, pos, TrailingBlanks::kKeep);
-    pos = item.next;
-    if (pos >= content.size()) break;
-    visit(item.text);
-  }
 }
 
 }  // namespace
@@ -119,6 +85,16 @@ std::string PrefixedName(const AnalysisSession& s, std::string_view ending) {
 
 std::string ReportFileName(const AnalysisSession& s, int n) {
   return PrefixedName(s, std::to_string(n) + ".OUT");
+}
+
+void EndReportFile(AnalysisSession& s, int n) {
+  if (s.report_file[n] == nullptr) return;
+  s.report[n].Flush();
+  const std::string name = ReportFileName(s, n);
+  s.report_sink[n] = std::make_unique<ClosedFileSink>(name);
+  s.report[n].Attach(s.report_sink[n].get(), "\r\n", &s.stop);
+  std::string reason;
+  if (!s.report_file[n]->Flush(&reason)) s.stop.StopByError(CannotWrite(name, reason));
 }
 
 std::string ReportHeader(const AnalysisSession& s, int hour, int minute) {
@@ -203,37 +179,6 @@ void CreateReportFiles(AnalysisSession& s) {
   s.console.End();
   s.console.Text(s.PARTITLE).End();
   s.console.End();
-}
-
-std::vector<std::string_view> ShownItems(std::string_view content) {
-  std::vector<std::string_view> shown;
-  ForEachShownItem(content, [&shown](std::string_view item) { shown.push_back(item); });
-  return shown;
-}
-
-void ShowReportFiles(AnalysisSession& s) {
-  for (const int n : kShownFiles) EndReportFile(s, n);
-  if (s.stop.stopped()) return;
-  // Every reading is in: the memory of the data file's content takes the
-  // shown files.
-  ReleaseDataFile(s);
-  Pause(s, 0);
-  for (const int n : kShownFiles) {
-    if (s.stop.stopped()) return;
-    const std::string name = ReportFileName(s, n);
-    // A string of its own for each file: sized to the file, not doubled
-    // from the one before.
-    std::string content;
-    std::string reason;
-    // Read back through the file the session wrote: its name may lead to
-    // another file by now.
-    if (!s.report_file[n]->ReadBack(&content, &reason)) {
-      s.stop.StopByError(CannotRead(name, reason));
-      return;
-    }
-    ForEachShownItem(content, [&s](std::string_view item) { s.console.Text(item).End(); });
-    if (n != 9) Pause(s, 5);
-  }
 }
 
 void ListReportFiles(AnalysisSession& s) {

@@ -1,4 +1,4 @@
-// The nine report files: created and headed, shown on the console, listed at the end.
+// The nine report files: created and headed, flushed, listed at the end and closed.
 #ifndef REPORT_REPORT_FILES_H_
 #define REPORT_REPORT_FILES_H_
 
@@ -41,17 +41,6 @@ std::string ReportHeader(const AnalysisSession& s, int hour, int minute);
 /// result_files, option_files, report_time.
 void CreateReportFiles(AnalysisSession& s);
 
-/// The lines ShowReportFiles writes for a report file of |content|: its
-/// items (at most 1000 are read), each one line, the item that reaches the
-/// end of the file left out. The items are views into |content|.
-std::vector<std::string_view> ShownItems(std::string_view content);
-
-/// Ends the writing of report files 1-6 and 9, waits for a key, and shows
-/// them on the console in the order 1-6, 9, with a 5-second pause after
-/// files 1 to 6. Each is read back through the file the session wrote
-/// (never by its name) and stays held until CloseReportFiles.
-void ShowReportFiles(AnalysisSession& s);
-
 /// Writes the list of report files (file 8 left out) and after them the
 /// picture file when one was written and the HTML report and JSON results
 /// when they are open, the caret under the analysis letter
@@ -64,6 +53,11 @@ void ListReportFiles(AnalysisSession& s);
 /// files are complete whenever the program waits for the user. A file that
 /// cannot be written stops the session (exit status 2).
 void FlushReportFiles(AnalysisSession& s);
+
+/// Ends the writing of report file |n| when it is open: what was written
+/// goes to the file, and whatever is still written to it is an error. The
+/// file itself stays open, and held, until CloseReportFiles.
+void EndReportFile(AnalysisSession& s, int n);
 
 /// Closes every report file still open, so that what was written is on
 /// disk. A file that cannot be flushed stops the session (exit status 2);

@@ -116,9 +116,6 @@ struct AnalysisSession {
   ResultFileSlot& result_file(ResultFile file) {
     return result_files[static_cast<std::size_t>(file)];
   }
-  /// The result files say the exit status the session ends with: a signal
-  /// that comes later no longer changes it (the driver, at the end).
-  bool status_told = false;
   ClockTime report_time;  ///< the time of the report header (report files)
   /// What the session found, for the picture file, the HTML report and the
   /// JSON results (the driver, after each stage; the settings comparisons),

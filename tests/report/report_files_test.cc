@@ -1,6 +1,7 @@
 // Tests of the report files: creation and header, failures to create and
 // to write, showing files on the console, the closing list.
 #include "report/report_files.h"
+#include "report/report_show.h"
 
 #include <gtest/gtest.h>
 
