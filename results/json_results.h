@@ -6,20 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "results/json_values.h"
 #include "results/markup.h"
 #include "results/session_results.h"
-
-/// |text| as a JSON string with its quotes: " \ and control characters
-/// escaped, a byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string JsonString(std::string_view text);
-
-/// JsonString(|text|) written to |out| in runs, without a copy of the whole.
-void WriteJsonString(std::string_view text, TextSink& out);
-
-/// |x| as a JSON number in its shortest form that reads back to the same
-/// float (or double), or null when it is not finite.
-std::string JsonNumber(float x);
-std::string JsonNumber(double x);
 
 /// Writes the results document to |out|. Every part the session did not
 /// reach is null; a session that stopped names the stage, its exit status

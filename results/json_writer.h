@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "results/json_results.h"
+#include "results/json_values.h"
 #include "results/markup.h"
 
 // Writes a document with two blanks of indent per level, members of an
