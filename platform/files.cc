@@ -75,6 +75,21 @@ bool Files::Read(const std::string& name, std::string* content, std::string* err
   return true;
 }
 
+FileFault Files::OpenAs(const std::string& name, OpenMode mode, OpenedOutput* opened,
+                        std::string* reason) {
+  // Twice at most: a file made by another between the two opens is then
+  // opened as an existing one, and one removed by another is made.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (mode != OpenMode::kMakeNew) {
+      const FileFault fault = OpenOutput(name, false, opened, reason);
+      if (fault != FileFault::kMissing || mode == OpenMode::kOpenExisting) return fault;
+    }
+    const FileFault fault = OpenOutput(name, true, opened, reason);
+    if (fault != FileFault::kExists || mode == OpenMode::kMakeNew) return fault;
+  }
+  return NeverSettled();
+}
+
 bool Files::OpenHeld(const std::vector<std::string>& names, std::size_t index, OpenMode mode,
                      const std::vector<OpenedOutput>& earlier, OpenedOutput* opened,
                      std::string* err) {
@@ -89,7 +104,7 @@ bool Files::OpenHeld(const std::vector<std::string>& names, std::size_t index, O
   for (int attempt = 0; attempt < 2; ++attempt) {
     *opened = OpenedOutput{};
     std::string reason;
-    const FileFault fault = OpenOutput(name, mode, opened, &reason);
+    const FileFault fault = OpenAs(name, mode, opened, &reason);
     // A kept name that does not exist has nothing to hold.
     if (fault == FileFault::kMissing && mode == OpenMode::kOpenExisting) return true;
     // Checked before the hold: a file this call holds already, under an
@@ -190,7 +205,7 @@ std::string Files::FreshName(const std::string& name, int attempt) {
 bool Files::RemoveLeftover(const std::string& fresh) {
   OpenedOutput left;
   std::string reason;
-  if (OpenOutput(fresh, OpenMode::kOpenExisting, &left, &reason) != FileFault::kNone) return false;
+  if (OpenAs(fresh, OpenMode::kOpenExisting, &left, &reason) != FileFault::kNone) return false;
   // Held by none: the session that made it has ended. One that holds it
   // (or takes it meanwhile, where the open is the hold) keeps it.
   if (!Hold(&left) || !StillNamed(fresh, left.identity)) {
@@ -205,7 +220,7 @@ FileFault Files::MakeFresh(const std::string& fresh, OpenedOutput* opened, std::
   // A leftover under the name is removed, and the name tried once more.
   for (int attempt = 0; attempt < 2; ++attempt) {
     *opened = OpenedOutput{};
-    const FileFault fault = OpenOutput(fresh, OpenMode::kMakeNew, opened, reason);
+    const FileFault fault = OpenAs(fresh, OpenMode::kMakeNew, opened, reason);
     if (fault == FileFault::kExists && attempt == 0 && RemoveLeftover(fresh)) continue;
     if (fault != FileFault::kNone) return fault;
     // Made by this call, and at once held by another, or removed by one
