@@ -433,16 +433,17 @@ ConsoleStreams::Written PosixStreams::WriteSome(std::string_view bytes, std::siz
   return Written::kFailed;
 }
 
+// Nothing more can be told once a write fails, or once a signal came.
 void PosixStreams::WriteError(std::string_view bytes) {
   if (err_fd_ < 0) return;
-  while (!bytes.empty() && g_signal == 0) {
-    const ssize_t n = ::write(err_fd_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n >= 0 || errno != EINTR) {
-      return;  // nothing more can be told
+  WriteEach(bytes, [this](std::string_view rest) -> std::size_t {
+    while (g_signal == 0) {
+      const ssize_t n = ::write(err_fd_, rest.data(), rest.size());
+      if (n > 0) return static_cast<std::size_t>(n);
+      if (n == 0 || errno != EINTR) break;
     }
-  }
+    return 0;
+  });
 }
 
 Ready PosixStreams::Wait(int fd, short events, Deadline deadline) {

@@ -315,14 +315,14 @@ ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::s
   return Written::kSome;
 }
 
+// Nothing more can be told once a write fails.
 void WindowsStreams::WriteError(std::string_view bytes) {
   if (err_ == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  while (!bytes.empty()) {
-    const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-    if (::WriteFile(err_, bytes.data(), size, &written, nullptr) == 0 || written == 0) return;
-    bytes.remove_prefix(written);
-  }
+  WriteEach(bytes, [this](std::string_view rest) -> std::size_t {
+    const DWORD size = rest.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest.size());
+    DWORD written = 0;
+    return ::WriteFile(err_, rest.data(), size, &written, nullptr) != 0 ? written : 0;
+  });
 }
 
 InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {

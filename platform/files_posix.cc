@@ -247,18 +247,15 @@ class DirectoryFiles : public Files {
 }  // namespace
 
 bool WriteAll(int fd, std::string_view bytes, int* error) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
+  return WriteEach(bytes, [fd, error](std::string_view rest) -> std::size_t {
+    while (true) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n > 0) return static_cast<std::size_t>(n);
+      if (n < 0 && errno == EINTR) continue;
       *error = n == 0 ? ENOSPC : errno;
-      return false;
+      return 0;
     }
-  }
-  return true;
+  });
 }
 
 std::unique_ptr<Files> NewDirectoryFiles(std::string directory) {

@@ -95,20 +95,16 @@ std::wstring FinalPath(HANDLE handle) {
 }
 
 bool WriteHandle(HANDLE handle, std::string_view bytes, DWORD* error) {
-  while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+  return WriteEach(bytes, [handle, error](std::string_view rest) -> std::size_t {
+    const DWORD chunk = rest.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest.size());
     DWORD written = 0;
-    if (::WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0) {
+    if (::WriteFile(handle, rest.data(), chunk, &written, nullptr) == 0) {
       *error = ::GetLastError();
-      return false;
-    }
-    if (written == 0) {
+    } else if (written == 0) {
       *error = ERROR_HANDLE_DISK_FULL;
-      return false;
     }
-    bytes.remove_prefix(written);
-  }
-  return true;
+    return written;
+  });
 }
 
 class HandleOutputFile : public BufferedFile {
