@@ -35,6 +35,19 @@ std::string Worded(FileFault fault, std::string reason) {
   return reason;
 }
 
+// The names of |names| that equal |name| when ASCII letters are compared
+// without regard to case, sorted.
+std::vector<std::string> NamesInAnyCase(std::vector<std::string> names, const std::string& name) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  std::erase_if(names, [&](const std::string& other) {
+    return !std::ranges::equal(other, name, {}, lower, lower);
+  });
+  std::ranges::sort(names);
+  return names;
+}
+
 // The system takes a name up to its first NUL: such a name is no name.
 bool HoldsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
 
@@ -56,7 +69,7 @@ bool Files::Read(const std::string& name, std::string* content, std::string* err
   if (fault == FileFault::kMissing) {
     // Names are matched without regard to case, as on the system the
     // programs come from: the one file whose name differs only so.
-    const std::vector<std::string> found = NamesInAnyCase(name);
+    const std::vector<std::string> found = NamesInAnyCase(FolderNames(), name);
     if (found.size() == 1) {
       opened = found.front();
       fault = ReadWhole(opened, kMaxInputBytes, content, &identity, &reason);

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -158,20 +157,13 @@ class DirectoryFiles : public Files {
     return read;
   }
 
-  std::vector<std::string> NamesInAnyCase(const std::string& name) override {
-    std::vector<std::string> found;
+  std::vector<std::string> FolderNames() override {
+    std::vector<std::string> names;
     DIR* folder = ::opendir(directory_.empty() ? "." : directory_.c_str());
-    if (folder == nullptr) return found;
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    while (const dirent* entry = ::readdir(folder)) {
-      const std::string_view other = entry->d_name;
-      if (std::ranges::equal(other, name, {}, lower, lower)) found.emplace_back(other);
-    }
+    if (folder == nullptr) return names;
+    while (const dirent* entry = ::readdir(folder)) names.emplace_back(entry->d_name);
     ::closedir(folder);
-    std::ranges::sort(found);
-    return found;
+    return names;
   }
 
   FileFault OpenOutput(const std::string& name, bool make, OpenedOutput* opened,

@@ -212,7 +212,7 @@ class DirectoryFiles : public Files {
   }
 
   // Names on Windows are the same in any case: the open finds them.
-  std::vector<std::string> NamesInAnyCase(const std::string& /*name*/) override { return {}; }
+  std::vector<std::string> FolderNames() override { return {}; }
 
   FileFault OpenOutput(const std::string& name, bool make, OpenedOutput* opened,
                        std::string* reason) override {

@@ -275,10 +275,10 @@ class Files {
   /// while it is read.
   virtual FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
                               FileIdentity* identity, std::string* reason) = 0;
-  /// The names of the folder that equal |name| when ASCII letters are
-  /// compared without regard to case, sorted; none where the system's own
-  /// names are the same in any case.
-  virtual std::vector<std::string> NamesInAnyCase(const std::string& name) = 0;
+  /// The names of the folder's files, in any order, where the system tells
+  /// case in names; none where its names are the same in any case (the open
+  /// finds a name in another case itself).
+  virtual std::vector<std::string> FolderNames() = 0;
   /// Opens the existing file |name| to be written and read back (kMissing
   /// when there is none), or, with |make|, makes it (kExists when the name
   /// is taken): the name itself and never what a link leads to (kLink),

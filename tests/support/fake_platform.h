@@ -136,7 +136,7 @@ class MemoryFiles : public Files {
  protected:
   FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
                       FileIdentity* identity, std::string* reason) override;
-  std::vector<std::string> NamesInAnyCase(const std::string& /*name*/) override { return {}; }
+  std::vector<std::string> FolderNames() override { return {}; }
   FileFault OpenOutput(const std::string& name, bool make, OpenedOutput* opened,
                        std::string* reason) override;
   bool Hold(OpenedOutput* opened) override;

@@ -21,9 +21,7 @@ class PassThroughFiles : public Files {
                       FileIdentity* identity, std::string* reason) override {
     return real_->ReadWhole(name, limit, content, identity, reason);
   }
-  std::vector<std::string> NamesInAnyCase(const std::string& name) override {
-    return real_->NamesInAnyCase(name);
-  }
+  std::vector<std::string> FolderNames() override { return real_->FolderNames(); }
   FileFault OpenOutput(const std::string& name, bool make, OpenedOutput* opened,
                        std::string* reason) override {
     return real_->OpenOutput(name, make, opened, reason);
