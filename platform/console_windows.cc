@@ -6,7 +6,6 @@
 
 #include <cassert>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +13,6 @@
 
 #include "platform/answer_lines.h"
 #include "platform/real_platform.h"
-#include "platform/screen.h"
 #include "platform/stream_console.h"
 #include "platform/utf16.h"
 
@@ -189,7 +187,7 @@ class WindowsStreams : public ConsoleStreams {
   void LeaveKeyMode() override;
   KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
                       std::string* key) override;
-  void WindowSize(int* columns, int* rows) const override;
+  bool WindowSize(int* columns, int* rows) const override;
   // The exit paths read g_alt_screen. Windows has no suspend to hold back.
   void MarkPictureShown(bool shown) override {
     ::InterlockedExchange(&g_alt_screen, shown ? 1 : 0);
@@ -399,13 +397,9 @@ void WindowsStreams::LeaveKeyMode() {
 ConsoleStreams::KeyStep WindowsStreams::NextKeyStep(Deadline until,
                                                     const std::function<void()>& redraw,
                                                     std::string* /*key*/) {
-  DWORD wait = INFINITE;
-  if (until != Deadline::max()) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= until) return KeyStep::kTimeout;
-    wait = static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count());
-  }
+  const long long left = MillisLeft(until);
+  if (left == 0) return KeyStep::kTimeout;
+  const DWORD wait = left < 0 ? INFINITE : static_cast<DWORD>(left);
   const HANDLE handles[2] = {g_wake, in_};
   const DWORD ready = ::WaitForMultipleObjects(2, handles, FALSE, wait);
   if (g_signal != 0) return KeyStep::kSignal;
@@ -426,14 +420,12 @@ ConsoleStreams::KeyStep WindowsStreams::NextKeyStep(Deadline until,
   return key ? KeyStep::kWholeKey : KeyStep::kNothing;
 }
 
-void WindowsStreams::WindowSize(int* columns, int* rows) const {
-  *columns = Screen::kColumns;
-  *rows = Screen::kRows;
+bool WindowsStreams::WindowSize(int* columns, int* rows) const {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (::GetConsoleScreenBufferInfo(out_, &info) != 0) {
-    *columns = info.srWindow.Right - info.srWindow.Left + 1;
-    *rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  }
+  if (::GetConsoleScreenBufferInfo(out_, &info) == 0) return false;
+  *columns = info.srWindow.Right - info.srWindow.Left + 1;
+  *rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  return true;
 }
 
 }  // namespace
