@@ -49,13 +49,18 @@ bool g_out_saved = false;
 UINT g_output_cp = 0;
 volatile LONG g_alt_screen = 0;  // the picture's screen is shown
 
-// Puts the console back as the program found it.
-void RestoreConsoleNow() {
+// Leaves the picture's screen, when shown.
+void LeaveAlternateScreenNow() {
   if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
     DWORD written = 0;
     ::WriteFile(g_out, kLeaveAlternateScreen.data(),
                 static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
   }
+}
+
+// Puts the console back as the program found it.
+void RestoreConsoleNow() {
+  LeaveAlternateScreenNow();
   if (g_in_saved) ::SetConsoleMode(g_in, g_in_mode);
   if (g_out_saved) ::SetConsoleMode(g_out, g_out_mode);
   if (g_output_cp != 0) ::SetConsoleOutputCP(g_output_cp);
@@ -195,13 +200,7 @@ class WindowsStreams : public ConsoleStreams {
   bool PictureShown() const override {
     return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0;
   }
-  void LeavePictureNow() override {
-    if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
-      DWORD written = 0;
-      ::WriteFile(out_, kLeaveAlternateScreen.data(),
-                  static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
-    }
-  }
+  void LeavePictureNow() override { LeaveAlternateScreenNow(); }
 
   // After a read that ended without text: waits briefly for the event
   // thread to record the Ctrl-C that ended it.
