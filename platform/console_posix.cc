@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -29,7 +28,6 @@
 
 #include "platform/answer_lines.h"
 #include "platform/real_platform.h"
-#include "platform/screen.h"
 #include "platform/stream_console.h"
 
 namespace {
@@ -265,7 +263,7 @@ class PosixStreams : public ConsoleStreams {
   void LeaveKeyMode() override;
   KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
                       std::string* key) override;
-  void WindowSize(int* columns, int* rows) const override;
+  bool WindowSize(int* columns, int* rows) const override;
   // The exit paths and the suspend handler read g_alt_screen and
   // g_screen_fd, which change only while a suspend is held back.
   void WithSuspendHeld(const std::function<void()>& step) override {
@@ -433,29 +431,25 @@ ConsoleStreams::Written PosixStreams::WriteSome(std::string_view bytes, std::siz
   return Written::kFailed;
 }
 
+// Nothing more can be told once a write fails, or once a signal came.
 void PosixStreams::WriteError(std::string_view bytes) {
   if (err_fd_ < 0) return;
-  while (!bytes.empty() && g_signal == 0) {
-    const ssize_t n = ::write(err_fd_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n >= 0 || errno != EINTR) {
-      return;  // nothing more can be told
+  WriteEach(bytes, [this](std::string_view rest) -> std::size_t {
+    while (g_signal == 0) {
+      const ssize_t n = ::write(err_fd_, rest.data(), rest.size());
+      if (n > 0) return static_cast<std::size_t>(n);
+      if (n == 0 || errno != EINTR) break;
     }
-  }
+    return 0;
+  });
 }
 
 Ready PosixStreams::Wait(int fd, short events, Deadline deadline) {
   while (true) {
     if (g_signal != 0) return Ready::kSignal;
-    int timeout = -1;
-    if (deadline != Deadline::max()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
-      if (left <= 0) return Ready::kTimeout;
-      timeout = static_cast<int>(std::min<long long>(left, 1000000));
-    }
+    const long long left = MillisLeft(deadline);
+    if (left == 0) return Ready::kTimeout;
+    const int timeout = static_cast<int>(std::min<long long>(left, 1000000));
     pollfd fds[2] = {{fd, events, 0}, {wake_read_fd_, POLLIN, 0}};
     const int n = ::poll(fds, wake_read_fd_ >= 0 ? 2 : 1, timeout);
     if (g_signal != 0) return Ready::kSignal;
@@ -552,17 +546,12 @@ ConsoleStreams::KeyStep PosixStreams::NextKeyStep(Deadline until,
   return KeyStep::kEnd;
 }
 
-void PosixStreams::WindowSize(int* columns, int* rows) const {
+bool PosixStreams::WindowSize(int* columns, int* rows) const {
   winsize size{};
-  // A terminal that does not tell its size (0 by 0) is taken to be of the
-  // picture's own.
-  if (::ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-    *columns = Screen::kColumns;
-    *rows = Screen::kRows;
-    return;
-  }
+  if (::ioctl(out_fd_, TIOCGWINSZ, &size) != 0) return false;
   *columns = size.ws_col;
   *rows = size.ws_row;
+  return true;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <cassert>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +13,6 @@
 
 #include "platform/answer_lines.h"
 #include "platform/real_platform.h"
-#include "platform/screen.h"
 #include "platform/stream_console.h"
 #include "platform/utf16.h"
 
@@ -51,13 +49,18 @@ bool g_out_saved = false;
 UINT g_output_cp = 0;
 volatile LONG g_alt_screen = 0;  // the picture's screen is shown
 
-// Puts the console back as the program found it.
-void RestoreConsoleNow() {
+// Leaves the picture's screen, when shown.
+void LeaveAlternateScreenNow() {
   if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
     DWORD written = 0;
     ::WriteFile(g_out, kLeaveAlternateScreen.data(),
                 static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
   }
+}
+
+// Puts the console back as the program found it.
+void RestoreConsoleNow() {
+  LeaveAlternateScreenNow();
   if (g_in_saved) ::SetConsoleMode(g_in, g_in_mode);
   if (g_out_saved) ::SetConsoleMode(g_out, g_out_mode);
   if (g_output_cp != 0) ::SetConsoleOutputCP(g_output_cp);
@@ -189,7 +192,7 @@ class WindowsStreams : public ConsoleStreams {
   void LeaveKeyMode() override;
   KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
                       std::string* key) override;
-  void WindowSize(int* columns, int* rows) const override;
+  bool WindowSize(int* columns, int* rows) const override;
   // The exit paths read g_alt_screen. Windows has no suspend to hold back.
   void MarkPictureShown(bool shown) override {
     ::InterlockedExchange(&g_alt_screen, shown ? 1 : 0);
@@ -197,13 +200,7 @@ class WindowsStreams : public ConsoleStreams {
   bool PictureShown() const override {
     return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0;
   }
-  void LeavePictureNow() override {
-    if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
-      DWORD written = 0;
-      ::WriteFile(out_, kLeaveAlternateScreen.data(),
-                  static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
-    }
-  }
+  void LeavePictureNow() override { LeaveAlternateScreenNow(); }
 
   // After a read that ended without text: waits briefly for the event
   // thread to record the Ctrl-C that ended it.
@@ -315,14 +312,14 @@ ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::s
   return Written::kSome;
 }
 
+// Nothing more can be told once a write fails.
 void WindowsStreams::WriteError(std::string_view bytes) {
   if (err_ == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  while (!bytes.empty()) {
-    const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-    if (::WriteFile(err_, bytes.data(), size, &written, nullptr) == 0 || written == 0) return;
-    bytes.remove_prefix(written);
-  }
+  WriteEach(bytes, [this](std::string_view rest) -> std::size_t {
+    const DWORD size = rest.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest.size());
+    DWORD written = 0;
+    return ::WriteFile(err_, rest.data(), size, &written, nullptr) != 0 ? written : 0;
+  });
 }
 
 InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
@@ -399,13 +396,9 @@ void WindowsStreams::LeaveKeyMode() {
 ConsoleStreams::KeyStep WindowsStreams::NextKeyStep(Deadline until,
                                                     const std::function<void()>& redraw,
                                                     std::string* /*key*/) {
-  DWORD wait = INFINITE;
-  if (until != Deadline::max()) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= until) return KeyStep::kTimeout;
-    wait = static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count());
-  }
+  const long long left = MillisLeft(until);
+  if (left == 0) return KeyStep::kTimeout;
+  const DWORD wait = left < 0 ? INFINITE : static_cast<DWORD>(left);
   const HANDLE handles[2] = {g_wake, in_};
   const DWORD ready = ::WaitForMultipleObjects(2, handles, FALSE, wait);
   if (g_signal != 0) return KeyStep::kSignal;
@@ -426,14 +419,12 @@ ConsoleStreams::KeyStep WindowsStreams::NextKeyStep(Deadline until,
   return key ? KeyStep::kWholeKey : KeyStep::kNothing;
 }
 
-void WindowsStreams::WindowSize(int* columns, int* rows) const {
-  *columns = Screen::kColumns;
-  *rows = Screen::kRows;
+bool WindowsStreams::WindowSize(int* columns, int* rows) const {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (::GetConsoleScreenBufferInfo(out_, &info) != 0) {
-    *columns = info.srWindow.Right - info.srWindow.Left + 1;
-    *rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  }
+  if (::GetConsoleScreenBufferInfo(out_, &info) == 0) return false;
+  *columns = info.srWindow.Right - info.srWindow.Left + 1;
+  *rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  return true;
 }
 
 }  // namespace

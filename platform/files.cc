@@ -35,6 +35,19 @@ std::string Worded(FileFault fault, std::string reason) {
   return reason;
 }
 
+// The names of |names| that equal |name| when ASCII letters are compared
+// without regard to case, sorted.
+std::vector<std::string> NamesInAnyCase(std::vector<std::string> names, const std::string& name) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  std::erase_if(names, [&](const std::string& other) {
+    return !std::ranges::equal(other, name, {}, lower, lower);
+  });
+  std::ranges::sort(names);
+  return names;
+}
+
 // The system takes a name up to its first NUL: such a name is no name.
 bool HoldsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
 
@@ -56,7 +69,7 @@ bool Files::Read(const std::string& name, std::string* content, std::string* err
   if (fault == FileFault::kMissing) {
     // Names are matched without regard to case, as on the system the
     // programs come from: the one file whose name differs only so.
-    const std::vector<std::string> found = NamesInAnyCase(name);
+    const std::vector<std::string> found = NamesInAnyCase(FolderNames(), name);
     if (found.size() == 1) {
       opened = found.front();
       fault = ReadWhole(opened, kMaxInputBytes, content, &identity, &reason);
@@ -75,6 +88,21 @@ bool Files::Read(const std::string& name, std::string* content, std::string* err
   return true;
 }
 
+FileFault Files::OpenAs(const std::string& name, OpenMode mode, OpenedOutput* opened,
+                        std::string* reason) {
+  // Twice at most: a file made by another between the two opens is then
+  // opened as an existing one, and one removed by another is made.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (mode != OpenMode::kMakeNew) {
+      const FileFault fault = OpenOutput(name, false, opened, reason);
+      if (fault != FileFault::kMissing || mode == OpenMode::kOpenExisting) return fault;
+    }
+    const FileFault fault = OpenOutput(name, true, opened, reason);
+    if (fault != FileFault::kExists || mode == OpenMode::kMakeNew) return fault;
+  }
+  return NeverSettled();
+}
+
 bool Files::OpenHeld(const std::vector<std::string>& names, std::size_t index, OpenMode mode,
                      const std::vector<OpenedOutput>& earlier, OpenedOutput* opened,
                      std::string* err) {
@@ -89,7 +117,7 @@ bool Files::OpenHeld(const std::vector<std::string>& names, std::size_t index, O
   for (int attempt = 0; attempt < 2; ++attempt) {
     *opened = OpenedOutput{};
     std::string reason;
-    const FileFault fault = OpenOutput(name, mode, opened, &reason);
+    const FileFault fault = OpenAs(name, mode, opened, &reason);
     // A kept name that does not exist has nothing to hold.
     if (fault == FileFault::kMissing && mode == OpenMode::kOpenExisting) return true;
     // Checked before the hold: a file this call holds already, under an
@@ -190,7 +218,7 @@ std::string Files::FreshName(const std::string& name, int attempt) {
 bool Files::RemoveLeftover(const std::string& fresh) {
   OpenedOutput left;
   std::string reason;
-  if (OpenOutput(fresh, OpenMode::kOpenExisting, &left, &reason) != FileFault::kNone) return false;
+  if (OpenAs(fresh, OpenMode::kOpenExisting, &left, &reason) != FileFault::kNone) return false;
   // Held by none: the session that made it has ended. One that holds it
   // (or takes it meanwhile, where the open is the hold) keeps it.
   if (!Hold(&left) || !StillNamed(fresh, left.identity)) {
@@ -205,7 +233,7 @@ FileFault Files::MakeFresh(const std::string& fresh, OpenedOutput* opened, std::
   // A leftover under the name is removed, and the name tried once more.
   for (int attempt = 0; attempt < 2; ++attempt) {
     *opened = OpenedOutput{};
-    const FileFault fault = OpenOutput(fresh, OpenMode::kMakeNew, opened, reason);
+    const FileFault fault = OpenAs(fresh, OpenMode::kMakeNew, opened, reason);
     if (fault == FileFault::kExists && attempt == 0 && RemoveLeftover(fresh)) continue;
     if (fault != FileFault::kNone) return fault;
     // Made by this call, and at once held by another, or removed by one

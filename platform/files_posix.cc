@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -25,16 +24,13 @@ std::string Reason(int error) { return std::strerror(error); }
 // folder must fail or open at once, never hang the session. O_NONBLOCK
 // stays on the descriptor: only regular files are kept, and their reads and
 // writes do not heed it. Returns -1 and sets |*fault| and |*reason| on
-// failure (|*open_error| receives the errno of a failed open(2), else 0);
-// |*status| receives the file's status.
+// failure; |*status| receives the file's status.
 int OpenAtOnce(const std::string& path, int flags, struct stat* status, FileFault* fault,
-               std::string* reason, int* open_error) {
-  *open_error = 0;
+               std::string* reason) {
   *fault = FileFault::kSystem;
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int error = errno;
-    *open_error = error;
     struct stat info {};
     if (error == ELOOP && (flags & O_NOFOLLOW) != 0) {
       // With O_NOFOLLOW a symbolic link as the last part of the name fails so.
@@ -137,12 +133,12 @@ class DirectoryFiles : public Files {
     return ::stat(path.starts_with('/') ? path.c_str() : PathOf(path).c_str(), &info) == 0;
   }
 
+ protected:
   FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
                       FileIdentity* identity, std::string* reason) override {
     struct stat info {};
     FileFault fault = FileFault::kNone;
-    int error = 0;
-    const int fd = OpenAtOnce(PathOf(name), O_RDONLY, &info, &fault, reason, &error);
+    const int fd = OpenAtOnce(PathOf(name), O_RDONLY, &info, &fault, reason);
     if (fd < 0) return fault;
     *identity = IdentityOf(info);
     const FileFault read = ReadBounded(
@@ -161,52 +157,28 @@ class DirectoryFiles : public Files {
     return read;
   }
 
-  std::vector<std::string> NamesInAnyCase(const std::string& name) override {
-    std::vector<std::string> found;
+  std::vector<std::string> FolderNames() override {
+    std::vector<std::string> names;
     DIR* folder = ::opendir(directory_.empty() ? "." : directory_.c_str());
-    if (folder == nullptr) return found;
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    while (const dirent* entry = ::readdir(folder)) {
-      const std::string_view other = entry->d_name;
-      if (std::ranges::equal(other, name, {}, lower, lower)) found.emplace_back(other);
-    }
+    if (folder == nullptr) return names;
+    while (const dirent* entry = ::readdir(folder)) names.emplace_back(entry->d_name);
     ::closedir(folder);
-    std::ranges::sort(found);
-    return found;
+    return names;
   }
 
-  FileFault OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+  FileFault OpenOutput(const std::string& name, bool make, OpenedOutput* opened,
                        std::string* reason) override {
-    const std::string path = PathOf(name);
-    constexpr int kFlags = O_RDWR | O_NOFOLLOW;
-    // Twice at most: a file made by another between the two opens is then
-    // opened as an existing one.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      struct stat info {};
-      FileFault fault = FileFault::kNone;
-      int error = 0;
-      int fd = -1;
-      if (mode != OpenMode::kMakeNew) {
-        fd = OpenAtOnce(path, kFlags, &info, &fault, reason, &error);
-        if (fd < 0 && (error != ENOENT || mode == OpenMode::kOpenExisting)) return fault;
-      }
-      if (fd < 0) {
-        fd = OpenAtOnce(path, kFlags | O_CREAT | O_EXCL, &info, &fault, reason, &error);
-        if (fd < 0 && (error != EEXIST || mode == OpenMode::kMakeNew)) return fault;
-        opened->made = fd >= 0;
-      }
-      if (fd >= 0) {
-        opened->file = std::make_unique<DescriptorOutputFile>(fd);
-        opened->identity = IdentityOf(info);
-        opened->identified = true;
-        opened->empty = info.st_size == 0;
-        return FileFault::kNone;
-      }
-    }
-    *reason = Reason(EEXIST);
-    return FileFault::kSystem;
+    const int flags = O_RDWR | O_NOFOLLOW | (make ? O_CREAT | O_EXCL : 0);
+    struct stat info {};
+    FileFault fault = FileFault::kNone;
+    const int fd = OpenAtOnce(PathOf(name), flags, &info, &fault, reason);
+    if (fd < 0) return fault;
+    opened->file = std::make_unique<DescriptorOutputFile>(fd);
+    opened->identity = IdentityOf(info);
+    opened->identified = true;
+    opened->made = make;
+    opened->empty = info.st_size == 0;
+    return FileFault::kNone;
   }
 
   bool Hold(OpenedOutput* opened) override {
@@ -267,18 +239,15 @@ class DirectoryFiles : public Files {
 }  // namespace
 
 bool WriteAll(int fd, std::string_view bytes, int* error) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
+  return WriteEach(bytes, [fd, error](std::string_view rest) -> std::size_t {
+    while (true) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n > 0) return static_cast<std::size_t>(n);
+      if (n < 0 && errno == EINTR) continue;
       *error = n == 0 ? ENOSPC : errno;
-      return false;
+      return 0;
     }
-  }
-  return true;
+  });
 }
 
 std::unique_ptr<Files> NewDirectoryFiles(std::string directory) {

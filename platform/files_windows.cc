@@ -95,20 +95,16 @@ std::wstring FinalPath(HANDLE handle) {
 }
 
 bool WriteHandle(HANDLE handle, std::string_view bytes, DWORD* error) {
-  while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+  return WriteEach(bytes, [handle, error](std::string_view rest) -> std::size_t {
+    const DWORD chunk = rest.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest.size());
     DWORD written = 0;
-    if (::WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0) {
+    if (::WriteFile(handle, rest.data(), chunk, &written, nullptr) == 0) {
       *error = ::GetLastError();
-      return false;
-    }
-    if (written == 0) {
+    } else if (written == 0) {
       *error = ERROR_HANDLE_DISK_FULL;
-      return false;
     }
-    bytes.remove_prefix(written);
-  }
-  return true;
+    return written;
+  });
 }
 
 class HandleOutputFile : public BufferedFile {
@@ -188,6 +184,7 @@ class DirectoryFiles : public Files {
            !IsDeviceName(name);
   }
 
+ protected:
   FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
                       FileIdentity* identity, std::string* reason) override {
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -215,12 +212,12 @@ class DirectoryFiles : public Files {
   }
 
   // Names on Windows are the same in any case: the open finds them.
-  std::vector<std::string> NamesInAnyCase(const std::string& /*name*/) override { return {}; }
+  std::vector<std::string> FolderNames() override { return {}; }
 
-  FileFault OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+  FileFault OpenOutput(const std::string& name, bool make, OpenedOutput* opened,
                        std::string* reason) override {
     HANDLE handle = INVALID_HANDLE_VALUE;
-    const FileFault fault = OpenForWriting(name, mode, &handle, &opened->made, reason);
+    const FileFault fault = OpenForWriting(name, make, &handle, reason);
     if (fault == FileFault::kHeldElsewhere) IdentifyByName(name, opened);
     if (fault != FileFault::kNone) return fault;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -232,6 +229,7 @@ class DirectoryFiles : public Files {
     opened->file = std::make_unique<HandleOutputFile>(handle);
     opened->identity = IdentityOf(info);
     opened->identified = true;
+    opened->made = make;
     opened->empty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
     // A link shows as a reparse point on Windows; under Wine it does not,
     // and only where the handle leads tells it: the file must lie in this
@@ -246,6 +244,10 @@ class DirectoryFiles : public Files {
     }
     return FileFault::kNone;
   }
+
+  // A name that neither opens nor can be made is a link that leads nowhere
+  // (Wine shows one so).
+  FileFault NeverSettled() const override { return FileFault::kLink; }
 
   // The open holds the file already: it shares no writing.
   bool Hold(OpenedOutput* /*opened*/) override { return true; }
@@ -333,35 +335,22 @@ class DirectoryFiles : public Files {
     return FileFault::kNone;
   }
 
-  // Opens |name| to be written and read back, as it stands (a link itself),
-  // holding it (no write sharing), as |mode| says; |*made| tells whether
-  // this open made it.
-  FileFault OpenForWriting(const std::string& name, OpenMode mode, HANDLE* handle, bool* made,
+  // Opens the existing file |name|, or with |make| makes it, to be written
+  // and read back, as it stands (a link itself), holding it (no write
+  // sharing).
+  FileFault OpenForWriting(const std::string& name, bool make, HANDLE* handle,
                            std::string* reason) const {
-    constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
-    // Twice at most: a file made by another between the two opens is then
-    // opened as an existing one. A name that neither opens nor can be made
-    // is a link that leads nowhere (Wine shows one so).
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      for (const DWORD disposition : {DWORD{OPEN_EXISTING}, DWORD{CREATE_NEW}}) {
-        if (disposition == OPEN_EXISTING && mode == OpenMode::kMakeNew) continue;
-        if (disposition == CREATE_NEW && mode == OpenMode::kOpenExisting) continue;
-        DWORD error = 0;
-        *made = disposition == CREATE_NEW;
-        const FileFault fault = Open(name, kAccess, FILE_SHARE_READ, disposition,
-                                     FILE_FLAG_OPEN_REPARSE_POINT, handle, reason, &error);
-        if (fault == FileFault::kNone) return fault;
-        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
-          return FileFault::kHeldElsewhere;
-        }
-        const bool missing = error == ERROR_FILE_NOT_FOUND;
-        const bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-        if (exists && mode == OpenMode::kMakeNew) return FileFault::kExists;
-        if (missing && mode == OpenMode::kOpenExisting) return FileFault::kMissing;
-        if (disposition == OPEN_EXISTING ? !missing : !exists) return fault;
-      }
+    DWORD error = 0;
+    const FileFault fault =
+        Open(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, make ? CREATE_NEW : OPEN_EXISTING,
+             FILE_FLAG_OPEN_REPARSE_POINT, handle, reason, &error);
+    if (fault == FileFault::kNone) return fault;
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+      return FileFault::kHeldElsewhere;
     }
-    return FileFault::kLink;
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return FileFault::kExists;
+    if (error == ERROR_FILE_NOT_FOUND) return FileFault::kMissing;
+    return fault;
   }
 
   // Fills the identity of the file |name| leads to, when it can be opened

@@ -175,7 +175,7 @@ struct OpenedOutput {
   bool empty = false;                ///< it held no bytes when it was opened
 };
 
-/// How Files::OpenOutput treats a name that exists or does not.
+/// How the rules of Files open a name that exists or does not.
 enum class OpenMode {
   kOpenOrMake,    ///< open the file, or make it when there is none
   kMakeNew,       ///< make a new file: an existing name is kExists
@@ -265,7 +265,9 @@ class Files {
   /// platform that cannot tell answers false.
   virtual bool Exists(const std::string& /*path*/) { return false; }
 
-  // ---- The primitives each system supplies; the rules above use only these.
+ protected:
+  // ---- The primitives each system supplies; only the rules above call
+  // them (and a test's pass-through Files, by friendship).
 
   /// Reads the file |name| (a symbolic link followed) whole into |*content|
   /// without waiting on a FIFO or a device; |*identity| is the file read.
@@ -273,16 +275,17 @@ class Files {
   /// while it is read.
   virtual FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
                               FileIdentity* identity, std::string* reason) = 0;
-  /// The names of the folder that equal |name| when ASCII letters are
-  /// compared without regard to case, sorted; none where the system's own
-  /// names are the same in any case.
-  virtual std::vector<std::string> NamesInAnyCase(const std::string& name) = 0;
-  /// Opens |name| to be written and read back, the name itself and never
-  /// what a link leads to (kLink), without waiting (kNotRegular for a FIFO
-  /// or a device), or makes it, as |mode| says. Where the system's open takes the hold as
-  /// well (Windows), a file another holds is kHeldElsewhere, with its
-  /// identity when the system tells it.
-  virtual FileFault OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+  /// The names of the folder's files, in any order, where the system tells
+  /// case in names; none where its names are the same in any case (the open
+  /// finds a name in another case itself).
+  virtual std::vector<std::string> FolderNames() = 0;
+  /// Opens the existing file |name| to be written and read back (kMissing
+  /// when there is none), or, with |make|, makes it (kExists when the name
+  /// is taken): the name itself and never what a link leads to (kLink),
+  /// without waiting (kNotRegular for a FIFO or a device). Where the
+  /// system's open takes the hold as well (Windows), a file another holds
+  /// is kHeldElsewhere, with its identity when the system tells it.
+  virtual FileFault OpenOutput(const std::string& name, bool make, OpenedOutput* opened,
                                std::string* reason) = 0;
   /// Takes the hold on |opened|; false when another session holds it. The
   /// hold belongs to |opened|'s own open file and lasts until it is closed.
@@ -303,12 +306,24 @@ class Files {
   virtual bool Rename(const std::string& from, OpenedOutput* source, const std::string& to,
                       OutputFile* target, std::string* reason) = 0;
 
+  /// What a name comes to that neither opened as an existing file nor
+  /// could be made, twice: a file made and removed by another between the
+  /// opens each time (kExists), or, where the system shows a link that
+  /// leads nowhere so (Wine), kLink.
+  virtual FileFault NeverSettled() const { return FileFault::kExists; }
+
  private:
+  friend class ReplacementFile;   // discards and renames its fresh file
+  friend class PassThroughFiles;  // tests/support: another Files' primitives, watched
+
   // A file read, by its identity and the name it was read by.
   struct Input {
     FileIdentity identity;
     std::string name;
   };
+  // Opens |name| as |mode| says, by the primitive's two opens.
+  FileFault OpenAs(const std::string& name, OpenMode mode, OpenedOutput* opened,
+                   std::string* reason);
   // Removes |fresh| when it exists and no session holds it; true when it did.
   bool RemoveLeftover(const std::string& fresh);
   // Makes and holds the fresh file |fresh|: kExists when the name is taken.

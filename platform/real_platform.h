@@ -95,6 +95,19 @@ void WriteErrorLine(std::string_view line);
 /// status a shell shows for the signal.
 void EndBySignal(int signal);
 
+/// Hands all of |bytes| to |write_some|, a first part at a time: it writes
+/// a first part of the bytes it is given and returns how many went, 0 when
+/// the write failed. Returns false at the first write that fails.
+template <typename WriteSome>
+bool WriteEach(std::string_view bytes, WriteSome&& write_some) {
+  while (!bytes.empty()) {
+    const std::size_t n = write_some(bytes);
+    if (n == 0) return false;
+    bytes.remove_prefix(n);
+  }
+  return true;
+}
+
 /// Writes all of |bytes| to |fd|, going on after EINTR and partial writes.
 /// Returns false and sets |*error| to the errno of the failure (ENOSPC for
 /// a write that made no progress).

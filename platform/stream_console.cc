@@ -1,6 +1,8 @@
 // The console on the standard streams: what every system does alike.
 #include "platform/stream_console.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -150,7 +152,7 @@ InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
   }
   int columns = 0;
   int rows = 0;
-  streams_->WindowSize(&columns, &rows);
+  streams_->PictureWindow(&columns, &rows);
   const std::string note = SmallWindowNote(columns, rows);
   if (!screen_control_ || !note.empty()) {
     Write(note);
@@ -179,7 +181,7 @@ void StreamConsole::PrintPicture(const Screen& picture, PictureDots dots) {
 std::string StreamConsole::ComposePictureScreen() const {
   int columns = 0;
   int rows = 0;
-  streams_->WindowSize(&columns, &rows);
+  streams_->PictureWindow(&columns, &rows);
   // Each row is placed by cursor address, so the last row never scrolls
   // the screen.
   std::string screen = "\x1b[?1049h";
@@ -266,6 +268,22 @@ void ConsoleStreams::LeavePicture() {
     }
     LeavePictureNow();
   });
+}
+
+void ConsoleStreams::PictureWindow(int* columns, int* rows) const {
+  // A terminal that does not tell its size, or tells it as 0 by 0, is
+  // taken to be of the picture's own.
+  if (!WindowSize(columns, rows) || *columns == 0 || *rows == 0) {
+    *columns = Screen::kColumns;
+    *rows = Screen::kRows;
+  }
+}
+
+long long ConsoleStreams::MillisLeft(Deadline until) {
+  if (until == Deadline::max()) return -1;
+  const auto left = until - std::chrono::steady_clock::now();
+  return std::max<long long>(0,
+                             std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
 }
 
 InputResult ConsoleStreams::WaitForKey(int seconds, const std::function<void()>& redraw,

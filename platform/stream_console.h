@@ -53,6 +53,10 @@ class ConsoleStreams {
   };
   using Deadline = std::chrono::steady_clock::time_point;
 
+  /// The whole milliseconds left until |until|: 0 once fewer are left, -1
+  /// for no limit (Deadline::max()).
+  static long long MillisLeft(Deadline until);
+
  private:
   friend class StreamConsole;
 
@@ -83,6 +87,9 @@ class ConsoleStreams {
   /// while no signal has come; after a signal, or when that write fails, at
   /// once, without waiting long for a terminal whose output is stopped.
   void LeavePicture();
+  /// The output terminal's window in cells, as the picture fills it: the
+  /// picture's own size when the terminal does not tell it.
+  void PictureWindow(int* columns, int* rows) const;
 
   // ---- The primitives each system supplies; only the rules call them.
 
@@ -126,9 +133,8 @@ class ConsoleStreams {
   virtual KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
                               std::string* key) = 0;
 
-  /// The output terminal's window in cells; the picture's own size when it
-  /// does not tell.
-  virtual void WindowSize(int* columns, int* rows) const = 0;
+  /// The output terminal's window in cells; false when it does not tell.
+  virtual bool WindowSize(int* columns, int* rows) const = 0;
   /// Runs |step| with a suspend (Ctrl-Z) held back, where the system has
   /// one, so that the exit paths never see the picture's state half changed.
   virtual void WithSuspendHeld(const std::function<void()>& step) { step(); }

@@ -15,6 +15,7 @@
 
 #include "platform/real_platform.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/pass_through_files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -26,43 +27,25 @@ constexpr char kHeldElsewhere[] = "the file is in use by another session";
 // A session whose primitives are the real ones of |real|, with |before_hold|
 // run (once) just before the hold of |name| is taken: the moment another
 // session may come in between.
-class Interleaved : public Files {
+class Interleaved : public PassThroughFiles {
  public:
   Interleaved(std::unique_ptr<Files> real, std::string name, std::function<void()> before_hold)
-      : real_(std::move(real)), name_(std::move(name)), before_hold_(std::move(before_hold)) {}
+      : PassThroughFiles(std::move(real)),
+        name_(std::move(name)),
+        before_hold_(std::move(before_hold)) {}
 
-  FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
-                      FileIdentity* identity, std::string* reason) override {
-    return real_->ReadWhole(name, limit, content, identity, reason);
-  }
-  std::vector<std::string> NamesInAnyCase(const std::string& name) override {
-    return real_->NamesInAnyCase(name);
-  }
-  FileFault OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+ protected:
+  FileFault OpenOutput(const std::string& name, bool make, OpenedOutput* opened,
                        std::string* reason) override {
     last_opened_ = name;
-    return real_->OpenOutput(name, mode, opened, reason);
+    return PassThroughFiles::OpenOutput(name, make, opened, reason);
   }
   bool Hold(OpenedOutput* opened) override {
     if (last_opened_ == name_ && before_hold_ != nullptr) std::exchange(before_hold_, nullptr)();
-    return real_->Hold(opened);
-  }
-  bool StillNamed(const std::string& name, const FileIdentity& identity) override {
-    return real_->StillNamed(name, identity);
-  }
-  bool Empty(const std::string& name, OpenedOutput* opened, std::string* reason) override {
-    return real_->Empty(name, opened, reason);
-  }
-  void Discard(const std::string& name, OpenedOutput* opened) override {
-    real_->Discard(name, opened);
-  }
-  bool Rename(const std::string& from, OpenedOutput* source, const std::string& to,
-              OutputFile* target, std::string* reason) override {
-    return real_->Rename(from, source, to, target, reason);
+    return PassThroughFiles::Hold(opened);
   }
 
  private:
-  std::unique_ptr<Files> real_;
   std::string name_;
   std::function<void()> before_hold_;
   std::string last_opened_;

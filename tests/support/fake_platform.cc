@@ -170,7 +170,7 @@ FileFault MemoryFiles::ReadWhole(const std::string& name, std::size_t limit, std
   return FileFault::kNone;
 }
 
-FileFault MemoryFiles::OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+FileFault MemoryFiles::OpenOutput(const std::string& name, bool make, OpenedOutput* opened,
                                   std::string* reason) {
   if (on_open_) on_open_(name);
   if (folder_removed_) {
@@ -181,14 +181,14 @@ FileFault MemoryFiles::OpenOutput(const std::string& name, OpenMode mode, Opened
     *reason = "Permission denied";
     return FileFault::kSystem;
   }
-  if (mode == OpenMode::kOpenExisting && files_.count(name) == 0) {
+  if (!make && files_.count(name) == 0) {
     *reason = "No such file or directory";
     return FileFault::kMissing;
   }
   std::shared_ptr<std::string>& file = files_[name];
-  if (file != nullptr && mode == OpenMode::kMakeNew) return FileFault::kExists;
-  opened->made = file == nullptr;
-  if (file == nullptr) file = std::make_shared<std::string>();
+  if (file != nullptr && make) return FileFault::kExists;
+  opened->made = make;
+  if (make) file = std::make_shared<std::string>();
   opened->file = std::make_unique<MemoryOutputFile>(this, name, file, buffer_);
   opened->identity = IdentityOf(file.get());
   opened->identified = true;

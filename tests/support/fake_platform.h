@@ -133,10 +133,11 @@ class MemoryFiles : public Files {
   void OnOpen(std::function<void(const std::string&)> hook) { on_open_ = std::move(hook); }
   void OnRename(std::function<void(const std::string&)> hook) { on_rename_ = std::move(hook); }
 
+ protected:
   FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
                       FileIdentity* identity, std::string* reason) override;
-  std::vector<std::string> NamesInAnyCase(const std::string& /*name*/) override { return {}; }
-  FileFault OpenOutput(const std::string& name, OpenMode mode, OpenedOutput* opened,
+  std::vector<std::string> FolderNames() override { return {}; }
+  FileFault OpenOutput(const std::string& name, bool make, OpenedOutput* opened,
                        std::string* reason) override;
   bool Hold(OpenedOutput* opened) override;
   bool StillNamed(const std::string& name, const FileIdentity& identity) override;
