@@ -7,15 +7,6 @@
 
 namespace {
 
-std::string Doubles(const std::vector<double>& values) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += JsonNumber(values[i]);
-  }
-  return out + "]";
-}
-
 // An interval [low, high], or null with |note| under KEY_note.
 void Interval(Json& j, std::string_view key, const IntervalResult& i, std::string_view note) {
   if (!std::isfinite(i.low) || !std::isfinite(i.high)) {
@@ -23,7 +14,7 @@ void Interval(Json& j, std::string_view key, const IntervalResult& i, std::strin
     return j.Text(std::string(key) + "_note", note);
   }
   j.Key(key);
-  j.Value(Doubles({i.low, i.high}));
+  j.Value(JsonNumbers({i.low, i.high}));
 }
 
 void WriteLenth(Json& j, const InferenceResult& in) {
@@ -84,9 +75,9 @@ void WriteIntervals(Json& j, const SessionResults& r, const InferenceResult& in)
 
 void WriteCorrected(Json& j, const InferenceResult& in) {
   j.Key("corrected_sn_db");
-  j.Value(Doubles(in.corrected_sn_db));
+  j.Value(JsonNumbers(in.corrected_sn_db));
   j.Key("corrected_sensitivity_db");
-  j.Value(Doubles(in.corrected_sensitivity_db));
+  j.Value(JsonNumbers(in.corrected_sensitivity_db));
   j.Key("corrected_notes");
   j.Open('[');
   for (const std::string& note : in.corrected_notes)
@@ -112,7 +103,7 @@ void WriteNoise(Json& j, const SessionResults& r, const InferenceResult& in) {
     j.Member("dof", "[1, " + std::to_string(run.conditions - 1) + ", " +
                         std::to_string(run.readings - run.conditions) + "]");
     j.Key("beta_by_condition");
-    j.Value(Doubles(run.beta_by_condition));
+    j.Value(JsonNumbers(run.beta_by_condition));
     j.Close('}');
   }
   j.Close(']');
@@ -123,7 +114,7 @@ void WriteNoise(Json& j, const SessionResults& r, const InferenceResult& in) {
     j.Open('{');
     j.Text("name", r.noise[n].name);
     j.Key("mean_beta_by_level");
-    j.Value(Doubles(f.mean_beta_by_level));
+    j.Value(JsonNumbers(f.mean_beta_by_level));
     j.Close('}');
   }
   j.Close(']');

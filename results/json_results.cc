@@ -27,16 +27,8 @@ std::string Inline(const std::vector<T>& items, Form form) {
   return out;
 }
 
-std::string Numbers(const std::vector<float>& values) {
-  return Inline(values, [](float x) { return JsonNumber(x); });
-}
-
 std::string Texts(const std::vector<std::string>& texts) {
   return Inline(texts, [](const std::string& t) { return JsonString(t); });
-}
-
-std::string Integers(const std::vector<int>& values) {
-  return Inline(values, [](int n) { return std::to_string(n); });
 }
 
 // A printed value: null with a note beside it when it is not finite.
@@ -122,7 +114,7 @@ void WriteSignalFactor(Json& j, const SessionResults& r) {
   j.Text("code", r.signal_code);
   j.Text("name", r.signal_name);
   j.Texts("labels", r.signal_labels);
-  j.Member("levels", r.has_signal_levels ? Numbers(r.signal_values) : "null");
+  j.Member("levels", r.has_signal_levels ? JsonNumbers(r.signal_values) : "null");
   j.Close('}');
   if (r.has_signal_levels) {
     j.Integer("repetitions", r.repetitions);
@@ -177,20 +169,20 @@ void WriteReadings(Json& j, const SessionResults& r, const RunResult& run) {
   j.Open('[');
   for (std::size_t at = 0; at < run.values.size(); at += per_level) {
     const auto first = run.values.begin() + static_cast<long>(at);
-    j.Value(Numbers(std::vector<float>(first, first + static_cast<long>(per_level))));
+    j.Value(JsonNumbers(std::vector<float>(first, first + static_cast<long>(per_level))));
   }
   j.Close(']');
   if (r.noise.empty()) return;
   j.Key("noise_conditions");
   j.Open('[');
-  for (const std::vector<int>& levels : run.noise_conditions) j.Value(Integers(levels));
+  for (const std::vector<int>& levels : run.noise_conditions) j.Value(JsonIntegers(levels));
   j.Close(']');
   // The experimenter's log has reading r of a level taken under condition
   // r when there is one reading for each condition.
   if (run.noise_conditions.size() == per_level) {
     std::vector<int> conditions;
     for (std::size_t c = 1; c <= per_level; ++c) conditions.push_back(static_cast<int>(c));
-    j.Member("reading_noise_conditions", Integers(conditions));
+    j.Member("reading_noise_conditions", JsonIntegers(conditions));
   } else {
     j.Null("reading_noise_conditions");
     j.Text("reading_noise_conditions_note",
@@ -207,8 +199,8 @@ void WriteRuns(Json& j, const SessionResults& r) {
     j.Open('{');
     j.Integer("run", ++number);
     j.Key("levels");
-    j.Value(Integers(std::vector<int>(run.levels.begin(),
-                                      run.levels.begin() + static_cast<long>(r.factors.size()))));
+    j.Value(JsonIntegers(std::vector<int>(
+        run.levels.begin(), run.levels.begin() + static_cast<long>(r.factors.size()))));
     j.Integer("readings_count", run.readings);
     j.Number("smallest_reading", run.smallest);
     j.Number("largest_reading", run.largest);
@@ -326,9 +318,9 @@ void WriteLevelMeans(Json& j, const SessionResults& r) {
     j.Open('{');
     j.Text("code", Trimmed(f.code));
     j.Key("means");
-    j.Value(Numbers({f.mean[0], f.mean[1]}));
+    j.Value(JsonNumbers({f.mean[0], f.mean[1]}));
     j.Key("unpooled_means");
-    j.Value(Numbers({f.unpooled_mean[0], f.unpooled_mean[1]}));
+    j.Value(JsonNumbers({f.unpooled_mean[0], f.unpooled_mean[1]}));
     j.Number("standard_error", f.standard_error);
     j.Close('}');
   }
@@ -351,7 +343,7 @@ void WriteOptimum(Json& j, const SessionResults& r) {
   j.Number("predicted_db", r.optimum_value);
   j.Number("prediction_error_db", r.prediction_error);
   j.Key("interval_db");
-  j.Value(Numbers({r.prediction_low, r.prediction_high}));
+  j.Value(JsonNumbers({r.prediction_low, r.prediction_high}));
   j.Number("neff", r.neff);
   j.Close('}');
 }
@@ -363,9 +355,9 @@ void WriteComparisons(Json& j, const SessionResults& r) {
     j.Open('{');
     j.Bool("optimum", c.optimum);
     j.Key("nominal");
-    j.Value(Integers(c.nominal));
+    j.Value(JsonIntegers(c.nominal));
     j.Key("settings");
-    j.Value(Integers(c.settings));
+    j.Value(JsonIntegers(c.settings));
     j.Text("nominal_code", Trimmed(c.nominal_code));
     j.Text("settings_code", Trimmed(c.settings_code));
     j.Text("unit", NamesOf(r.choice).comparison_unit);
@@ -374,12 +366,12 @@ void WriteComparisons(Json& j, const SessionResults& r) {
     PrintedOrNote(j, "predicted_nominal", c.nominal_value);
     PrintedOrNote(j, "predicted_settings", c.settings_value);
     j.Key("range");
-    j.Value(Numbers({c.range_low, c.range_high}));
+    j.Value(JsonNumbers({c.range_low, c.range_high}));
     PrintedOrNote(j, "improvement", c.improvement);
     PrintedOrNote(j, "improvement_ratio", c.ratio);
     PrintedOrNote(j, "mean", c.mean);
     j.Key("random_verification_readings");
-    j.Value(Numbers(c.verification));
+    j.Value(JsonNumbers(c.verification));
     j.Close('}');
   }
   j.Close(']');
@@ -395,14 +387,14 @@ void WriteConfirmation(Json& j, const SessionResults& r) {
   j.Open('{');
   j.Text("file", c.file);
   j.Key("settings");
-  j.Value(Integers(c.settings));
+  j.Value(JsonIntegers(c.settings));
   j.Text("settings_code", Trimmed(c.settings_code));
   j.Integer("readings_per_level", c.repetitions);
   j.Key("readings");
   j.Open('[');
   const std::size_t per_level = static_cast<std::size_t>(std::max(c.repetitions, 1));
   for (std::size_t at = 0; at < c.readings.size(); at += per_level) {
-    j.Value(Numbers(std::vector<float>(
+    j.Value(JsonNumbers(std::vector<float>(
         c.readings.begin() + static_cast<std::ptrdiff_t>(at),
         c.readings.begin() +
             static_cast<std::ptrdiff_t>(std::min(at + per_level, c.readings.size())))));
@@ -416,7 +408,7 @@ void WriteConfirmation(Json& j, const SessionResults& r) {
   j.Number("observed", c.observed);
   j.Number("predicted", c.predicted);
   j.Key("range");
-  j.Value(Numbers({c.range_low, c.range_high}));
+  j.Value(JsonNumbers({c.range_low, c.range_high}));
   j.Bool("inside", c.inside);
   j.Number("distance_db", c.distance_db);
   j.Close('}');

@@ -3,9 +3,26 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/utf8.h"
 #include "text/number_format.h"
+
+namespace {
+
+// A short array of |values| on one line, each in |form|.
+template <typename T, typename Form>
+std::string Inline(std::span<const T> values, Form form) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += form(values[i]);
+  }
+  out += "]";
+  return out;
+}
+
+}  // namespace
 
 void WriteJsonString(std::string_view text, TextSink& out) {
   out.Write("\"");
@@ -45,3 +62,15 @@ std::string JsonString(std::string_view text) {
 std::string JsonNumber(float x) { return std::isfinite(x) ? ShortestText(x) : "null"; }
 
 std::string JsonNumber(double x) { return std::isfinite(x) ? ShortestText(x) : "null"; }
+
+std::string JsonNumbers(std::span<const float> values) {
+  return Inline(values, [](float x) { return JsonNumber(x); });
+}
+
+std::string JsonNumbers(std::span<const double> values) {
+  return Inline(values, [](double x) { return JsonNumber(x); });
+}
+
+std::string JsonIntegers(std::span<const int> values) {
+  return Inline(values, [](int n) { return std::to_string(n); });
+}

@@ -3,6 +3,8 @@
 #ifndef RESULTS_JSON_VALUES_H_
 #define RESULTS_JSON_VALUES_H_
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,18 @@ void WriteJsonString(std::string_view text, TextSink& out);
 /// float (or double), or null when it is not finite.
 std::string JsonNumber(float x);
 std::string JsonNumber(double x);
+
+/// |values| as a JSON array on one line, each as JsonNumber gives it.
+std::string JsonNumbers(std::span<const float> values);
+std::string JsonNumbers(std::span<const double> values);
+/// |values| as a JSON array of whole numbers on one line.
+std::string JsonIntegers(std::span<const int> values);
+/// The same for a few values written out, as {low, high}.
+inline std::string JsonNumbers(std::initializer_list<float> values) {
+  return JsonNumbers(std::span<const float>(values.begin(), values.size()));
+}
+inline std::string JsonNumbers(std::initializer_list<double> values) {
+  return JsonNumbers(std::span<const double>(values.begin(), values.size()));
+}
 
 #endif  // RESULTS_JSON_VALUES_H_

@@ -6,26 +6,6 @@
 
 namespace {
 
-// A short array of |values| on one line, each in |form|.
-template <typename T, typename Form>
-std::string Inline(const std::vector<T>& values, Form form) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += form(values[i]);
-  }
-  out += "]";
-  return out;
-}
-
-std::string Numbers(const std::vector<float>& values) {
-  return Inline(values, [](float x) { return JsonNumber(x); });
-}
-
-std::string Integers(const std::vector<int>& values) {
-  return Inline(values, [](int n) { return std::to_string(n); });
-}
-
 void WriteResponses(Json& j, std::string_view key, const std::vector<ResponseResult>& rows) {
   j.Key(key);
   j.Open('[');
@@ -44,7 +24,7 @@ void WriteTwoStepAnalysis(Json& j, std::string_view key, const TwoStepAnalysisRe
                           const TwoStepResult& t) {
   j.Key(key);
   j.Open('{');
-  j.Member("values_db", Numbers(a.values));
+  j.Member("values_db", JsonNumbers(a.values));
   j.Key("factors");
   j.Open('[');
   for (std::size_t k = 0; k < a.sum_of_squares.size(); ++k) {
@@ -82,8 +62,8 @@ void WriteAdjustment(Json& j, const SessionResults& r) {
   const auto factor = static_cast<std::size_t>(a.factor - 1);
   j.Text("name", factor < r.factors.size() ? std::string_view(r.factors[factor].name) : "");
   j.Text("role", a.role);
-  j.Member("predicted_sensitivity_db", Numbers({a.sensitivity_db[0], a.sensitivity_db[1]}));
-  j.Member("predicted_beta", Numbers({a.predicted_beta[0], a.predicted_beta[1]}));
+  j.Member("predicted_sensitivity_db", JsonNumbers({a.sensitivity_db[0], a.sensitivity_db[1]}));
+  j.Member("predicted_beta", JsonNumbers({a.predicted_beta[0], a.predicted_beta[1]}));
   j.Integer("level", a.level);
   j.NumberOrNote("fraction", a.has_fraction, a.fraction,
                  "the target lies outside the levels: the nearer level's distance is given");
@@ -113,7 +93,7 @@ void WriteTwoStepSettings(Json& j, const TwoStepResult& t) {
     }
     return;
   }
-  j.Member("settings", Integers(t.settings));
+  j.Member("settings", JsonIntegers(t.settings));
   j.Text("settings_code", Trimmed(t.settings_code));
   j.Number("predicted_sn_db", t.predicted_sn_db);
   j.Number("prediction_error_sn_db", t.sn_prediction_error_db);
