@@ -28,22 +28,13 @@ constexpr char kConditionFitStroke[] =
 
 std::string N(double v) { return SvgNumber(v); }
 
-class Writer {
+// The picture's marks, over the pictures' element writer.
+class Writer : public SvgWriter {
  public:
-  explicit Writer(TextSink& out) : out_(out) {}
+  explicit Writer(TextSink& out) : SvgWriter(out) {}
   void Text(const char* kind, double x, double y, const char* anchor, const std::string& text,
             int size = kReadingsTextSize, const char* extra = "", const char* fill = kInk) {
-    out_.Write("  <text class=\"" + std::string(kind) + "\" x=\"" + N(x) + "\" y=\"" + N(y) +
-               "\" text-anchor=\"" + anchor + "\" font-size=\"" + std::to_string(size) +
-               "\" fill=\"" + fill + "\"" + extra + ">");
-    WriteXmlText(text, out_);
-    out_.Write("</text>\n");
-  }
-  void Line(const char* kind, double x1, double y1, double x2, double y2, const char* stroke,
-            const char* extra = "") {
-    out_.Write("  <line class=\"" + std::string(kind) + "\" x1=\"" + N(x1) + "\" y1=\"" + N(y1) +
-               "\" x2=\"" + N(x2) + "\" y2=\"" + N(y2) + "\" stroke=\"" + stroke + "\"" + extra +
-               "/>\n");
+    SvgWriter::Text(kind, x, y, anchor, size, text, fill, extra);
   }
   // A reading's mark of |style| (-1: the one kind of mark where the
   // conditions are not known) centred on |x|, |y|.
@@ -94,11 +85,6 @@ class Writer {
                "\" r=\"" + N(kRing) + "\" fill=\"none\" stroke=\"" + kFlagInk +
                "\" stroke-width=\"2\"/>\n");
   }
-  void Raw(std::string_view text) { out_.Write(text); }
-  void Escaped(std::string_view text) { WriteXmlText(text, out_); }
-
- private:
-  TextSink& out_;
 };
 
 void WriteTitles(Writer& w, const ReadingsLayout& l) {
@@ -219,13 +205,7 @@ void WriteList(Writer& w, const ReadingsLayout& l) {
 void WriteReadingsSvg(const SessionResults& r, TextSink& out) {
   const ReadingsLayout l = MakeReadingsLayout(r);
   Writer w(out);
-  const std::string width = N(l.width);
-  const std::string height = N(l.height);
-  w.Raw("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
-        "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n<title>");
-  w.Escaped(r.title);
-  w.Raw("</title>\n<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"white\"/>\n");
-  w.Raw("<g font-family=\"sans-serif\" stroke-linecap=\"round\">\n");
+  w.Open(l.width, l.height, r.title, "stroke-linecap=\"round\"");
   WriteTitles(w, l);
   for (const PanelPlace& p : l.panels) WritePanel(w, l, p);
   WriteLegend(w, l);

@@ -2,7 +2,6 @@
 #include "graph/response_graph_svg.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -49,51 +48,6 @@ constexpr char kGrey[] = "#8c8c8c";
 constexpr char kObservedInk[] = "#1f5fbf";
 constexpr char kEllipsis[] = "\xE2\x80\xA6";
 
-// |v| in hundredths, rounded as printf's "%.2f" rounds the exact value,
-// when the product v * 100 lies clear of a half: below 2^40 its rounding
-// error is under 2^-13, so a fraction more than 2^-12 from a half rounds the
-// same either way. Else false.
-bool ClearHundredths(double v, long long* hundredths) {
-  const double p = v * 100;
-  if (!(std::fabs(p) < 0x1p40)) return false;
-  const double whole = std::floor(p);
-  if (std::fabs(p - whole - 0.5) <= 0x1p-12) return false;
-  *hundredths = static_cast<long long>(p - whole < 0.5 ? whole : whole + 1);
-  return true;
-}
-
-// A coordinate with at most two decimals and no trailing zeros: the digits of
-// printf's "%.2f". The readings' picture writes some 90 000 coordinates, the
-// page as many again, and through printf they took two thirds of a session's
-// instructions: most are formed from their hundredths, the rest (a product
-// near a half, a value not finite or too large) by std::to_chars or printf.
-std::string Number(double v) {
-  char text[32];
-  std::string out;
-  if (long long h = 0; ClearHundredths(v, &h)) {
-    if (h == 0) return "0";
-    const long long size = h < 0 ? -h : h;
-    char* end = std::to_chars(text, text + sizeof text, size / 100).ptr;
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + size % 100 / 10);
-    *end++ = static_cast<char>('0' + size % 10);
-    if (h < 0) out += '-';
-    out.append(text, end);
-  } else {
-    const std::to_chars_result fixed =
-        std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, 2);
-    if (std::isfinite(v) && fixed.ec == std::errc()) {
-      out.assign(text, fixed.ptr);
-    } else {
-      std::snprintf(text, sizeof text, "%.2f", v);
-      out = text;
-    }
-  }
-  out.erase(out.find_last_not_of('0') + 1);
-  if (out.back() == '.') out.pop_back();
-  return out == "-0" ? "0" : out;
-}
-
 double TextWidth(const std::string& text, int size) {
   return CharacterCount(text) * kCharShare * size;
 }
@@ -103,40 +57,36 @@ int CharactersIn(double room, int size) {
   return std::max(1, static_cast<int>(room / (kCharShare * size)));
 }
 
-class Svg {
+// The plot's marks, over the pictures' element writer.
+class Svg : public SvgWriter {
  public:
-  explicit Svg(TextSink& out) : out_(out) {}
+  explicit Svg(TextSink& out) : SvgWriter(out) {}
 
   void Text(const char* kind, double x, double y, const char* anchor, int size,
             const std::string& text, const char* fill = kInk, const char* extra = "") {
-    out_.Write("  <text class=\"" + std::string(kind) + "\" x=\"" + Number(x) + "\" y=\"" +
-               Number(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" + std::to_string(size) +
-               "\" fill=\"" + fill + "\"" + extra + ">");
-    WriteXmlText(text, out_);
-    out_.Write("</text>\n");
+    SvgWriter::Text(kind, x, y, anchor, size, text, fill, extra);
   }
   void Line(const char* kind, double x1, double y1, double x2, double y2, const char* stroke = kInk,
             const char* extra = "") {
-    out_.Write("  <line class=\"" + std::string(kind) + "\" x1=\"" + Number(x1) + "\" y1=\"" +
-               Number(y1) + "\" x2=\"" + Number(x2) + "\" y2=\"" + Number(y2) + "\" stroke=\"" +
-               stroke + "\"" + extra + "/>\n");
+    SvgWriter::Line(kind, x1, y1, x2, y2, stroke, extra);
   }
   void Point(double x, double y, const char* fill) {
-    out_.Write("  <circle class=\"point\" cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" +
-               Number(kPointRadius) + "\" fill=\"" + fill + "\"/>\n");
+    out_.Write("  <circle class=\"point\" cx=\"" + SvgNumber(x) + "\" cy=\"" + SvgNumber(y) +
+               "\" r=\"" + SvgNumber(kPointRadius) + "\" fill=\"" + fill + "\"/>\n");
   }
   // The prediction of a confirmation run: a ring.
   void Ring(double x, double y) {
-    out_.Write("  <circle class=\"predicted\" cx=\"" + Number(x) + "\" cy=\"" + Number(y) +
-               "\" r=\"" + Number(kPointRadius + 1) + "\" fill=\"white\" stroke=\"" + kInk +
+    out_.Write("  <circle class=\"predicted\" cx=\"" + SvgNumber(x) + "\" cy=\"" + SvgNumber(y) +
+               "\" r=\"" + SvgNumber(kPointRadius + 1) + "\" fill=\"white\" stroke=\"" + kInk +
                "\"/>\n");
   }
   // The observed value of a confirmation run: a diamond.
   void Diamond(double x, double y) {
     const double d = kPointRadius + 3;
-    out_.Write("  <polygon class=\"observed\" points=\"" + Number(x) + "," + Number(y - d) + " " +
-               Number(x + d) + "," + Number(y) + " " + Number(x) + "," + Number(y + d) + " " +
-               Number(x - d) + "," + Number(y) + "\" fill=\"" + kObservedInk + "\"/>\n");
+    out_.Write("  <polygon class=\"observed\" points=\"" + SvgNumber(x) + "," + SvgNumber(y - d) +
+               " " + SvgNumber(x + d) + "," + SvgNumber(y) + " " + SvgNumber(x) + "," +
+               SvgNumber(y + d) + " " + SvgNumber(x - d) + "," + SvgNumber(y) + "\" fill=\"" +
+               kObservedInk + "\"/>\n");
   }
   // An error bar at |x| from |top| to |bottom|.
   void Bar(double x, double top, double bottom, const char* stroke) {
@@ -144,11 +94,6 @@ class Svg {
     Line("bar", x - kBarEnd, top, x + kBarEnd, top, stroke);
     Line("bar", x - kBarEnd, bottom, x + kBarEnd, bottom, stroke);
   }
-  void Raw(std::string_view text) { out_.Write(text); }
-  void Escaped(std::string_view text) { WriteXmlText(text, out_); }
-
- private:
-  TextSink& out_;
 };
 
 std::string Quantity(const SessionResults& r) { return NamesOf(r.choice).plot_title; }
@@ -223,8 +168,6 @@ std::string WarningNote(const SessionResults& r) {
 }
 
 }  // namespace
-
-std::string SvgNumber(double v) { return Number(v); }
 
 AxisTicks ChooseTicks(double low, double high) {
   if (!(low <= high)) std::swap(low, high);
@@ -549,7 +492,7 @@ void WriteAxis(Svg& svg, const Layout& l, const Row& row, const std::string& pre
   const double x = kMargin + 12;
   const double y = (row.top + row.bottom) / 2;
   svg.Text(kind("axis-title").c_str(), x, y, "middle", kLabelSize, row.quantity, kInk,
-           (" transform=\"rotate(-90 " + Number(x) + " " + Number(y) + ")\"").c_str());
+           (" transform=\"rotate(-90 " + SvgNumber(x) + " " + SvgNumber(y) + ")\"").c_str());
   const double mean_y = row.At(row.overall_mean);
   svg.Line(kind("mean-line").c_str(), l.left, mean_y, l.right, mean_y, kInk,
            " stroke-width=\"1\" stroke-dasharray=\"2 4\"");
@@ -668,13 +611,7 @@ void WriteLegend(Svg& svg, const Layout& l) {
 void WriteResponseGraphSvg(const SessionResults& r, TextSink& out) {
   const Layout l = MakeLayout(r);
   Svg svg(out);
-  const std::string w = Number(l.width);
-  const std::string h = Number(l.height);
-  svg.Raw("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
-          "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n<title>");
-  svg.Escaped(r.title);
-  svg.Raw("</title>\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n");
-  svg.Raw("<g font-family=\"sans-serif\" stroke-width=\"1.5\" stroke-linecap=\"round\">\n");
+  svg.Open(l.width, l.height, r.title, "stroke-width=\"1.5\" stroke-linecap=\"round\"");
   WriteTitles(svg, l);
   WriteAxis(svg, l, l.first, "");
   for (std::size_t k = 0; k < r.factors.size(); ++k) WritePanel(svg, l, r.factors[k], k);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graph/svg_writer.h"
 #include "results/markup.h"
 #include "results/session_results.h"
 
@@ -25,9 +26,6 @@ AxisTicks ChooseTicks(double low, double high);
 
 /// The label of tick |value| with |decimals| decimals ("27.5", "-40", "0").
 std::string TickLabel(double value, int decimals);
-
-/// A coordinate of the pictures: at most two decimals, no trailing zeros.
-std::string SvgNumber(double v);
 
 /// |text| cut at blanks into lines of at most |width| characters (a longer
 /// word stands whole on a line of its own); nothing is dropped.
