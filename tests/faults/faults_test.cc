@@ -548,21 +548,6 @@ TEST(ReadingFaultTest, MinusZeroReadsAsZero) {
             b.files.at("SAMPLAL7.OUT").find(" TCVALUE( 1 , 1 , 1 )= 0   SIGNAL LEVEL = 1 \r\n"));
 }
 
-// Beta values within 1E-4 dB of 100 dB: the float sum of squares loses
-// their spread, TOTSUMSQ is 0 and TOTFACTSQ is not. ERRSQ = -TOTFACTSQ
-// fails the verdict (status 1) with the answers {"0", "", "", "4"}.
-std::map<std::string, std::string> TotsumsqRoundedToZero() {
-  std::string dat = "OUT\nUNIT\n1\n1\n2\n";
-  for (const char* value :
-       {"100001", "99999", "100001", "99999", "100000", "100001", "100000", "99999"}) {
-    dat += std::string(value) + "," + value + "\n";
-  }
-  return {{"SAMPLB.PAR",
-           "TOTSUMSQ ROUNDING\n4\nA,FIRST,2,L1,L2\nB,SECOND,2,L1,L2\nC,THIRD,2,L1,L2\n"
-           "D,FOURTH,2,L1,L2\nP,SIGNAL\n1\nONE\n0\n"},
-          {"SAMPLB.DAT", dat}};
-}
-
 TEST(ReadingFaultTest, TotsumsqRoundedToZeroMeetsTheFailedVerdictFirst) {
   // The failed verdict ends the session before TOTSUMSQ divides.
   const FakeRun run = RunOnFakes(kHarrier, {"0", "", "", "4"}, TotsumsqRoundedToZero());

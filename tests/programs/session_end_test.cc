@@ -27,19 +27,6 @@ std::map<std::string, std::string> SampleWith(const char* name, const std::strin
   return inputs;
 }
 
-// Harrier data whose variance is all error: the verdict fails.
-std::map<std::string, std::string> FailedVerdict() {
-  std::string dat = "OUT\nUNIT\n1\n1\n2\n";
-  for (const char* value :
-       {"100001", "99999", "100001", "99999", "100000", "100001", "100000", "99999"}) {
-    dat += std::string(value) + "," + value + "\n";
-  }
-  return {{"SAMPLB.PAR",
-           "TOTSUMSQ ROUNDING\n4\nA,FIRST,2,L1,L2\nB,SECOND,2,L1,L2\nC,THIRD,2,L1,L2\n"
-           "D,FOURTH,2,L1,L2\nP,SIGNAL\n1\nONE\n0\n"},
-          {"SAMPLB.DAT", dat}};
-}
-
 // The JSON's exit status, or -1 without one.
 int JsonStatus(const std::string& json) {
   const std::string key = "\"exit_status\": ";
@@ -91,7 +78,15 @@ std::vector<Ending> Endings() {
        1,
        1,
        nullptr},
-      {"verdict failure", &kHarrier, FailedVerdict(), {"0", "", "", "4"}, {}, false, 1, 1, nullptr},
+      {"verdict failure",
+       &kHarrier,
+       TotsumsqRoundedToZero(),
+       {"0", "", "", "4"},
+       {},
+       false,
+       1,
+       1,
+       nullptr},
       {"error before the report files",
        &kKestrel,
        Sample(),

@@ -35,3 +35,15 @@ std::map<std::string, std::string> GoldenInputs(const std::string& folder) {
   }
   return inputs;
 }
+
+std::map<std::string, std::string> TotsumsqRoundedToZero() {
+  std::string dat = "OUT\nUNIT\n1\n1\n2\n";
+  for (const char* value :
+       {"100001", "99999", "100001", "99999", "100000", "100001", "100000", "99999"}) {
+    dat += std::string(value) + "," + value + "\n";
+  }
+  return {{"SAMPLB.PAR",
+           "TOTSUMSQ ROUNDING\n4\nA,FIRST,2,L1,L2\nB,SECOND,2,L1,L2\nC,THIRD,2,L1,L2\n"
+           "D,FOURTH,2,L1,L2\nP,SIGNAL\n1\nONE\n0\n"},
+          {"SAMPLB.DAT", dat}};
+}

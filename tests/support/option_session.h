@@ -40,4 +40,10 @@ OptionRun RunWithOptions(const ProgramVariant& variant, const ClockTime& time,
 /// and .DAT files).
 std::map<std::string, std::string> GoldenInputs(const std::string& folder);
 
+/// HARRIER inputs whose beta values lie within 1E-4 dB of 100 dB: the float
+/// sum of squares loses their spread, TOTSUMSQ is 0 and TOTFACTSQ is not, so
+/// ERRSQ = -TOTFACTSQ fails the verdict (status 1) with the answers
+/// {"0", "", "", "4"}.
+std::map<std::string, std::string> TotsumsqRoundedToZero();
+
 #endif  // TESTS_SUPPORT_OPTION_SESSION_H_
