@@ -65,13 +65,13 @@ FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-// Reads the regular file |fd| of |size| bytes (as its status told) whole
-// into |*content|, held to |limit| bytes, by position: the read of an input
-// and the read-back of a file being written.
-FileFault ReadAll(int fd, std::size_t size, std::size_t limit, std::string* content,
+// Reads the regular file |fd|, whose status is |status|, whole into
+// |*content|, held to |limit| bytes, by position: the read of an input and
+// the read-back of a file being written.
+FileFault ReadAll(int fd, const struct stat& status, std::size_t limit, std::string* content,
                   std::string* reason) {
   return ReadBounded(
-      size, limit,
+      static_cast<std::size_t>(status.st_size), limit,
       [fd](char* into, std::size_t room, std::size_t at, std::string* why) -> long long {
         while (true) {
           const ssize_t n = ::pread(fd, into, room, static_cast<off_t>(at));
@@ -106,8 +106,7 @@ class DescriptorOutputFile : public BufferedFile {
       *err = Reason(errno);
       return false;
     }
-    return ReadAll(fd_, static_cast<std::size_t>(info.st_size), limit, content, err) ==
-           FileFault::kNone;
+    return ReadAll(fd_, info, limit, content, err) == FileFault::kNone;
   }
 
   // After close(2) fails the descriptor is gone either way; it is not
@@ -146,8 +145,7 @@ class DirectoryFiles : public FolderFiles {
     const int fd = OpenAtOnce(PathOf(name), O_RDONLY, &info, &fault, reason);
     if (fd < 0) return fault;
     *identity = IdentityOf(info);
-    const FileFault read =
-        ReadAll(fd, static_cast<std::size_t>(info.st_size), limit, content, reason);
+    const FileFault read = ReadAll(fd, info, limit, content, reason);
     ::close(fd);
     return read;
   }
