@@ -333,8 +333,7 @@ class DirectoryFiles : public FolderFiles {
       return FileFault::kHeldElsewhere;
     }
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return FileFault::kExists;
-    if (error == ERROR_FILE_NOT_FOUND) return FileFault::kMissing;
-    return fault;
+    return fault;  // kMissing where Open found no file
   }
 
   // Fills the identity of the file |name| leads to, when it can be opened
