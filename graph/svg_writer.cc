@@ -45,7 +45,7 @@ char* WriteRareNumber(char* at, double v) {
 }  // namespace
 
 // A coordinate with at most two decimals and no trailing zeros: the digits of
-// printf's "%.2f". The readings' picture writes some 80 000 coordinates, the
+// printf's "%.2f". The readings' picture writes some 40 000 coordinates, the
 // page as many again, and through printf they took two thirds of a session's
 // instructions: most are formed from their hundredths, straight into the
 // element, the rest by WriteRareNumber.
