@@ -41,49 +41,52 @@ class Writer : public SvgWriter {
   void Mark(const char* kind, int style, double x, double y) {
     const char* colour = style < 0 ? kPlainInk : kColours[static_cast<std::size_t>(style) % 6];
     const double d = kMark;
-    std::string path;
-    bool stroked = false;
     switch (style < 0 ? 0 : style % kShapes) {
       case 0:  // a disc
-        path = "M" + N(x - d) + " " + N(y) + "a" + N(d) + " " + N(d) + " 0 1 0 " + N(2 * d) +
-               " 0a" + N(d) + " " + N(d) + " 0 1 0 " + N(-2 * d) + " 0Z";
-        break;
+        return Filled(kind, colour, "M", x - d, " ", y, "a", d, " ", d, " 0 1 0 ", 2 * d, " 0a", d,
+                      " ", d, " 0 1 0 ", -2 * d, " 0Z");
       case 1:  // a square
-        path = "M" + N(x - d) + " " + N(y - d) + "h" + N(2 * d) + "v" + N(2 * d) + "h" + N(-2 * d) +
-               "Z";
-        break;
+        return Filled(kind, colour, "M", x - d, " ", y - d, "h", 2 * d, "v", 2 * d, "h", -2 * d,
+                      "Z");
       case 2:  // a triangle, point up
-        path = "M" + N(x) + " " + N(y - d - 1) + "L" + N(x + d + 1) + " " + N(y + d) + "H" +
-               N(x - d - 1) + "Z";
-        break;
+        return Filled(kind, colour, "M", x, " ", y - d - 1, "L", x + d + 1, " ", y + d, "H",
+                      x - d - 1, "Z");
       case 3:  // a diamond
-        path = "M" + N(x) + " " + N(y - d - 1) + "L" + N(x + d + 1) + " " + N(y) + "L" + N(x) +
-               " " + N(y + d + 1) + "L" + N(x - d - 1) + " " + N(y) + "Z";
-        break;
+        return Filled(kind, colour, "M", x, " ", y - d - 1, "L", x + d + 1, " ", y, "L", x, " ",
+                      y + d + 1, "L", x - d - 1, " ", y, "Z");
       case 4:  // a triangle, point down
-        path = "M" + N(x) + " " + N(y + d + 1) + "L" + N(x + d + 1) + " " + N(y - d) + "H" +
-               N(x - d - 1) + "Z";
-        break;
+        return Filled(kind, colour, "M", x, " ", y + d + 1, "L", x + d + 1, " ", y - d, "H",
+                      x - d - 1, "Z");
       case 5:  // a plus
-        path = "M" + N(x - d - 1) + " " + N(y) + "H" + N(x + d + 1) + "M" + N(x) + " " +
-               N(y - d - 1) + "V" + N(y + d + 1);
-        stroked = true;
-        break;
+        return Stroked(kind, colour, "M", x - d - 1, " ", y, "H", x + d + 1, "M", x, " ", y - d - 1,
+                       "V", y + d + 1);
       default:  // a cross
-        path = "M" + N(x - d) + " " + N(y - d) + "L" + N(x + d) + " " + N(y + d) + "M" + N(x - d) +
-               " " + N(y + d) + "L" + N(x + d) + " " + N(y - d);
-        stroked = true;
-        break;
+        return Stroked(kind, colour, "M", x - d, " ", y - d, "L", x + d, " ", y + d, "M", x - d,
+                       " ", y + d, "L", x + d, " ", y - d);
     }
-    const std::string paint =
-        stroked ? std::string("fill=\"none\" stroke=\"") + colour + "\" stroke-width=\"2\""
-                : std::string("fill=\"") + colour + "\" fill-opacity=\"0.85\"";
-    out_.Write("  <path class=\"" + std::string(kind) + "\" d=\"" + path + "\" " + paint + "/>\n");
+  }
+  // A panel's frame, |width| by |height| from its top left corner |x|, |y|.
+  void Frame(double x, double y, double width, double height) {
+    Element("  <rect class=\"frame\" x=\"", x, "\" y=\"", y, "\" width=\"", width, "\" height=\"",
+            height, "\" fill=\"none\" stroke=\"", kFrameInk, "\"/>\n");
   }
   void Ring(const char* kind, double x, double y) {
-    out_.Write("  <circle class=\"" + std::string(kind) + "\" cx=\"" + N(x) + "\" cy=\"" + N(y) +
-               "\" r=\"" + N(kRing) + "\" fill=\"none\" stroke=\"" + kFlagInk +
-               "\" stroke-width=\"2\"/>\n");
+    Element("  <circle class=\"", kind, "\" cx=\"", x, "\" cy=\"", y, "\" r=\"", kRing,
+            "\" fill=\"none\" stroke=\"", kFlagInk, "\" stroke-width=\"2\"/>\n");
+  }
+
+ private:
+  // A mark's path of class |kind| from the pieces of its |path|, filled
+  // or stroked in |colour|.
+  template <typename... Pieces>
+  void Filled(const char* kind, const char* colour, const Pieces&... path) {
+    Element("  <path class=\"", kind, "\" d=\"", path..., "\" fill=\"", colour,
+            "\" fill-opacity=\"0.85\"/>\n");
+  }
+  template <typename... Pieces>
+  void Stroked(const char* kind, const char* colour, const Pieces&... path) {
+    Element("  <path class=\"", kind, "\" d=\"", path..., "\" fill=\"none\" stroke=\"", colour,
+            "\" stroke-width=\"2\"/>\n");
   }
 };
 
@@ -111,9 +114,7 @@ void WriteFrame(Writer& w, const ReadingsLayout& l, const PanelPlace& p) {
   }
   const double zero = l.X(p, 0);
   w.Line("zero", zero, l.Y(p, l.y.first), zero, l.Y(p, l.y.last()), kFrameInk);
-  w.Raw("  <rect class=\"frame\" x=\"" + N(p.left) + "\" y=\"" + N(p.top) + "\" width=\"" +
-        N(l.panel_width) + "\" height=\"" + N(kReadingsPlotHeight) + "\" fill=\"none\" stroke=\"" +
-        kFrameInk + "\"/>\n");
+  w.Frame(p.left, p.top, l.panel_width, kReadingsPlotHeight);
   for (std::size_t j = 0; j < l.signal_values.size(); ++j) {
     if (!std::isfinite(l.signal_values[j])) continue;
     const double x = l.X(p, l.signal_values[j]);

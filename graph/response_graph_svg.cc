@@ -71,22 +71,19 @@ class Svg : public SvgWriter {
     SvgWriter::Line(kind, x1, y1, x2, y2, stroke, extra);
   }
   void Point(double x, double y, const char* fill) {
-    out_.Write("  <circle class=\"point\" cx=\"" + SvgNumber(x) + "\" cy=\"" + SvgNumber(y) +
-               "\" r=\"" + SvgNumber(kPointRadius) + "\" fill=\"" + fill + "\"/>\n");
+    Element("  <circle class=\"point\" cx=\"", x, "\" cy=\"", y, "\" r=\"", kPointRadius,
+            "\" fill=\"", fill, "\"/>\n");
   }
   // The prediction of a confirmation run: a ring.
   void Ring(double x, double y) {
-    out_.Write("  <circle class=\"predicted\" cx=\"" + SvgNumber(x) + "\" cy=\"" + SvgNumber(y) +
-               "\" r=\"" + SvgNumber(kPointRadius + 1) + "\" fill=\"white\" stroke=\"" + kInk +
-               "\"/>\n");
+    Element("  <circle class=\"predicted\" cx=\"", x, "\" cy=\"", y, "\" r=\"", kPointRadius + 1,
+            "\" fill=\"white\" stroke=\"", kInk, "\"/>\n");
   }
   // The observed value of a confirmation run: a diamond.
   void Diamond(double x, double y) {
     const double d = kPointRadius + 3;
-    out_.Write("  <polygon class=\"observed\" points=\"" + SvgNumber(x) + "," + SvgNumber(y - d) +
-               " " + SvgNumber(x + d) + "," + SvgNumber(y) + " " + SvgNumber(x) + "," +
-               SvgNumber(y + d) + " " + SvgNumber(x - d) + "," + SvgNumber(y) + "\" fill=\"" +
-               kObservedInk + "\"/>\n");
+    Element("  <polygon class=\"observed\" points=\"", x, ",", y - d, " ", x + d, ",", y, " ", x,
+            ",", y + d, " ", x - d, ",", y, "\" fill=\"", kObservedInk, "\"/>\n");
   }
   // An error bar at |x| from |top| to |bottom|.
   void Bar(double x, double top, double bottom, const char* stroke) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -20,65 +21,72 @@ bool ClearHundredths(double v, long long* hundredths) {
   return true;
 }
 
+// A coordinate by std::to_chars or printf, for a product v * 100 near a
+// half, a value not finite or too large: printf's "%.2f" (cut to 31
+// characters) without its trailing zeros and point, "-0" as "0", written at
+// |at| as WriteSvgNumber writes it.
+char* WriteRareNumber(char* at, double v) {
+  const std::to_chars_result fixed =
+      std::to_chars(at, at + kSvgNumberRoom - 1, v, std::chars_format::fixed, 2);
+  char* end = fixed.ptr;
+  if (!std::isfinite(v) || fixed.ec != std::errc()) {
+    std::snprintf(at, kSvgNumberRoom, "%.2f", v);
+    end = at + std::strlen(at);
+  }
+  while (end > at && end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  if (end - at == 2 && at[0] == '-' && at[1] == '0') {
+    *at = '0';
+    end = at + 1;
+  }
+  return end;
+}
+
 }  // namespace
 
 // A coordinate with at most two decimals and no trailing zeros: the digits of
-// printf's "%.2f". The readings' picture writes some 90 000 coordinates, the
+// printf's "%.2f". The readings' picture writes some 40 000 coordinates, the
 // page as many again, and through printf they took two thirds of a session's
-// instructions: most are formed from their hundredths, the rest (a product
-// near a half, a value not finite or too large) by std::to_chars or printf.
-std::string SvgNumber(double v) {
-  char text[32];
-  std::string out;
-  if (long long h = 0; ClearHundredths(v, &h)) {
-    if (h == 0) return "0";
-    const long long size = h < 0 ? -h : h;
-    char* end = std::to_chars(text, text + sizeof text, size / 100).ptr;
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + size % 100 / 10);
-    *end++ = static_cast<char>('0' + size % 10);
-    if (h < 0) out += '-';
-    out.append(text, end);
-  } else {
-    const std::to_chars_result fixed =
-        std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, 2);
-    if (std::isfinite(v) && fixed.ec == std::errc()) {
-      out.assign(text, fixed.ptr);
-    } else {
-      std::snprintf(text, sizeof text, "%.2f", v);
-      out = text;
-    }
+// instructions: most are formed from their hundredths, straight into the
+// element, the rest by WriteRareNumber.
+char* WriteSvgNumber(char* at, double v) {
+  long long h = 0;
+  if (!ClearHundredths(v, &h)) return WriteRareNumber(at, v);
+  if (h < 0) *at++ = '-';
+  const long long size = h < 0 ? -h : h;
+  at = std::to_chars(at, at + kSvgNumberRoom - 4, size / 100).ptr;
+  if (const int cents = static_cast<int>(size % 100); cents != 0) {
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) *at++ = static_cast<char>('0' + cents % 10);
   }
-  out.erase(out.find_last_not_of('0') + 1);
-  if (out.back() == '.') out.pop_back();
-  return out == "-0" ? "0" : out;
+  return at;
+}
+
+std::string SvgNumber(double v) {
+  char text[kSvgNumberRoom];
+  return {text, WriteSvgNumber(text, v)};
 }
 
 void SvgWriter::Open(double width, double height, std::string_view title,
                      std::string_view group_attributes) {
-  const std::string w = SvgNumber(width);
-  const std::string h = SvgNumber(height);
-  out_.Write("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
-             "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n<title>");
+  Element("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", width,
+          "\" height=\"", height, "\" viewBox=\"0 0 ", width, " ", height, "\">\n<title>");
   WriteXmlText(title, out_);
-  out_.Write("</title>\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n");
-  out_.Write("<g font-family=\"sans-serif\" ");
-  out_.Write(group_attributes);
-  out_.Write(">\n");
+  Element("</title>\n<rect width=\"", width, "\" height=\"", height,
+          "\" fill=\"white\"/>\n<g font-family=\"sans-serif\" ", group_attributes, ">\n");
 }
 
 void SvgWriter::Text(const char* kind, double x, double y, const char* anchor, int size,
                      std::string_view text, const char* fill, const char* extra) {
-  out_.Write("  <text class=\"" + std::string(kind) + "\" x=\"" + SvgNumber(x) + "\" y=\"" +
-             SvgNumber(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
-             std::to_string(size) + "\" fill=\"" + fill + "\"" + extra + ">");
+  Element("  <text class=\"", kind, "\" x=\"", x, "\" y=\"", y, "\" text-anchor=\"", anchor,
+          "\" font-size=\"", size, "\" fill=\"", fill, "\"", extra, ">");
   WriteXmlText(text, out_);
   out_.Write("</text>\n");
 }
 
 void SvgWriter::Line(const char* kind, double x1, double y1, double x2, double y2,
                      const char* stroke, const char* extra) {
-  out_.Write("  <line class=\"" + std::string(kind) + "\" x1=\"" + SvgNumber(x1) + "\" y1=\"" +
-             SvgNumber(y1) + "\" x2=\"" + SvgNumber(x2) + "\" y2=\"" + SvgNumber(y2) +
-             "\" stroke=\"" + stroke + "\"" + extra + "/>\n");
+  Element("  <line class=\"", kind, "\" x1=\"", x1, "\" y1=\"", y1, "\" x2=\"", x2, "\" y2=\"", y2,
+          "\" stroke=\"", stroke, "\"", extra, "/>\n");
 }
