@@ -53,46 +53,6 @@ long long MonotonicMillis() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Writes |size| bytes to the terminal |fd| on a way out, where nothing may
-// wait for ever: output that the user stopped (Ctrl-S) is resumed first, as
-// the shell needs it after the program, and the bytes go without blocking,
-// each piece once the terminal has room, until kRestoreMillis have passed.
-// Only async-signal-safe calls.
-void WriteOnTheWayOut(int fd, const char* bytes, std::size_t size) {
-  if (::tcgetpgrp(fd) == ::getpgrp()) {
-    // Output stopped by a key resumes only after a stop of tcflow's own.
-    ::tcflow(fd, TCOOFF);
-    ::tcflow(fd, TCOON);
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0) return;
-  const bool made_non_blocking =
-      (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
-  const long long deadline = MonotonicMillis() + kRestoreMillis;
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n > 0) {
-      bytes += n;
-      size -= static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
-    const long long left = deadline - MonotonicMillis();
-    if (left <= 0) break;
-    pollfd room = {fd, POLLOUT, 0};
-    ::poll(&room, 1, static_cast<int>(left));
-  }
-  if (made_non_blocking) ::fcntl(fd, F_SETFL, flags);
-}
-
-// Leaves the picture's screen, when shown, without waiting long; only
-// async-signal-safe calls.
-void LeaveAlternateScreenNow() {
-  if (ConsoleStreams::TakePictureShown()) {
-    WriteOnTheWayOut(g_screen_fd, kLeaveAlternateScreen.data(), kLeaveAlternateScreen.size());
-  }
-}
-
 // Wakes a wait in poll, through the pipe it watches.
 void WakeTheWait() {
   if (g_wake_fd >= 0) {
@@ -284,8 +244,6 @@ class PosixStreams : public ConsoleStreams {
  public:
   PosixStreams(int in_fd, int out_fd, int err_fd);
   ~PosixStreams() override;
-  PosixStreams(const PosixStreams&) = delete;
-  PosixStreams& operator=(const PosixStreams&) = delete;
 
  private:
   // The primitives, for the stream console alone.
@@ -307,7 +265,6 @@ class PosixStreams : public ConsoleStreams {
     SuspendBlock block;
     step();
   }
-  void LeavePictureNow() override { LeaveAlternateScreenNow(); }
 
   // Waits until |fd| is ready for |events| or a signal arrives, until
   // |deadline| at most (Deadline::max(): no limit).
@@ -550,11 +507,42 @@ std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int er
 }
 
 void RestoreConsoleNow() {
-  LeaveAlternateScreenNow();
+  ConsoleStreams::LeavePictureNow();
   if (g_raw_active != 0) {
     g_raw_active = 0;
     ::tcsetattr(g_mode_fd, TCSANOW, &g_saved_mode);
   }
+}
+
+// On a way out nothing may wait for ever: output that the user stopped
+// (Ctrl-S) is resumed first, as the shell needs it after the program, and
+// the bytes go without blocking, each piece once the terminal has room,
+// until kRestoreMillis have passed.
+void WriteToTerminalNow(std::string_view bytes) {
+  const int fd = g_screen_fd;
+  if (::tcgetpgrp(fd) == ::getpgrp()) {
+    // Output stopped by a key resumes only after a stop of tcflow's own.
+    ::tcflow(fd, TCOOFF);
+    ::tcflow(fd, TCOON);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  const bool made_non_blocking =
+      (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+  const long long deadline = MonotonicMillis() + kRestoreMillis;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+    const long long left = deadline - MonotonicMillis();
+    if (left <= 0) break;
+    pollfd room = {fd, POLLOUT, 0};
+    ::poll(&room, 1, static_cast<int>(left));
+  }
+  if (made_non_blocking) ::fcntl(fd, F_SETFL, flags);
 }
 
 bool ConsoleClosesWithProgram() { return false; }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -65,15 +65,6 @@ UINT g_output_cp = 0;
 DWORD LineMode() {
   return (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
          ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT);
-}
-
-// Leaves the picture's screen, when shown.
-void LeaveAlternateScreenNow() {
-  if (ConsoleStreams::TakePictureShown()) {
-    DWORD written = 0;
-    ::WriteFile(g_out, kLeaveAlternateScreen.data(),
-                static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
-  }
 }
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
@@ -164,8 +155,6 @@ class WindowsStreams : public ConsoleStreams {
  public:
   WindowsStreams(int in_fd, int out_fd, int err_fd);
   ~WindowsStreams() override;
-  WindowsStreams(const WindowsStreams&) = delete;
-  WindowsStreams& operator=(const WindowsStreams&) = delete;
 
  private:
   // The primitives, for the stream console alone.
@@ -187,8 +176,7 @@ class WindowsStreams : public ConsoleStreams {
   void LeaveKeyMode() override;
   KeyStep NextKeyStep(Deadline until, std::string* key) override;
   bool WindowSize(int* columns, int* rows) const override;
-  // Windows has no suspend to hold back.
-  void LeavePictureNow() override { LeaveAlternateScreenNow(); }
+  // WithSuspendHeld as it stands: Windows has no suspend to hold back.
 
   // After a read that ended without text: waits briefly for the event
   // thread to record the Ctrl-C that ended it.
@@ -410,10 +398,15 @@ std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int er
 }
 
 void RestoreConsoleNow() {
-  LeaveAlternateScreenNow();
+  ConsoleStreams::LeavePictureNow();
   if (g_in_saved) ::SetConsoleMode(g_in, g_in_mode);
   if (g_out_saved) ::SetConsoleMode(g_out, g_out_mode);
   if (g_output_cp != 0) ::SetConsoleOutputCP(g_output_cp);
+}
+
+void WriteToTerminalNow(std::string_view bytes) {
+  DWORD written = 0;
+  ::WriteFile(g_out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 bool SameStandardStream(int a, int b) {

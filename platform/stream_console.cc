@@ -267,7 +267,9 @@ bool ConsoleStreams::RedrawAsked() { return g_redraw_asked; }
 
 bool ConsoleStreams::PictureShown() { return g_picture_shown; }
 
-bool ConsoleStreams::TakePictureShown() { return g_picture_shown.exchange(false); }
+void ConsoleStreams::LeavePictureNow() {
+  if (g_picture_shown.exchange(false)) WriteToTerminalNow(kLeaveAlternateScreen);
+}
 
 bool ConsoleStreams::WriteAllOutput(std::string_view bytes, std::string* reason) {
   while (!bytes.empty()) {

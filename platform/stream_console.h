@@ -48,9 +48,10 @@ class ConsoleStreams {
   /// Whether the picture's alternate screen is shown: while it is, every
   /// way out leaves it.
   static bool PictureShown();
-  /// Whether the picture's alternate screen is shown, marking it left: only
-  /// the way out that takes the mark writes what leaves the screen.
-  static bool TakePictureShown();
+  /// Leaves the picture's alternate screen at once, when it is still shown,
+  /// through the system's WriteToTerminalNow: for the ways out. Only the
+  /// first of them that comes writes what leaves it.
+  static void LeavePictureNow();
 
  protected:
   /// Opens the one console that may live at a time, with no signal
@@ -164,9 +165,6 @@ class ConsoleStreams {
   /// Runs |step| with a suspend (Ctrl-Z) held back, where the system has
   /// one, so that the exit paths never see the picture's state half changed.
   virtual void WithSuspendHeld(const std::function<void()>& step) { step(); }
-  /// Leaves the alternate screen at once when it is still shown
-  /// (TakePictureShown).
-  virtual void LeavePictureNow() = 0;
 };
 
 /// The system's streams |in_fd|, |out_fd| and |err_fd| (-1: none, as when
@@ -177,6 +175,11 @@ std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int er
 /// once (the picture's screen left, the input's mode, the output's), on a
 /// way out. Only async-signal-safe calls, as a crash handler runs it too.
 void RestoreConsoleNow();
+
+/// The system's own, for the ways out: writes |bytes| to the output
+/// terminal at once, without waiting long for one whose output is stopped.
+/// Only async-signal-safe calls.
+void WriteToTerminalNow(std::string_view bytes);
 
 /// Whether the standard streams |a| and |b| lead to the same file, pipe or
 /// terminal, so that a line written to both would show twice.
