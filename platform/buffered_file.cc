@@ -43,7 +43,8 @@ bool BufferedFile::ReadBack(std::string* content, std::string* err) {
     *err = std::strerror(EBADF);
     return false;
   }
-  return Flush(err) && ReadFromStart(content, err);
+  // No bound but the longest string there can be.
+  return Flush(err) && ReadFromStart(content->max_size() - 1, content, err);
 }
 
 // What fits the free room of the buffer never gets here.
@@ -96,7 +97,7 @@ FileFault ReadBounded(std::size_t expected, std::size_t limit, const ReadSome& r
       // The file has grown: room for more, to one byte past the bound.
       content->resize(std::min(limit + 1, std::max(2 * size, std::size_t{16 * 1024})));
     }
-    const long long n = read(content->data() + size, content->size() - size, reason);
+    const long long n = read(content->data() + size, content->size() - size, size, reason);
     if (n < 0) {
       fault = FileFault::kSystem;
       break;

@@ -35,8 +35,9 @@ class BufferedFile : public OutputFile {
   /// Writes all of |bytes| to the file; false with |*err| filled otherwise.
   virtual bool WriteThrough(std::string_view bytes, std::string* err) = 0;
   /// Reads the whole content from the start into |*content| (left empty on
-  /// failure), wherever the writing stands, which it leaves as it was.
-  virtual bool ReadFromStart(std::string* content, std::string* err) = 0;
+  /// failure), held to |limit| bytes, wherever the writing stands, which it
+  /// leaves as it was.
+  virtual bool ReadFromStart(std::size_t limit, std::string* content, std::string* err) = 0;
   /// Closes the file; false with |*err| filled when the system refused.
   virtual bool CloseThrough(std::string* err) = 0;
 
@@ -58,13 +59,17 @@ class BufferedFile : public OutputFile {
   std::size_t capacity_ = 0;  // of buffer_
 };
 
-/// One read of a system's file into |size| bytes at |into|: the count of
-/// bytes read (0 at the end), or -1 with the reason filled.
-using ReadSome = std::function<long long(char* into, std::size_t size, std::string* reason)>;
+/// One read of a system's file, from its byte |at| on, into |size| bytes at
+/// |into|: the count of bytes read (0 at the end), or -1 with the reason
+/// filled. A read by position leaves where the writing of a file stands as
+/// it was, and reads an input and a file being written back alike.
+using ReadSome =
+    std::function<long long(char* into, std::size_t size, std::size_t at, std::string* reason)>;
 
 /// Reads a whole file of |expected| bytes (as its status told, 0 when it
-/// did not) through |read| into |*content|, held to |limit| bytes: a file
-/// larger than that, also one that grows while it is read, is kTooLarge.
+/// did not) from its start through |read| into |*content|, held to |limit|
+/// bytes: a file larger than that, also one that grows while it is read, is
+/// kTooLarge.
 /// The content is read straight into its string, sized with one byte to
 /// spare, so that a file that has not grown is read in one read and the end
 /// of one that grows is still found. |*content| is empty on failure.

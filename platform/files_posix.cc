@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/buffered_file.h"
+#include "platform/folder_files.h"
 #include "platform/real_platform.h"
 
 namespace {
@@ -64,6 +65,25 @@ FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+// Reads the regular file |fd|, whose status is |status|, whole into
+// |*content|, held to |limit| bytes, by position: the read of an input and
+// the read-back of a file being written.
+FileFault ReadAll(int fd, const struct stat& status, std::size_t limit, std::string* content,
+                  std::string* reason) {
+  return ReadBounded(
+      static_cast<std::size_t>(status.st_size), limit,
+      [fd](char* into, std::size_t room, std::size_t at, std::string* why) -> long long {
+        while (true) {
+          const ssize_t n = ::pread(fd, into, room, static_cast<off_t>(at));
+          if (n >= 0 || errno != EINTR) {
+            if (n < 0) *why = Reason(errno);
+            return n;
+          }
+        }
+      },
+      content, reason);
+}
+
 class DescriptorOutputFile : public BufferedFile {
  public:
   explicit DescriptorOutputFile(int fd) : fd_(fd) {}
@@ -80,29 +100,13 @@ class DescriptorOutputFile : public BufferedFile {
     return false;
   }
 
-  bool ReadFromStart(std::string* content, std::string* err) override {
+  bool ReadFromStart(std::size_t limit, std::string* content, std::string* err) override {
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
       *err = Reason(errno);
       return false;
     }
-    std::size_t at = 0;
-    const FileFault fault = ReadBounded(
-        static_cast<std::size_t>(info.st_size), std::string().max_size() - 1,
-        [this, &at](char* into, std::size_t size, std::string* reason) -> long long {
-          while (true) {
-            const ssize_t n = ::pread(fd_, into, size, static_cast<off_t>(at));
-            if (n >= 0) {
-              at += static_cast<std::size_t>(n);
-              return n;
-            }
-            if (errno == EINTR) continue;
-            *reason = Reason(errno);
-            return -1;
-          }
-        },
-        content, err);
-    return fault == FileFault::kNone;
+    return ReadAll(fd_, info, limit, content, err) == FileFault::kNone;
   }
 
   // After close(2) fails the descriptor is gone either way; it is not
@@ -124,9 +128,9 @@ int DescriptorOf(const OpenedOutput& opened) {
   return static_cast<const DescriptorOutputFile*>(opened.file.get())->fd();
 }
 
-class DirectoryFiles : public Files {
+class DirectoryFiles : public FolderFiles {
  public:
-  explicit DirectoryFiles(std::string directory) : directory_(std::move(directory)) {}
+  explicit DirectoryFiles(std::string directory) : FolderFiles(std::move(directory), '/') {}
 
   bool Exists(const std::string& path) override {
     struct stat info {};
@@ -141,25 +145,14 @@ class DirectoryFiles : public Files {
     const int fd = OpenAtOnce(PathOf(name), O_RDONLY, &info, &fault, reason);
     if (fd < 0) return fault;
     *identity = IdentityOf(info);
-    const FileFault read = ReadBounded(
-        static_cast<std::size_t>(info.st_size), limit,
-        [fd](char* into, std::size_t size, std::string* why) -> long long {
-          while (true) {
-            const ssize_t n = ::read(fd, into, size);
-            if (n >= 0 || errno != EINTR) {
-              if (n < 0) *why = Reason(errno);
-              return n;
-            }
-          }
-        },
-        content, reason);
+    const FileFault read = ReadAll(fd, info, limit, content, reason);
     ::close(fd);
     return read;
   }
 
   std::vector<std::string> FolderNames() override {
     std::vector<std::string> names;
-    DIR* folder = ::opendir(directory_.empty() ? "." : directory_.c_str());
+    DIR* folder = ::opendir(Folder().c_str());
     if (folder == nullptr) return names;
     while (const dirent* entry = ::readdir(folder)) names.emplace_back(entry->d_name);
     ::closedir(folder);
@@ -226,14 +219,6 @@ class DirectoryFiles : public Files {
     *reason = Reason(errno);
     return false;
   }
-
- private:
-  std::string PathOf(const std::string& name) const {
-    if (directory_.empty()) return name;
-    return directory_ + "/" + name;
-  }
-
-  std::string directory_;
 };
 
 }  // namespace

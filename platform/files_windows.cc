@@ -4,7 +4,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -12,34 +11,47 @@
 #include <vector>
 
 #include "platform/buffered_file.h"
+#include "platform/folder_files.h"
 #include "platform/real_platform.h"
 #include "platform/utf16.h"
+
+int PosixErrorOf(unsigned long error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return EINVAL;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    default:
+      return 0;
+  }
+}
+
+int StreamErrorOf(unsigned long error) {
+  const int posix = PosixErrorOf(error);
+  return posix == ENOSPC || posix == EPIPE ? posix : EIO;
+}
 
 namespace {
 
 // The reason in the words of the POSIX build, so that an error line reads
 // the same on both systems; other failures in the system's own words.
 std::string Reason(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-      return std::strerror(ENOENT);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return std::strerror(EACCES);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return std::strerror(ENOSPC);
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-      return std::strerror(EINVAL);
-    default:
-      break;
-  }
+  if (const int posix = PosixErrorOf(error); posix != 0) return std::strerror(posix);
   char* text = nullptr;
   const DWORD length = ::FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -51,24 +63,6 @@ std::string Reason(DWORD error) {
   }
   if (!reason.empty() && reason.back() == '.') reason.pop_back();
   return reason.empty() ? "error " + std::to_string(error) : reason;
-}
-
-// True when |name| is one of the device names that Windows opens in every
-// folder, whatever the extension: CON, PRN, AUX, NUL, COM0..9, LPT0..9
-// (the superscript digits too), CONIN$ and CONOUT$.
-bool IsDeviceName(std::string_view name) {
-  std::string stem(name.substr(0, name.find('.')));
-  while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) stem.pop_back();
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  constexpr std::array<std::string_view, 6> kNames = {"CON", "PRN",    "AUX",
-                                                      "NUL", "CONIN$", "CONOUT$"};
-  for (const std::string_view device : kNames) {
-    if (stem == device) return true;
-  }
-  if (stem.rfind("COM", 0) != 0 && stem.rfind("LPT", 0) != 0) return false;
-  const std::string_view digit = std::string_view(stem).substr(3);
-  return (digit.size() == 1 && std::isdigit(static_cast<unsigned char>(digit[0])) != 0) ||
-         digit == "\xc2\xb9" || digit == "\xc2\xb2" || digit == "\xc2\xb3";
 }
 
 FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
@@ -94,11 +88,36 @@ std::wstring FinalPath(HANDLE handle) {
   return {};
 }
 
+// The bytes of |size| that one ReadFile or WriteFile is given: at most 1 GiB,
+// well within the DWORD that counts them.
+DWORD Piece(std::size_t size) { return size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size); }
+
+// Reads the disk file |handle| whole into |*content|, held to |limit| bytes,
+// by position: the read of an input and the read-back of a file being
+// written. The file pointer moves.
+FileFault ReadAll(HANDLE handle, std::size_t limit, std::string* content, std::string* reason) {
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(handle, &size) == 0) size.QuadPart = 0;
+  return ReadBounded(
+      size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0, limit,
+      [handle](char* into, std::size_t room, std::size_t at, std::string* why) -> long long {
+        OVERLAPPED from{};
+        from.Offset = static_cast<DWORD>(std::uint64_t{at} & 0xffffffffu);
+        from.OffsetHigh = static_cast<DWORD>(std::uint64_t{at} >> 32);
+        DWORD n = 0;
+        if (::ReadFile(handle, into, Piece(room), &n, &from) != 0) return n;
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_HANDLE_EOF) return 0;
+        *why = Reason(error);
+        return -1;
+      },
+      content, reason);
+}
+
 bool WriteHandle(HANDLE handle, std::string_view bytes, DWORD* error) {
   return WriteEach(bytes, [handle, error](std::string_view rest) -> std::size_t {
-    const DWORD chunk = rest.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest.size());
     DWORD written = 0;
-    if (::WriteFile(handle, rest.data(), chunk, &written, nullptr) == 0) {
+    if (::WriteFile(handle, rest.data(), Piece(rest.size()), &written, nullptr) == 0) {
       *error = ::GetLastError();
     } else if (written == 0) {
       *error = ERROR_HANDLE_DISK_FULL;
@@ -123,35 +142,15 @@ class HandleOutputFile : public BufferedFile {
     return false;
   }
 
-  // Read at offsets from the start; the file pointer, which such reads
-  // move, is put back where the writing left it.
-  bool ReadFromStart(std::string* content, std::string* err) override {
+  // The file pointer, which reads by position move, is put back where the
+  // writing left it.
+  bool ReadFromStart(std::size_t limit, std::string* content, std::string* err) override {
     LARGE_INTEGER position{};
     if (::SetFilePointerEx(handle_, LARGE_INTEGER{}, &position, FILE_CURRENT) == 0) {
       *err = Reason(::GetLastError());
       return false;
     }
-    LARGE_INTEGER size{};
-    std::uint64_t at = 0;
-    const FileFault fault = ReadBounded(
-        ::GetFileSizeEx(handle_, &size) != 0 ? static_cast<std::size_t>(size.QuadPart) : 0,
-        std::string().max_size() - 1,
-        [this, &at](char* into, std::size_t room, std::string* reason) -> long long {
-          OVERLAPPED from{};
-          from.Offset = static_cast<DWORD>(at & 0xffffffffu);
-          from.OffsetHigh = static_cast<DWORD>(at >> 32);
-          DWORD n = 0;
-          const DWORD chunk = room > (1u << 30) ? (1u << 30) : static_cast<DWORD>(room);
-          if (::ReadFile(handle_, into, chunk, &n, &from) == 0) {
-            const DWORD error = ::GetLastError();
-            if (error == ERROR_HANDLE_EOF) return 0;
-            *reason = Reason(error);
-            return -1;
-          }
-          at += n;
-          return n;
-        },
-        content, err);
+    const FileFault fault = ReadAll(handle_, limit, content, err);
     ::SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN);
     return fault == FileFault::kNone;
   }
@@ -173,16 +172,12 @@ HANDLE HandleOf(const OpenedOutput& opened) {
   return static_cast<const HandleOutputFile*>(opened.file.get())->handle();
 }
 
-class DirectoryFiles : public Files {
+class DirectoryFiles : public FolderFiles {
  public:
-  explicit DirectoryFiles(std::string directory) : directory_(std::move(directory)) {}
+  explicit DirectoryFiles(std::string directory) : FolderFiles(std::move(directory), '\\') {}
 
-  bool IsPlainName(std::string_view name) const override {
-    // "C:NAME" and "NAME:STREAM" lead to another drive's folder or into
-    // a hidden part of a file; a device name opens the device.
-    return Files::IsPlainName(name) && name.find(':') == std::string_view::npos &&
-           !IsDeviceName(name);
-  }
+  // A drive or stream colon and a device name lead out of the folder too.
+  bool IsPlainName(std::string_view name) const override { return IsWindowsPlainName(name); }
 
  protected:
   FileFault ReadWhole(const std::string& name, std::size_t limit, std::string* content,
@@ -195,18 +190,7 @@ class DirectoryFiles : public Files {
     if (BY_HANDLE_FILE_INFORMATION info{}; ::GetFileInformationByHandle(handle, &info) != 0) {
       *identity = IdentityOf(info);
     }
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(handle, &size) == 0) size.QuadPart = 0;
-    const FileFault fault = ReadBounded(
-        size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0, limit,
-        [handle](char* into, std::size_t room, std::string* why) -> long long {
-          DWORD n = 0;
-          const DWORD chunk = room > (1u << 30) ? (1u << 30) : static_cast<DWORD>(room);
-          if (::ReadFile(handle, into, chunk, &n, nullptr) != 0) return n;
-          *why = Reason(::GetLastError());
-          return -1;
-        },
-        content, reason);
+    const FileFault fault = ReadAll(handle, limit, content, reason);
     ::CloseHandle(handle);
     return fault;
   }
@@ -349,8 +333,7 @@ class DirectoryFiles : public Files {
       return FileFault::kHeldElsewhere;
     }
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return FileFault::kExists;
-    if (error == ERROR_FILE_NOT_FOUND) return FileFault::kMissing;
-    return fault;
+    return fault;  // kMissing where Open found no file
   }
 
   // Fills the identity of the file |name| leads to, when it can be opened
@@ -388,7 +371,7 @@ class DirectoryFiles : public Files {
   // cannot tell it.
   std::wstring FolderFinalPath() const {
     std::wstring path;
-    if (!WideFromUtf8(directory_.empty() ? "." : directory_, &path)) return {};
+    if (!WideFromUtf8(Folder(), &path)) return {};
     const HANDLE folder = ::CreateFileW(
         path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -412,13 +395,6 @@ class DirectoryFiles : public Files {
     return ::CompareStringOrdinal(file.c_str(), static_cast<int>(file.size()), expected.c_str(),
                                   static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
   }
-
-  std::string PathOf(const std::string& name) const {
-    if (directory_.empty()) return name;
-    return directory_ + "\\" + name;
-  }
-
-  std::string directory_;
 };
 
 }  // namespace
@@ -431,18 +407,7 @@ bool WriteAll(int fd, std::string_view bytes, int* error) {
     return false;
   }
   if (WriteHandle(handle, bytes, &failure)) return true;
-  switch (failure) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      *error = ENOSPC;
-      break;
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-      *error = EPIPE;
-      break;
-    default:
-      *error = EIO;
-  }
+  *error = StreamErrorOf(failure);
   return false;
 }
 

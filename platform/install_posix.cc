@@ -1,63 +1,23 @@
 // Where the installed programs find what was installed with them.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <string_view>
+#include <system_error>
 
+#include "platform/build_tree.h"
 #include "platform/real_platform.h"
 
 namespace {
 
-bool IsFolder(const std::filesystem::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // The program's own file, its links followed (/usr/bin/kestrel), or ""
 // when the system does not tell.
 std::filesystem::path ProgramFile() {
-  char program[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof program) return {};
-  return std::string(program, static_cast<std::size_t>(length));
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error);
 }
 
-// The whole text of |path|, or "" when it cannot be read. The C library's
-// stream, not a C++ file stream: the C++ streams and their locales would
-// come into both programs for this one read.
-std::string FileText(const std::filesystem::path& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             std::fclose);
-  std::string text;
-  if (file == nullptr) return text;
-  char buffer[8192];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
-    text.append(buffer, n);
-  }
-  return text;
-}
-
-// The samples of the source tree when the program runs from its build
-// tree (the folder of CMake's cache, which names the source tree), else "".
-// Nothing of the build's own paths is kept in the program.
-std::string TreeSamplesFolder(const std::filesystem::path& program_folder) {
-  const std::string cache = FileText(program_folder / "CMakeCache.txt");
-  constexpr std::string_view kSourceKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-  std::string_view rest = cache;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (!line.starts_with(kSourceKey)) continue;
-    line.remove_prefix(kSourceKey.size());
-    const std::filesystem::path samples = std::filesystem::path(line) / "samples";
-    return IsFolder(samples) ? samples.lexically_normal().string() : "";
-  }
-  return "";
+bool IsFolder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
 }
 
 }  // namespace

@@ -109,6 +109,18 @@ bool WriteEach(std::string_view bytes, WriteSome&& write_some) {
 /// a write that made no progress).
 bool WriteAll(int fd, std::string_view bytes, int* error);
 
+#ifdef _WIN32
+/// The errno whose words the POSIX build gives for the Windows error code
+/// |error| (a DWORD), so that an error line reads the same on both systems;
+/// 0 for a code that has no such words (the system's own then tell it).
+int PosixErrorOf(unsigned long error);
+
+/// The errno of a write to a stream (a pipe, a file, the console) that
+/// failed with the Windows error code |error|: ENOSPC for a full disk,
+/// EPIPE for a pipe whose reader has gone, EIO for any other failure.
+int StreamErrorOf(unsigned long error);
+#endif
+
 /// Opens /dev/null on each of standard input, output and error that is
 /// closed, so that no file opened later takes its place: console text never
 /// lands in a report file, and a closed input reads as its end. On POSIX a

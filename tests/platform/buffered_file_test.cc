@@ -29,16 +29,18 @@ TEST(ReadBoundedTest, ReadsToTheEndAndHoldsAGrowingFileToTheBound) {
   for (const Case& c : kCases) {
     std::string file(c.actual, 'x');
     for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>('a' + i % 26);
-    std::size_t at = 0;
+    std::size_t next = 0;  // where the last read ended
     std::string content = "left over";
     std::string reason;
     const FileFault fault = ReadBounded(
         c.expected, c.limit,
-        [&](char* into, std::size_t size, std::string*) -> long long {
+        [&](char* into, std::size_t size, std::size_t at, std::string*) -> long long {
+          // Each read goes on where the last one ended.
+          EXPECT_EQ(next, at);
           // Short reads, as a pipe or a growing file gives them.
           const std::size_t n = std::min({size, file.size() - at, std::size_t{4096}});
           std::copy_n(file.data() + at, n, into);
-          at += n;
+          next = at + n;
           return static_cast<long long>(n);
         },
         &content, &reason);
@@ -53,7 +55,7 @@ TEST(ReadBoundedTest, FailedReadGivesItsReasonAndNoContent) {
   std::string reason;
   const FileFault fault = ReadBounded(
       100, 1000,
-      [&](char* into, std::size_t, std::string* why) -> long long {
+      [&](char* into, std::size_t, std::size_t, std::string* why) -> long long {
         if (calls++ == 0) {
           *into = 'a';
           return 1;
