@@ -40,8 +40,7 @@ constexpr std::size_t kMostPerConsoleWrite = 8192;
 // The reason of a failed read or write of a standard stream, in the words of
 // the POSIX build.
 const char* StreamReason(DWORD error) {
-  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? std::strerror(ENOSPC)
-                                                                     : std::strerror(EIO);
+  return std::strerror(PosixErrorOf(error) == ENOSPC ? ENOSPC : EIO);
 }
 
 // The state the console-event thread and the exit paths may need besides
@@ -246,7 +245,7 @@ ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::s
       // failure, a full disk say, ends the session.
       const DWORD error =
           written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
-      if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) return Written::kBroken;
+      if (PosixErrorOf(error) == EPIPE) return Written::kBroken;
       *reason = StreamReason(error);
       return Written::kFailed;
     }

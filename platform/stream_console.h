@@ -71,7 +71,7 @@ class ConsoleStreams {
     kByte,      ///< one more byte of a key came
     kWholeKey,  ///< a whole key was pressed
     kNothing,   ///< no key (a key release, a read a signal ended): wait on
-    kRedraw,    ///< the picture must be drawn again (AskRedraw): then wait on
+    kRedraw,    ///< the picture must be drawn again (a new size, AskRedraw): wait on
     kTimeout,   ///< the deadline passed
     kSignal,    ///< a signal came
     kEnd,       ///< standard input ended
