@@ -41,7 +41,7 @@ volatile std::sig_atomic_t g_raw_active = 0;  // the terminal is in Pause's mode
 int g_mode_fd = -1;                           // the terminal whose mode was changed
 termios g_saved_mode;                         // its mode before the change
 termios g_raw_mode;                           // Pause's mode, put back after a suspend
-int g_screen_fd = -1;                         // the terminal that shows the picture
+int g_screen_fd = -1;                         // the output, which shows the picture
 
 // How long a way out waits for the terminal to take the bytes that restore
 // its screen; a terminal that does not read them by then goes without.
