@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -32,27 +31,17 @@
 
 namespace {
 
-// The state a signal handler or an exit path may need. A handler can reach
-// nothing else, so these few values live here rather than in the console;
-// they are written only while no handler can read them inconsistently (the
-// flags are raised after the values they guard are in place).
-volatile std::sig_atomic_t g_signal = 0;      // first recorded signal, or 0
+// The state a signal handler or an exit path may need besides the stream
+// console's marks. A handler can reach nothing else, so these few values
+// live here rather than in the console; they are written only while no
+// handler can read them inconsistently (the flags are raised after the
+// values they guard are in place).
 volatile std::sig_atomic_t g_wake_fd = -1;    // write end of the wake-up pipe
 volatile std::sig_atomic_t g_raw_active = 0;  // the terminal is in Pause's mode
-volatile std::sig_atomic_t g_alt_screen = 0;  // the picture's screen is shown
-// The picture must be drawn again: SIGWINCH under it, or a suspend left it.
-volatile std::sig_atomic_t g_redraw = 0;
-int g_mode_fd = -1;    // the terminal whose mode was changed
-termios g_saved_mode;  // its mode before the change
-termios g_raw_mode;    // Pause's mode, put back after a suspend
-int g_screen_fd = -1;  // the terminal showing the picture
-bool g_console_live = false;
-bool g_exit_hook_registered = false;
-
-// Ctrl-\ (SIGQUIT) asks the program to end as Ctrl-C does: the session ends
-// in order, its fresh files removed, and then by the signal itself.
-constexpr int kRecordedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+int g_mode_fd = -1;                           // the terminal whose mode was changed
+termios g_saved_mode;                         // its mode before the change
+termios g_raw_mode;                           // Pause's mode, put back after a suspend
+int g_screen_fd = -1;                         // the output, which shows the picture
 
 // How long a way out waits for the terminal to take the bytes that restore
 // its screen; a terminal that does not read them by then goes without.
@@ -64,76 +53,26 @@ long long MonotonicMillis() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Writes |size| bytes to the terminal |fd| on a way out, where nothing may
-// wait for ever: output that the user stopped (Ctrl-S) is resumed first, as
-// the shell needs it after the program, and the bytes go without blocking,
-// each piece once the terminal has room, until kRestoreMillis have passed.
-// Only async-signal-safe calls.
-void WriteOnTheWayOut(int fd, const char* bytes, std::size_t size) {
-  if (::tcgetpgrp(fd) == ::getpgrp()) {
-    // Output stopped by a key resumes only after a stop of tcflow's own.
-    ::tcflow(fd, TCOOFF);
-    ::tcflow(fd, TCOON);
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0) return;
-  const bool made_non_blocking =
-      (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
-  const long long deadline = MonotonicMillis() + kRestoreMillis;
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n > 0) {
-      bytes += n;
-      size -= static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
-    const long long left = deadline - MonotonicMillis();
-    if (left <= 0) break;
-    pollfd room = {fd, POLLOUT, 0};
-    ::poll(&room, 1, static_cast<int>(left));
-  }
-  if (made_non_blocking) ::fcntl(fd, F_SETFL, flags);
-}
-
-// Leaves the picture's screen, when shown, without waiting long; only
-// async-signal-safe calls.
-void LeaveAlternateScreenNow() {
-  if (g_alt_screen != 0) {
-    g_alt_screen = 0;
-    WriteOnTheWayOut(g_screen_fd, kLeaveAlternateScreen.data(), kLeaveAlternateScreen.size());
-  }
-}
-
-// Puts the terminal back as the program found it; only async-signal-safe
-// calls, as it also runs from a crash handler.
-void RestoreTerminalNow() {
-  LeaveAlternateScreenNow();
-  if (g_raw_active != 0) {
-    g_raw_active = 0;
-    ::tcsetattr(g_mode_fd, TCSANOW, &g_saved_mode);
-  }
-}
-
-extern "C" void RecordSignal(int number) {
-  const int saved_errno = errno;
-  if (g_signal == 0) g_signal = number;
+// Wakes a wait in poll, through the pipe it watches.
+void WakeTheWait() {
   if (g_wake_fd >= 0) {
     const char byte = 0;
     const ssize_t ignored = ::write(g_wake_fd, &byte, 1);
     (void)ignored;
   }
+}
+
+extern "C" void RecordSignalAndWake(int number) {
+  const int saved_errno = errno;
+  ConsoleStreams::RecordSignal(number);
+  WakeTheWait();
   errno = saved_errno;
 }
 
 // Asks the key wait to draw the picture again.
 void RecordRedraw() {
-  g_redraw = 1;
-  if (g_wake_fd >= 0) {
-    const char byte = 0;
-    const ssize_t ignored = ::write(g_wake_fd, &byte, 1);
-    (void)ignored;
-  }
+  ConsoleStreams::AskRedraw();
+  WakeTheWait();
 }
 
 extern "C" void RecordResize(int /*number*/) {
@@ -142,13 +81,12 @@ extern "C" void RecordResize(int /*number*/) {
   errno = saved_errno;
 }
 
-// Installed with SA_RESETHAND: the signal's own action follows at once.
+// Installed with SA_RESETHAND (kDieFlags): the signal's own action follows
+// at once.
 extern "C" void RestoreTerminalAndDie(int number) {
-  RestoreTerminalNow();
+  RestoreConsoleNow();
   ::raise(number);
 }
-
-extern "C" void RestoreTerminalAtExit() { RestoreTerminalNow(); }
 
 // Ctrl-Z during a key wait: the shell gets its terminal back as it was, and
 // the wait goes on in its own mode once the program is continued. The key
@@ -157,8 +95,8 @@ extern "C" void RestoreTerminalAtExit() { RestoreTerminalNow(); }
 extern "C" void SuspendWithTerminalRestored(int number) {
   const int saved_errno = errno;
   const bool was_raw = g_raw_active != 0;
-  const bool was_shown = g_alt_screen != 0;
-  RestoreTerminalNow();
+  const bool was_shown = ConsoleStreams::PictureShown();
+  RestoreConsoleNow();
   struct sigaction stop {};
   struct sigaction ours {};
   stop.sa_handler = SIG_DFL;
@@ -198,7 +136,68 @@ class SuspendBlock {
   sigset_t previous_;
 };
 
-enum class Ready { kInput, kSignal, kTimeout, kResize };
+// When a handler of the console's takes the place of a signal's action.
+enum class Take {
+  kAlways,
+  // A signal ignored from the start (nohup, a background job) stays ignored.
+  kUnlessIgnored,
+  // A handler already in place (a sanitizer's, a debugger's) is left alone.
+  kIfDefault,
+};
+
+// A handler of the console's: the signal, its action and flags, and when it
+// takes the place of what is there.
+struct Handler {
+  int signal;
+  void (*action)(int);
+  int flags;
+  Take take;
+};
+
+// A crash handler's: the signal's own action follows it at once.
+constexpr int kDieFlags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+
+// Without SA_RESTART, so that a signal also ends a blocked read or write.
+const Handler kHandlers[] = {
+    // Ctrl-\ (SIGQUIT) asks the program to end as Ctrl-C does: the session
+    // ends in order, its fresh files removed, and then by the signal itself.
+    {SIGINT, RecordSignalAndWake, 0, Take::kUnlessIgnored},
+    {SIGTERM, RecordSignalAndWake, 0, Take::kUnlessIgnored},
+    {SIGHUP, RecordSignalAndWake, 0, Take::kUnlessIgnored},
+    {SIGQUIT, RecordSignalAndWake, 0, Take::kUnlessIgnored},
+    {SIGABRT, RestoreTerminalAndDie, kDieFlags, Take::kIfDefault},
+    {SIGSEGV, RestoreTerminalAndDie, kDieFlags, Take::kIfDefault},
+    {SIGBUS, RestoreTerminalAndDie, kDieFlags, Take::kIfDefault},
+    {SIGFPE, RestoreTerminalAndDie, kDieFlags, Take::kIfDefault},
+    {SIGILL, RestoreTerminalAndDie, kDieFlags, Take::kIfDefault},
+    // A broken pipe fails the write, which drops the output quietly.
+    {SIGPIPE, SIG_IGN, 0, Take::kAlways},
+    // A file-size limit makes a write fail with EFBIG instead of ending the
+    // program, so that the session reports it and keeps the other files.
+    {SIGXFSZ, SIG_IGN, 0, Take::kAlways},
+    {SIGTSTP, SuspendWithTerminalRestored, 0, Take::kIfDefault},
+};
+// Under the picture a change of the window's size draws it again; the
+// handler only records it.
+const Handler kResize = {SIGWINCH, RecordResize, SA_RESTART, Take::kAlways};
+
+// Puts |handler| in place where its Take lets it, keeping in |*old| the
+// action it replaced; false where it left that action alone.
+bool Install(const Handler& handler, struct sigaction* old) {
+  if (::sigaction(handler.signal, nullptr, old) != 0) return false;
+  if (handler.take == Take::kUnlessIgnored && old->sa_handler == SIG_IGN) return false;
+  if (handler.take == Take::kIfDefault &&
+      (old->sa_handler != SIG_DFL || (old->sa_flags & SA_SIGINFO) != 0)) {
+    return false;
+  }
+  struct sigaction ours {};
+  ours.sa_handler = handler.action;
+  sigemptyset(&ours.sa_mask);
+  ours.sa_flags = handler.flags;
+  return ::sigaction(handler.signal, &ours, nullptr) == 0;
+}
+
+enum class Ready { kInput, kSignal, kTimeout, kRedraw };
 
 // A terminal that takes cursor and screen control: TERM set and not "dumb".
 bool TermTakesScreenControl() {
@@ -245,8 +244,6 @@ class PosixStreams : public ConsoleStreams {
  public:
   PosixStreams(int in_fd, int out_fd, int err_fd);
   ~PosixStreams() override;
-  PosixStreams(const PosixStreams&) = delete;
-  PosixStreams& operator=(const PosixStreams&) = delete;
 
  private:
   // The primitives, for the stream console alone.
@@ -254,30 +251,19 @@ class PosixStreams : public ConsoleStreams {
   bool OutIsTerminal() const override { return out_tty_; }
   bool TakesScreenControl() const override { return out_tty_ && TermTakesScreenControl(); }
   bool ShowsBraille() const override { return LocaleIsUtf8(); }
-  int Signal() const override { return g_signal; }
   Written WriteSome(std::string_view bytes, std::size_t* count, std::string* reason) override;
   bool ErrorFollowsOutput() const override { return false; }
   void WriteError(std::string_view bytes) override;
   InputResult ReadInput(AnswerLines* lines, std::string* reason) override;
   bool EnterKeyMode(bool window_changes) override;
   void LeaveKeyMode() override;
-  KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
-                      std::string* key) override;
+  KeyStep NextKeyStep(Deadline until, std::string* key) override;
   bool WindowSize(int* columns, int* rows) const override;
-  // The exit paths and the suspend handler read g_alt_screen and
-  // g_screen_fd, which change only while a suspend is held back.
+  // The exit paths and the suspend handler read the picture's mark, which
+  // changes only while a suspend is held back.
   void WithSuspendHeld(const std::function<void()>& step) override {
     SuspendBlock block;
     step();
-  }
-  void MarkPictureShown(bool shown) override {
-    g_screen_fd = out_fd_;
-    g_alt_screen = shown ? 1 : 0;
-  }
-  bool PictureShown() const override { return g_alt_screen != 0; }
-  void LeavePictureNow() override {
-    LeaveAlternateScreenNow();
-    g_redraw = 0;  // a suspend since the wait: nothing left to draw
   }
 
   // Waits until |fd| is ready for |events| or a signal arrives, until
@@ -285,26 +271,21 @@ class PosixStreams : public ConsoleStreams {
   Ready Wait(int fd, short events, Deadline deadline);
   // Opens the pipe through which a signal handler wakes a wait.
   void OpenWakePipe();
-  // Records SIGINT, SIGTERM, SIGHUP and SIGQUIT, restores the terminal on a crash
-  // and a suspend, ignores SIGPIPE and SIGXFSZ; the destructor puts back
-  // what was there.
+  // Puts kHandlers in place: records SIGINT, SIGTERM, SIGHUP and SIGQUIT,
+  // restores the terminal on a crash and a suspend, ignores SIGPIPE and
+  // SIGXFSZ; the destructor puts back what was there.
   void InstallHandlers();
 
   int in_fd_;
   int out_fd_;
-  int err_fd_ = -1;  // standard error when it is not the output's file
+  int err_fd_;  // standard error when it is not the output's file, or -1
   bool in_tty_;
   bool out_tty_;
   bool out_may_block_ = true;  // neither a regular file nor a null device
   std::vector<char> chunk_;    // where a read puts answer text
   int wake_read_fd_ = -1;
-  struct sigaction old_recorded_[std::size(kRecordedSignals)];
-  struct sigaction old_crash_[std::size(kCrashSignals)];
-  bool crash_installed_[std::size(kCrashSignals)] = {};
-  struct sigaction old_pipe_;
-  struct sigaction old_file_size_;
-  struct sigaction old_suspend_;
-  bool suspend_installed_ = false;
+  struct sigaction old_actions_[std::size(kHandlers)] = {};  // where installed_ says
+  bool installed_[std::size(kHandlers)] = {};
   struct sigaction old_resize_ {};  // while a key wait redraws the picture
   bool resize_installed_ = false;
 };
@@ -312,26 +293,15 @@ class PosixStreams : public ConsoleStreams {
 PosixStreams::PosixStreams(int in_fd, int out_fd, int err_fd)
     : in_fd_(in_fd),
       out_fd_(out_fd),
+      err_fd_(err_fd),
       in_tty_(::isatty(in_fd) == 1),
       out_tty_(::isatty(out_fd) == 1),
       chunk_(kInputChunk) {
-  assert(!g_console_live);
-  g_console_live = true;
-  g_signal = 0;
-  // Error lines are repeated on standard error only when it is another file
-  // than the output (not the same terminal, pipe or file).
+  g_screen_fd = out_fd;
   struct stat out_info {};
-  struct stat err_info {};
   if (::fstat(out_fd, &out_info) == 0) out_may_block_ = !NeverBlocks(out_info);
-  if (err_fd >= 0 && ::fstat(err_fd, &err_info) == 0 &&
-      (out_info.st_dev != err_info.st_dev || out_info.st_ino != err_info.st_ino)) {
-    err_fd_ = err_fd;
-  }
   OpenWakePipe();
   InstallHandlers();
-  if (!g_exit_hook_registered) {
-    g_exit_hook_registered = std::atexit(RestoreTerminalAtExit) == 0;
-  }
 }
 
 void PosixStreams::OpenWakePipe() {
@@ -349,67 +319,20 @@ void PosixStreams::OpenWakePipe() {
 }
 
 void PosixStreams::InstallHandlers() {
-  // Without SA_RESTART, so that a signal also ends a blocked read or write.
-  // A signal ignored from the start (nohup, a background job) stays
-  // ignored.
-  struct sigaction record {};
-  record.sa_handler = RecordSignal;
-  sigemptyset(&record.sa_mask);
-  record.sa_flags = 0;
-  for (std::size_t i = 0; i < std::size(kRecordedSignals); ++i) {
-    ::sigaction(kRecordedSignals[i], nullptr, &old_recorded_[i]);
-    if (old_recorded_[i].sa_handler != SIG_IGN) {
-      ::sigaction(kRecordedSignals[i], &record, nullptr);
-    }
-  }
-
-  // A handler already in place (a sanitizer's, a debugger's) is left alone.
-  struct sigaction crash {};
-  crash.sa_handler = RestoreTerminalAndDie;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    struct sigaction current {};
-    if (::sigaction(kCrashSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
-        (current.sa_flags & SA_SIGINFO) == 0) {
-      old_crash_[i] = current;
-      crash_installed_[i] = ::sigaction(kCrashSignals[i], &crash, nullptr) == 0;
-    }
-  }
-
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGPIPE, &ignore, &old_pipe_);
-  // A file-size limit makes a write fail with EFBIG instead of ending the
-  // program, so that the session reports it and keeps the other files.
-  ::sigaction(SIGXFSZ, &ignore, &old_file_size_);
-
-  struct sigaction suspend {};
-  suspend.sa_handler = SuspendWithTerminalRestored;
-  sigemptyset(&suspend.sa_mask);
-  suspend.sa_flags = 0;
-  if (::sigaction(SIGTSTP, nullptr, &old_suspend_) == 0 && old_suspend_.sa_handler == SIG_DFL) {
-    suspend_installed_ = ::sigaction(SIGTSTP, &suspend, nullptr) == 0;
+  for (std::size_t i = 0; i < std::size(kHandlers); ++i) {
+    installed_[i] = Install(kHandlers[i], &old_actions_[i]);
   }
 }
 
 PosixStreams::~PosixStreams() {
-  RestoreTerminalNow();
-  for (std::size_t i = 0; i < std::size(kRecordedSignals); ++i) {
-    ::sigaction(kRecordedSignals[i], &old_recorded_[i], nullptr);
+  RestoreConsoleNow();
+  for (std::size_t i = 0; i < std::size(kHandlers); ++i) {
+    if (installed_[i]) ::sigaction(kHandlers[i].signal, &old_actions_[i], nullptr);
   }
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    if (crash_installed_[i]) ::sigaction(kCrashSignals[i], &old_crash_[i], nullptr);
-  }
-  ::sigaction(SIGPIPE, &old_pipe_, nullptr);
-  ::sigaction(SIGXFSZ, &old_file_size_, nullptr);
-  if (suspend_installed_) ::sigaction(SIGTSTP, &old_suspend_, nullptr);
   const int wake_write = g_wake_fd;
   g_wake_fd = -1;
   if (wake_write >= 0) ::close(wake_write);
   if (wake_read_fd_ >= 0) ::close(wake_read_fd_);
-  g_console_live = false;
 }
 
 ConsoleStreams::Written PosixStreams::WriteSome(std::string_view bytes, std::size_t* count,
@@ -435,7 +358,7 @@ ConsoleStreams::Written PosixStreams::WriteSome(std::string_view bytes, std::siz
 void PosixStreams::WriteError(std::string_view bytes) {
   if (err_fd_ < 0) return;
   WriteEach(bytes, [this](std::string_view rest) -> std::size_t {
-    while (g_signal == 0) {
+    while (Signal() == 0) {
       const ssize_t n = ::write(err_fd_, rest.data(), rest.size());
       if (n > 0) return static_cast<std::size_t>(n);
       if (n == 0 || errno != EINTR) break;
@@ -446,20 +369,20 @@ void PosixStreams::WriteError(std::string_view bytes) {
 
 Ready PosixStreams::Wait(int fd, short events, Deadline deadline) {
   while (true) {
-    if (g_signal != 0) return Ready::kSignal;
+    if (Signal() != 0) return Ready::kSignal;
     const long long left = MillisLeft(deadline);
     if (left == 0) return Ready::kTimeout;
     const int timeout = static_cast<int>(std::min<long long>(left, 1000000));
     pollfd fds[2] = {{fd, events, 0}, {wake_read_fd_, POLLIN, 0}};
     const int n = ::poll(fds, wake_read_fd_ >= 0 ? 2 : 1, timeout);
-    if (g_signal != 0) return Ready::kSignal;
+    if (Signal() != 0) return Ready::kSignal;
     if (n > 0 && fds[1].revents != 0) {
-      // Only a resize wakes the wait without ending it: empty the pipe.
+      // Only a redraw wakes the wait without ending it: empty the pipe.
       char bytes[64];
       while (::read(wake_read_fd_, bytes, sizeof bytes) > 0) {
       }
     }
-    if (g_redraw != 0) return Ready::kResize;
+    if (RedrawAsked()) return Ready::kRedraw;
     if (n > 0 && fds[0].revents != 0) return Ready::kInput;
     if (n < 0 && errno != EINTR && errno != EAGAIN) return Ready::kInput;  // let the I/O report it
   }
@@ -500,20 +423,14 @@ bool PosixStreams::EnterKeyMode(bool window_changes) {
     g_raw_active = 1;
     ::tcsetattr(in_fd_, TCSANOW, &raw);
   }
-  // A resize redraws the picture; the handler only records it.
-  struct sigaction resize {};
-  resize.sa_handler = RecordResize;
-  sigemptyset(&resize.sa_mask);
-  resize.sa_flags = SA_RESTART;
   // A suspend before the wait may have asked for a redraw already: it stays.
-  resize_installed_ = window_changes && ::sigaction(SIGWINCH, &resize, &old_resize_) == 0;
+  resize_installed_ = window_changes && Install(kResize, &old_resize_);
   return true;
 }
 
 void PosixStreams::LeaveKeyMode() {
   if (resize_installed_) ::sigaction(SIGWINCH, &old_resize_, nullptr);
   resize_installed_ = false;
-  g_redraw = 0;
   SuspendBlock block;
   if (g_raw_active != 0) {
     g_raw_active = 0;
@@ -521,17 +438,10 @@ void PosixStreams::LeaveKeyMode() {
   }
 }
 
-ConsoleStreams::KeyStep PosixStreams::NextKeyStep(Deadline until,
-                                                  const std::function<void()>& redraw,
-                                                  std::string* key) {
+ConsoleStreams::KeyStep PosixStreams::NextKeyStep(Deadline until, std::string* key) {
   const Ready ready = Wait(in_fd_, POLLIN, until);
   if (ready == Ready::kSignal) return KeyStep::kSignal;
-  if (ready == Ready::kResize) {
-    SuspendBlock block;
-    g_redraw = 0;
-    if (redraw != nullptr) redraw();
-    return KeyStep::kNothing;
-  }
+  if (ready == Ready::kRedraw) return KeyStep::kRedraw;
   if (ready == Ready::kTimeout) return KeyStep::kTimeout;
   // One byte at a time, so that keys typed after this one stay queued.
   char byte = 0;
@@ -596,6 +506,43 @@ std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int er
   return std::make_unique<PosixStreams>(in_fd, out_fd, err_fd);
 }
 
-int RecordedSignal() { return g_signal; }
+void RestoreConsoleNow() {
+  ConsoleStreams::LeavePictureNow();
+  if (g_raw_active != 0) {
+    g_raw_active = 0;
+    ::tcsetattr(g_mode_fd, TCSANOW, &g_saved_mode);
+  }
+}
+
+// On a way out nothing may wait for ever: output that the user stopped
+// (Ctrl-S) is resumed first, as the shell needs it after the program, and
+// the bytes go without blocking, each piece once the terminal has room,
+// until kRestoreMillis have passed.
+void WriteToTerminalNow(std::string_view bytes) {
+  const int fd = g_screen_fd;
+  if (::tcgetpgrp(fd) == ::getpgrp()) {
+    // Output stopped by a key resumes only after a stop of tcflow's own.
+    ::tcflow(fd, TCOOFF);
+    ::tcflow(fd, TCOON);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  const bool made_non_blocking =
+      (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+  const long long deadline = MonotonicMillis() + kRestoreMillis;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+    const long long left = deadline - MonotonicMillis();
+    if (left <= 0) break;
+    pollfd room = {fd, POLLOUT, 0};
+    ::poll(&room, 1, static_cast<int>(left));
+  }
+  if (made_non_blocking) ::fcntl(fd, F_SETFL, flags);
+}
 
 bool ConsoleClosesWithProgram() { return false; }

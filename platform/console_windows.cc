@@ -4,10 +4,10 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cassert>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -18,27 +18,37 @@
 
 namespace {
 
-// The signal numbers of POSIX, so that a session ends with the same status
-// on both systems.
-constexpr LONG kHangUp = 1;      // the console window was closed
-constexpr LONG kInterrupt = 2;   // Ctrl-C, Ctrl-Break
-constexpr LONG kTerminate = 15;  // logoff, shutdown
+// The console events that end a session, each as the POSIX signal it
+// counts as, so that a session ends with the same status on both systems.
+constexpr int kInterrupt = 2;
+constexpr struct {
+  DWORD event;
+  int signal;
+} kEventSignals[] = {
+    {CTRL_C_EVENT, kInterrupt},      // SIGINT
+    {CTRL_BREAK_EVENT, kInterrupt},  // SIGINT
+    {CTRL_CLOSE_EVENT, 1},           // SIGHUP: the console window was closed
+    {CTRL_LOGOFF_EVENT, 15},         // SIGTERM
+    {CTRL_SHUTDOWN_EVENT, 15},       // SIGTERM
+};
+
+// The most bytes that one write of a pipe or a file takes here, and the most
+// characters of one write of a console.
+constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
+constexpr std::size_t kMostPerConsoleWrite = 8192;
 
 // The reason of a failed read or write of a standard stream, in the words of
 // the POSIX build.
 const char* StreamReason(DWORD error) {
-  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? std::strerror(ENOSPC)
-                                                                     : std::strerror(EIO);
+  return std::strerror(PosixErrorOf(error) == ENOSPC ? ENOSPC : EIO);
 }
 
-// The state the console-event thread and the exit paths may need. The
-// event handler runs on a thread of its own, so the flags are interlocked.
-volatile LONG g_signal = 0;        // the first event's signal number, or 0
+// The state the console-event thread and the exit paths may need besides
+// the stream console's marks. The event handler runs on a thread of its
+// own, so the flag is interlocked.
 HANDLE g_wake = nullptr;           // set when an event arrives
 HANDLE g_main_thread = nullptr;    // whose blocked pipe read an event cancels
 volatile LONG g_blocked_read = 0;  // the main thread is in a pipe read
-bool g_console_live = false;
-bool g_exit_hook_registered = false;
 // The console modes as the program found them, put back on every way out.
 HANDLE g_in = INVALID_HANDLE_VALUE;
 HANDLE g_out = INVALID_HANDLE_VALUE;
@@ -47,43 +57,21 @@ DWORD g_out_mode = 0;
 bool g_in_saved = false;
 bool g_out_saved = false;
 UINT g_output_cp = 0;
-volatile LONG g_alt_screen = 0;  // the picture's screen is shown
 
-// Leaves the picture's screen, when shown.
-void LeaveAlternateScreenNow() {
-  if (::InterlockedExchange(&g_alt_screen, 0) != 0) {
-    DWORD written = 0;
-    ::WriteFile(g_out, kLeaveAlternateScreen.data(),
-                static_cast<DWORD>(kLeaveAlternateScreen.size()), &written, nullptr);
-  }
-}
-
-// Puts the console back as the program found it.
-void RestoreConsoleNow() {
-  LeaveAlternateScreenNow();
-  if (g_in_saved) ::SetConsoleMode(g_in, g_in_mode);
-  if (g_out_saved) ::SetConsoleMode(g_out, g_out_mode);
-  if (g_output_cp != 0) ::SetConsoleOutputCP(g_output_cp);
+// The input console's mode for the answers, over the one it was found in:
+// they are edited and echoed by the console, and Ctrl-C stays an event
+// rather than a key.
+DWORD LineMode() {
+  return (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
+         ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT);
 }
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  LONG number = 0;
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      number = kInterrupt;
-      break;
-    case CTRL_CLOSE_EVENT:
-      number = kHangUp;
-      break;
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      number = kTerminate;
-      break;
-    default:
-      return FALSE;
-  }
-  ::InterlockedCompareExchange(&g_signal, number, 0);
+  const auto* found = std::find_if(std::begin(kEventSignals), std::end(kEventSignals),
+                                   [event](const auto& known) { return known.event == event; });
+  if (found == std::end(kEventSignals)) return FALSE;
+  const int number = found->signal;
+  ConsoleStreams::RecordSignal(number);
   if (g_wake != nullptr) ::SetEvent(g_wake);
   // A read of a pipe does not wake for the event: it is cancelled, a few
   // times in case the main thread was just entering it.
@@ -110,8 +98,6 @@ extern "C" void RestoreConsoleOnAbort(int number) {
   std::signal(number, SIG_DFL);
   std::raise(number);
 }
-
-extern "C" void RestoreConsoleAtExit() { RestoreConsoleNow(); }
 
 HANDLE StandardHandle(int fd) {
   switch (fd) {
@@ -168,8 +154,6 @@ class WindowsStreams : public ConsoleStreams {
  public:
   WindowsStreams(int in_fd, int out_fd, int err_fd);
   ~WindowsStreams() override;
-  WindowsStreams(const WindowsStreams&) = delete;
-  WindowsStreams& operator=(const WindowsStreams&) = delete;
 
  private:
   // The primitives, for the stream console alone.
@@ -179,7 +163,6 @@ class WindowsStreams : public ConsoleStreams {
   // A pipe or a file takes UTF-8 as it stands; a console shows braille only
   // in its UTF-8 code page.
   bool ShowsBraille() const override { return !out_console_ || utf8_output_; }
-  int Signal() const override { return static_cast<int>(g_signal); }
   // A console takes whole characters only, in UTF-16.
   bool WritesWholeCharacters() const override { return out_console_; }
   Written WriteSome(std::string_view bytes, std::size_t* count, std::string* reason) override;
@@ -190,23 +173,15 @@ class WindowsStreams : public ConsoleStreams {
   InputResult ReadInput(AnswerLines* lines, std::string* reason) override;
   bool EnterKeyMode(bool window_changes) override;
   void LeaveKeyMode() override;
-  KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
-                      std::string* key) override;
+  KeyStep NextKeyStep(Deadline until, std::string* key) override;
   bool WindowSize(int* columns, int* rows) const override;
-  // The exit paths read g_alt_screen. Windows has no suspend to hold back.
-  void MarkPictureShown(bool shown) override {
-    ::InterlockedExchange(&g_alt_screen, shown ? 1 : 0);
-  }
-  bool PictureShown() const override {
-    return ::InterlockedCompareExchange(&g_alt_screen, 0, 0) != 0;
-  }
-  void LeavePictureNow() override { LeaveAlternateScreenNow(); }
+  // WithSuspendHeld as it stands: Windows has no suspend to hold back.
 
   // After a read that ended without text: waits briefly for the event
   // thread to record the Ctrl-C that ended it.
-  bool SignalArrived() const {
-    if (g_signal == 0 && g_wake != nullptr) ::WaitForSingleObject(g_wake, 500);
-    return g_signal != 0;
+  static bool SignalArrived() {
+    if (Signal() == 0 && g_wake != nullptr) ::WaitForSingleObject(g_wake, 500);
+    return Signal() != 0;
   }
 
   HANDLE in_;
@@ -216,7 +191,7 @@ class WindowsStreams : public ConsoleStreams {
   bool screen_control_ = false;        // the output console takes escape sequences
   bool utf8_output_ = false;           // the output console's code page is UTF-8
   HANDLE err_ = INVALID_HANDLE_VALUE;  // standard error when it is not the output's file
-  wchar_t pending_surrogate_ = 0;      // the first half of a character split by a read
+  WidePieces read_text_;               // the console's reads, a pair split by one joined
 };
 
 WindowsStreams::WindowsStreams(int in_fd, int out_fd, int err_fd)
@@ -224,13 +199,7 @@ WindowsStreams::WindowsStreams(int in_fd, int out_fd, int err_fd)
       out_(StandardHandle(out_fd)),
       in_console_(IsConsole(in_, &g_in_mode)),
       out_console_(IsConsole(out_, &g_out_mode)) {
-  if (err_fd >= 0) {
-    const HANDLE err = StandardHandle(err_fd);
-    if (err != INVALID_HANDLE_VALUE && err != nullptr && !SameStream(err, out_)) err_ = err;
-  }
-  assert(!g_console_live);
-  g_console_live = true;
-  g_signal = 0;
+  if (err_fd >= 0) err_ = StandardHandle(err_fd);
   g_in = in_;
   g_out = out_;
   g_in_saved = in_console_;
@@ -245,19 +214,10 @@ WindowsStreams::WindowsStreams(int in_fd, int out_fd, int err_fd)
     screen_control_ = ::SetConsoleMode(out_, g_out_mode | ENABLE_PROCESSED_OUTPUT |
                                                  ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   }
-  if (in_console_) {
-    // Answers are edited and echoed by the console; Ctrl-C stays an event
-    // rather than a key.
-    ::SetConsoleMode(in_,
-                     (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
-                         ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
-  }
+  if (in_console_) ::SetConsoleMode(in_, LineMode());
   ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   ::SetUnhandledExceptionFilter(RestoreConsoleOnCrash);
   std::signal(SIGABRT, RestoreConsoleOnAbort);
-  if (!g_exit_hook_registered) {
-    g_exit_hook_registered = std::atexit(RestoreConsoleAtExit) == 0;
-  }
 }
 
 WindowsStreams::~WindowsStreams() {
@@ -271,7 +231,6 @@ WindowsStreams::~WindowsStreams() {
   g_wake = nullptr;
   if (g_main_thread != nullptr) ::CloseHandle(g_main_thread);
   g_main_thread = nullptr;
-  g_console_live = false;
 }
 
 ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::size_t* count,
@@ -280,13 +239,13 @@ ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::s
     // A pipe or a file takes the bytes as they stand: no text-mode
     // translation, so a line ends in LF alone.
     DWORD written = 0;
-    const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    const auto size = static_cast<DWORD>(std::min(bytes.size(), kMostPerWrite));
     if (::WriteFile(out_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
       // A broken pipe (the reader has gone) is dropped quietly; any other
       // failure, a full disk say, ends the session.
       const DWORD error =
           written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
-      if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) return Written::kBroken;
+      if (PosixErrorOf(error) == EPIPE) return Written::kBroken;
       *reason = StreamReason(error);
       return Written::kFailed;
     }
@@ -299,7 +258,7 @@ ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::s
   std::wstring_view rest = wide;
   while (!rest.empty()) {
     DWORD written = 0;
-    const DWORD size = rest.size() > 8192 ? 8192 : static_cast<DWORD>(rest.size());
+    const auto size = static_cast<DWORD>(std::min(rest.size(), kMostPerConsoleWrite));
     if (::WriteConsoleW(out_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
       // The console is lost (a signal does not end this write): the session
       // ends on it, as on a failed write to a pipe or a file.
@@ -316,7 +275,7 @@ ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::s
 void WindowsStreams::WriteError(std::string_view bytes) {
   if (err_ == INVALID_HANDLE_VALUE) return;
   WriteEach(bytes, [this](std::string_view rest) -> std::size_t {
-    const DWORD size = rest.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest.size());
+    const auto size = static_cast<DWORD>(std::min(rest.size(), kMostPerWrite));
     DWORD written = 0;
     return ::WriteFile(err_, rest.data(), size, &written, nullptr) != 0 ? written : 0;
   });
@@ -324,16 +283,13 @@ void WindowsStreams::WriteError(std::string_view bytes) {
 
 InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
   while (true) {
-    if (g_signal != 0) return InputResult::kSignal;
+    if (Signal() != 0) return InputResult::kSignal;
     if (in_console_) {
       wchar_t buffer[4096];
-      std::size_t offset = 0;
-      if (pending_surrogate_ != 0) buffer[offset++] = pending_surrogate_;
-      pending_surrogate_ = 0;
       DWORD n = 0;
-      const BOOL ok = ::ReadConsoleW(in_, buffer + offset,
-                                     static_cast<DWORD>(std::size(buffer) - offset), &n, nullptr);
-      if (g_signal != 0) return InputResult::kSignal;
+      const BOOL ok =
+          ::ReadConsoleW(in_, buffer, static_cast<DWORD>(std::size(buffer)), &n, nullptr);
+      if (Signal() != 0) return InputResult::kSignal;
       if (ok == 0) {
         // A read that Ctrl-C cancelled, or a console that cannot be read:
         // no end of the answers but a failure.
@@ -342,7 +298,6 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
         *reason = StreamReason(error);
         return InputResult::kEnd;
       }
-      std::size_t length = offset + n;
       if (n == 0) {
         if (SignalArrived()) return InputResult::kSignal;
         continue;
@@ -351,19 +306,16 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
       if (buffer[0] == 0x1a) {
         return InputResult::kEnd;
       }
-      if (buffer[length - 1] >= 0xd800 && buffer[length - 1] <= 0xdbff) {
-        pending_surrogate_ = buffer[--length];
-      }
-      lines->Add(Utf8FromWide(std::wstring_view(buffer, length)));
+      lines->Add(read_text_.Utf8(std::wstring_view(buffer, n)));
       return InputResult::kLine;
     }
     char buffer[kInputChunk];
     DWORD n = 0;
     ::InterlockedExchange(&g_blocked_read, 1);
-    const BOOL ok = g_signal == 0 && ::ReadFile(in_, buffer, sizeof buffer, &n, nullptr) != 0;
+    const BOOL ok = Signal() == 0 && ::ReadFile(in_, buffer, sizeof buffer, &n, nullptr) != 0;
     const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
     ::InterlockedExchange(&g_blocked_read, 0);
-    if (g_signal != 0) return InputResult::kSignal;
+    if (Signal() != 0) return InputResult::kSignal;
     if (ok && n > 0) {
       lines->Add(std::string_view(buffer, n));
       return InputResult::kLine;
@@ -387,33 +339,23 @@ bool WindowsStreams::EnterKeyMode(bool window_changes) {
   return true;
 }
 
-void WindowsStreams::LeaveKeyMode() {
-  ::SetConsoleMode(in_,
-                   (g_in_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
-                       ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
-}
+void WindowsStreams::LeaveKeyMode() { ::SetConsoleMode(in_, LineMode()); }
 
-ConsoleStreams::KeyStep WindowsStreams::NextKeyStep(Deadline until,
-                                                    const std::function<void()>& redraw,
-                                                    std::string* /*key*/) {
+ConsoleStreams::KeyStep WindowsStreams::NextKeyStep(Deadline until, std::string* /*key*/) {
   const long long left = MillisLeft(until);
   if (left == 0) return KeyStep::kTimeout;
   const DWORD wait = left < 0 ? INFINITE : static_cast<DWORD>(left);
   const HANDLE handles[2] = {g_wake, in_};
   const DWORD ready = ::WaitForMultipleObjects(2, handles, FALSE, wait);
-  if (g_signal != 0) return KeyStep::kSignal;
+  if (Signal() != 0) return KeyStep::kSignal;
   if (ready == WAIT_TIMEOUT) return KeyStep::kTimeout;
   if (ready != WAIT_OBJECT_0 + 1) return KeyStep::kLost;
   INPUT_RECORD record{};
   DWORD n = 0;
   if (::ReadConsoleInputW(in_, &record, 1, &n) == 0) return KeyStep::kEnd;
-  if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT && redraw != nullptr &&
-      PictureShown()) {
-    redraw();
-    return KeyStep::kNothing;
-  }
-  // Key releases, the mouse, focus and size changes are not keys; nor is a
-  // modifier pressed alone.
+  if (n == 1 && record.EventType == WINDOW_BUFFER_SIZE_EVENT) return KeyStep::kRedraw;
+  // Key releases, the mouse and focus are not keys; nor is a modifier
+  // pressed alone.
   const bool key = n == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
                    !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode);
   return key ? KeyStep::kWholeKey : KeyStep::kNothing;
@@ -454,7 +396,17 @@ std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int er
   return std::make_unique<WindowsStreams>(in_fd, out_fd, err_fd);
 }
 
-int RecordedSignal() { return static_cast<int>(g_signal); }
+void RestoreConsoleNow() {
+  ConsoleStreams::LeavePictureNow();
+  if (g_in_saved) ::SetConsoleMode(g_in, g_in_mode);
+  if (g_out_saved) ::SetConsoleMode(g_out, g_out_mode);
+  if (g_output_cp != 0) ::SetConsoleOutputCP(g_output_cp);
+}
+
+void WriteToTerminalNow(std::string_view bytes) {
+  DWORD written = 0;
+  ::WriteFile(g_out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
 
 bool SameStandardStream(int a, int b) {
   const HANDLE first = StandardHandle(a);

@@ -42,10 +42,6 @@ constexpr int kStandardError = 2;
 /// console may live at a time.
 std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd = -1);
 
-/// The signal that the last stream console recorded (0 when none), still
-/// known once the console is gone: the program then ends by it.
-int RecordedSignal();
-
 /// True when the console window was made for this program alone and closes
 /// with it, so that its last lines would vanish unread: on Windows, a
 /// program started by a double click (no other process on its console, and

@@ -2,7 +2,10 @@
 #include "platform/stream_console.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +20,19 @@ namespace {
 // The output gathers in a buffer of this size: a large session writes
 // thousands of lines.
 constexpr std::size_t kOutputBufferSize = 1 << 14;
+
+// The marks a signal handler, the console-event thread or a way out may
+// read or set: a handler can reach nothing else, so they live here rather
+// than in the console.
+std::atomic<int> g_signal{0};              // the first recorded signal, or 0
+std::atomic<bool> g_redraw_asked{false};   // the key wait must draw the picture again
+std::atomic<bool> g_picture_shown{false};  // the picture's screen is shown
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "a POSIX signal handler sets the marks");
+bool g_console_live = false;
+bool g_exit_hook_registered = false;
+
+extern "C" void RestoreConsoleAtExit() { RestoreConsoleNow(); }
 
 }  // namespace
 
@@ -39,7 +55,7 @@ class StreamConsole : public Console {
   InputResult ReadLine(std::string* line) override;
   InputResult Pause(int seconds) override;
   InputResult ShowPicture(const Screen& picture, bool ascii) override;
-  int PendingSignal() const override { return streams_->Signal(); }
+  int PendingSignal() const override { return ConsoleStreams::Signal(); }
   void WriteError(std::string_view bytes) override;
   std::string OutputFailure() const override { return output_failure_; }
   std::string InputFailure() const override { return input_failure_; }
@@ -106,7 +122,7 @@ void StreamConsole::WriteError(std::string_view bytes) {
 InputResult StreamConsole::ReadLine(std::string* line) {
   FlushOutput();
   line->clear();
-  if (streams_->Signal() != 0) return InputResult::kSignal;
+  if (ConsoleStreams::Signal() != 0) return InputResult::kSignal;
   // The user would answer a question never shown: the failure ends the
   // session without waiting for the answer.
   if (!output_failure_.empty()) return InputResult::kEnd;
@@ -128,7 +144,7 @@ InputResult StreamConsole::ReadLine(std::string* line) {
 
 InputResult StreamConsole::Pause(int seconds) {
   FlushOutput();
-  if (streams_->Signal() != 0) return InputResult::kSignal;
+  if (ConsoleStreams::Signal() != 0) return InputResult::kSignal;
   if (!in_terminal_ || !output_failure_.empty()) return InputResult::kLine;
   if (lines_.Pending()) {  // a key typed ahead with an answer
     lines_.DropByte();
@@ -143,7 +159,7 @@ InputResult StreamConsole::Pause(int seconds) {
 }
 
 InputResult StreamConsole::ShowPicture(const Screen& picture, bool ascii) {
-  if (streams_->Signal() != 0) return InputResult::kSignal;
+  if (ConsoleStreams::Signal() != 0) return InputResult::kSignal;
   const PictureDots dots =
       ascii || !streams_->ShowsBraille() ? PictureDots::kAscii : PictureDots::kBraille;
   if (!in_terminal_ || !out_terminal_) {
@@ -201,6 +217,9 @@ void StreamConsole::DrawPicture() {
 }
 
 std::unique_ptr<Console> NewStreamConsole(int in_fd, int out_fd, int err_fd) {
+  // Error lines are repeated on standard error only when it is another file
+  // than the output (not the same terminal, pipe or file).
+  if (err_fd >= 0 && SameStandardStream(out_fd, err_fd)) err_fd = -1;
   return std::make_unique<StreamConsole>(OpenConsoleStreams(in_fd, out_fd, err_fd));
 }
 
@@ -223,6 +242,34 @@ std::size_t WholeCharacters(std::string_view bytes) {
 }
 
 }  // namespace
+
+ConsoleStreams::ConsoleStreams() {
+  assert(!g_console_live);
+  g_console_live = true;
+  g_signal = 0;
+  if (!g_exit_hook_registered) {
+    g_exit_hook_registered = std::atexit(RestoreConsoleAtExit) == 0;
+  }
+}
+
+ConsoleStreams::~ConsoleStreams() { g_console_live = false; }
+
+void ConsoleStreams::RecordSignal(int number) {
+  int none = 0;
+  g_signal.compare_exchange_strong(none, number);
+}
+
+int ConsoleStreams::Signal() { return g_signal; }
+
+void ConsoleStreams::AskRedraw() { g_redraw_asked = true; }
+
+bool ConsoleStreams::RedrawAsked() { return g_redraw_asked; }
+
+bool ConsoleStreams::PictureShown() { return g_picture_shown; }
+
+void ConsoleStreams::LeavePictureNow() {
+  if (g_picture_shown.exchange(false)) WriteToTerminalNow(kLeaveAlternateScreen);
+}
 
 bool ConsoleStreams::WriteAllOutput(std::string_view bytes, std::string* reason) {
   while (!bytes.empty()) {
@@ -254,7 +301,7 @@ bool ConsoleStreams::WriteOutput(std::string* bytes, std::string* reason) {
 bool ConsoleStreams::ShowPicture(std::string_view bytes, std::string* reason) {
   bool written = false;
   WithSuspendHeld([&] {
-    MarkPictureShown(true);
+    g_picture_shown = true;
     written = WriteAllOutput(bytes, reason);
   });
   return written;
@@ -264,9 +311,10 @@ void ConsoleStreams::LeavePicture() {
   WithSuspendHeld([this] {
     std::string reason;
     if (PictureShown() && Signal() == 0 && WriteAllOutput(kLeaveAlternateScreen, &reason)) {
-      MarkPictureShown(false);
+      g_picture_shown = false;
     }
     LeavePictureNow();
+    g_redraw_asked = false;  // a suspend since the wait: nothing left to draw
   });
 }
 
@@ -298,11 +346,19 @@ InputResult ConsoleStreams::WaitForKey(int seconds, const std::function<void()>&
     // The first byte waits as long as the pause; the rest of a key only as
     // long as a terminal takes to send it.
     const Deadline until = key.empty() ? deadline : std::chrono::steady_clock::now() + kKeyRest;
-    switch (NextKeyStep(until, redraw, &key)) {
+    switch (NextKeyStep(until, &key)) {
       case KeyStep::kByte:
         waiting = KeyLength(key) > key.size() && key.size() < kMaxKeyBytes;
         break;
       case KeyStep::kNothing:
+        break;
+      case KeyStep::kRedraw:
+        // With a suspend held back, so that one during the redraw asks for
+        // the next.
+        WithSuspendHeld([&redraw] {
+          g_redraw_asked = false;
+          if (redraw != nullptr) redraw();
+        });
         break;
       case KeyStep::kWholeKey:
       case KeyStep::kTimeout:
@@ -324,6 +380,7 @@ InputResult ConsoleStreams::WaitForKey(int seconds, const std::function<void()>&
     }
   }
   LeaveKeyMode();
+  g_redraw_asked = false;  // no redraw asked for outlives the wait
   return result;
 }
 

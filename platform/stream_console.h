@@ -31,9 +31,34 @@ class StreamConsole;  // platform/stream_console.cc, the one caller of what foll
 /// them on every system.
 class ConsoleStreams {
  public:
-  virtual ~ConsoleStreams() = default;
+  virtual ~ConsoleStreams();
+  ConsoleStreams(const ConsoleStreams&) = delete;
+  ConsoleStreams& operator=(const ConsoleStreams&) = delete;
+
+  // ---- The marks that the system's signal handlers, its console-event
+  // thread and its ways out share with the rules. Each is a lock-free
+  // atomic: all of these are async-signal-safe.
+
+  /// Records |number| as the signal that ends the session, unless another
+  /// was recorded first since the console was opened.
+  static void RecordSignal(int number);
+  /// Asks the key wait to draw the picture again: the window's size
+  /// changed, or a suspend left its screen.
+  static void AskRedraw();
+  /// Whether the picture's alternate screen is shown: while it is, every
+  /// way out leaves it.
+  static bool PictureShown();
+  /// Leaves the picture's alternate screen at once, when it is still shown,
+  /// through the system's WriteToTerminalNow: for the ways out. Only the
+  /// first of them that comes writes what leaves it.
+  static void LeavePictureNow();
 
  protected:
+  /// Opens the one console that may live at a time, with no signal
+  /// recorded yet; from the first one on, an exit puts the console back
+  /// (RestoreConsoleNow) as well.
+  ConsoleStreams();
+
   /// What one write of the output came to.
   enum class Written {
     kSome,         ///< the first |*count| bytes went out
@@ -45,7 +70,8 @@ class ConsoleStreams {
   enum class KeyStep {
     kByte,      ///< one more byte of a key came
     kWholeKey,  ///< a whole key was pressed
-    kNothing,   ///< no key (a key release, a wait that a redraw ended): wait on
+    kNothing,   ///< no key (a key release, a read a signal ended): wait on
+    kRedraw,    ///< the picture must be drawn again (a new size, AskRedraw): wait on
     kTimeout,   ///< the deadline passed
     kSignal,    ///< a signal came
     kEnd,       ///< standard input ended
@@ -56,6 +82,10 @@ class ConsoleStreams {
   /// The whole milliseconds left until |until|: 0 once fewer are left, -1
   /// for no limit (Deadline::max()).
   static long long MillisLeft(Deadline until);
+  /// The number of the signal recorded first, or 0.
+  static int Signal();
+  /// Whether AskRedraw asked for a redraw that the key wait has not made.
+  static bool RedrawAsked();
 
  private:
   friend class StreamConsole;
@@ -101,8 +131,6 @@ class ConsoleStreams {
   virtual bool TakesScreenControl() const = 0;
   /// Whether the output can show braille dots (UTF-8).
   virtual bool ShowsBraille() const = 0;
-  /// The number of the signal recorded first, or 0.
-  virtual int Signal() const = 0;
 
   /// Whether the output takes whole characters only.
   virtual bool WritesWholeCharacters() const { return false; }
@@ -113,8 +141,8 @@ class ConsoleStreams {
   /// Whether the console's own lines must go out before error lines, as
   /// the system cannot tell that both streams reach one reader.
   virtual bool ErrorFollowsOutput() const = 0;
-  /// Writes |bytes| to standard error when it is another file than the
-  /// output; otherwise nothing.
+  /// Writes |bytes| to standard error, when the console has it (another
+  /// file than the output); otherwise nothing.
   virtual void WriteError(std::string_view bytes) = 0;
 
   /// Reads the next piece of input into |*lines|: kLine, kSignal, or kEnd
@@ -128,26 +156,30 @@ class ConsoleStreams {
   /// Puts the input terminal back as EnterKeyMode found it.
   virtual void LeaveKeyMode() = 0;
   /// One step of a key wait, until |until| at most (Deadline::max(): no
-  /// limit): reads at most one byte (appended to |*key|) or one key. Runs
-  /// |redraw| (when given) when the picture must be drawn again.
-  virtual KeyStep NextKeyStep(Deadline until, const std::function<void()>& redraw,
-                              std::string* key) = 0;
+  /// limit): reads at most one byte (appended to |*key|) or one key, or
+  /// tells that the picture must be drawn again.
+  virtual KeyStep NextKeyStep(Deadline until, std::string* key) = 0;
 
   /// The output terminal's window in cells; false when it does not tell.
   virtual bool WindowSize(int* columns, int* rows) const = 0;
   /// Runs |step| with a suspend (Ctrl-Z) held back, where the system has
   /// one, so that the exit paths never see the picture's state half changed.
   virtual void WithSuspendHeld(const std::function<void()>& step) { step(); }
-  /// Records whether the picture's alternate screen is shown: while it is,
-  /// every way out leaves it.
-  virtual void MarkPictureShown(bool shown) = 0;
-  virtual bool PictureShown() const = 0;
-  /// Leaves the alternate screen at once when it is still shown.
-  virtual void LeavePictureNow() = 0;
 };
 
-/// The system's streams |in_fd|, |out_fd| and |err_fd| (-1: none).
+/// The system's streams |in_fd|, |out_fd| and |err_fd| (-1: none, as when
+/// it is the output's own file).
 std::unique_ptr<ConsoleStreams> OpenConsoleStreams(int in_fd, int out_fd, int err_fd);
+
+/// The system's own: puts the console back as the program found it, at
+/// once (the picture's screen left, the input's mode, the output's), on a
+/// way out. Only async-signal-safe calls, as a crash handler runs it too.
+void RestoreConsoleNow();
+
+/// The system's own, for the ways out: writes |bytes| to the output
+/// terminal at once, without waiting long for one whose output is stopped.
+/// Only async-signal-safe calls.
+void WriteToTerminalNow(std::string_view bytes);
 
 /// Whether the standard streams |a| and |b| lead to the same file, pipe or
 /// terminal, so that a line written to both would show twice.

@@ -71,3 +71,15 @@ std::string Utf8FromWide(std::wstring_view wide) {
   }
   return text;
 }
+
+std::string WidePieces::Utf8(std::wstring_view piece) {
+  std::wstring text;
+  if (held_ != 0) text.push_back(held_);
+  text.append(piece);
+  held_ = 0;
+  if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+    held_ = text.back();
+    text.pop_back();
+  }
+  return Utf8FromWide(text);
+}

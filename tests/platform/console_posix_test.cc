@@ -256,6 +256,26 @@ TEST(StreamConsoleTest, BrokenOutputIsDroppedWithoutEndingTheProgram) {
   ::close(out[1]);
 }
 
+TEST(StreamConsoleTest, ErrorLineGoesToStandardErrorOnlyWhenItIsAnotherFile) {
+  int in[2];
+  int out[2];
+  int err[2];
+  ASSERT_EQ(0, ::pipe(in));
+  ASSERT_EQ(0, ::pipe(out));
+  ASSERT_EQ(0, ::pipe(err));
+  ::close(in[1]);
+  const int same = ::dup(out[1]);  // the output's own pipe
+  for (const int err_fd : {err[1], same, -1}) {
+    std::unique_ptr<Console> console = NewStreamConsole(in[0], out[1], err_fd);
+    console->WriteError("E1.PAR: cannot read\n");
+  }
+  for (const int fd : {in[0], out[1], err[1], same}) ::close(fd);
+  EXPECT_EQ("E1.PAR: cannot read\n", Drain(err[0]));
+  EXPECT_EQ("", Drain(out[0]));  // the reader of the output would see it twice
+  ::close(out[0]);
+  ::close(err[0]);
+}
+
 TEST(StreamConsoleTest, RecordedSignalEndsEveryWait) {
   int in[2];
   ASSERT_EQ(0, ::pipe(in));  // stays open and empty: a wait would block

@@ -44,4 +44,22 @@ TEST(Utf16Test, UnpairedSurrogateBecomesTheReplacementCharacter) {
   EXPECT_EQ("a" + kReplacement, Utf8FromWide(std::wstring{L'a', wchar_t{0xD83D}}));
 }
 
+TEST(Utf16Test, PairSplitBetweenPiecesIsJoined) {
+  const std::string kSmiley = "\xf0\x9f\x98\x80";
+  const std::string kReplacement = "\xef\xbf\xbd";
+  const wchar_t kHigh = 0xD83D;
+  const wchar_t kLow = 0xDE00;
+  WidePieces pieces;
+  EXPECT_EQ("a", pieces.Utf8(std::wstring{L'a', kHigh}));
+  EXPECT_EQ(kSmiley + "b", pieces.Utf8(std::wstring{kLow, L'b'}));
+  // A piece of nothing, and one that is only the first half, keep it.
+  EXPECT_EQ("", pieces.Utf8(std::wstring{kHigh}));
+  EXPECT_EQ("", pieces.Utf8(L""));
+  EXPECT_EQ(kSmiley, pieces.Utf8(std::wstring{kLow}));
+  // A half that no second half follows is told as Utf8FromWide tells it.
+  EXPECT_EQ("", pieces.Utf8(std::wstring{kHigh}));
+  EXPECT_EQ(kReplacement + "c", pieces.Utf8(L"c"));
+  EXPECT_EQ(kReplacement, pieces.Utf8(std::wstring{kLow}));
+}
+
 }  // namespace
