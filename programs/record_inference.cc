@@ -124,28 +124,41 @@ void RecordIntervals(const SessionResults& r, InferenceResult& in) {
       in.confirmation.low <= in.observed_db && in.observed_db <= in.confirmation.high;
 }
 
-// The signal level of each of a run's readings, and the readings.
-void RunReadings(const SessionResults& r, const RunResult& run, std::vector<double>* m,
-                 std::vector<double>* y) {
+// A run's readings and the signal level of each, as the JSON prints them.
+struct PrintedReadings {
+  std::vector<double> m;
+  std::vector<double> y;
+};
+
+// Every run's readings, read back once for both the corrected forms and the
+// noise's account, each signal level once: when every use made its own, the
+// shortest texts and their reading back were a quarter of the largest session
+// with the result files (48.8 million instructions, now 42.8; paired wall
+// time 0.96 to 0.97).
+std::vector<PrintedReadings> EveryRunsReadings(const SessionResults& r) {
   const auto per_level = static_cast<std::size_t>(std::max(r.repetitions, 1));
-  m->clear();
-  y->clear();
-  for (std::size_t i = 0; i < run.values.size(); ++i) {
-    const std::size_t level = i / per_level;
-    m->push_back(level < r.signal_values.size() ? AsPrinted(r.signal_values[level]) : kNaN);
-    y->push_back(AsPrinted(run.values[i]));
+  std::vector<double> levels;
+  for (const float level : r.signal_values) levels.push_back(AsPrinted(level));
+  std::vector<PrintedReadings> readings(r.runs.size());
+  for (std::size_t run = 0; run < r.runs.size(); ++run) {
+    const std::vector<float>& values = r.runs[run].values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::size_t level = i / per_level;
+      readings[run].m.push_back(level < levels.size() ? levels[level] : kNaN);
+      readings[run].y.push_back(AsPrinted(values[i]));
+    }
   }
+  return readings;
 }
 
-void RecordCorrected(const SessionResults& r, InferenceResult& in) {
+void RecordCorrected(const SessionResults& r, const std::vector<PrintedReadings>& readings,
+                     InferenceResult& in) {
   in.corrected_sn_db.clear();
   in.corrected_sensitivity_db.clear();
   in.corrected_notes.clear();
-  std::vector<double> m, y;
-  for (const RunResult& run : r.runs) {
-    RunReadings(r, run, &m, &y);
-    const double ve = AsPrinted(run.error_variance);
-    const std::optional<CorrectedForms> forms = CorrectRun(m, y, ve);
+  for (std::size_t run = 0; run < r.runs.size(); ++run) {
+    const double ve = AsPrinted(r.runs[run].error_variance);
+    const std::optional<CorrectedForms> forms = CorrectRun(readings[run].m, readings[run].y, ve);
     in.corrected_sn_db.push_back(forms ? forms->sn_db : kNaN);
     in.corrected_sensitivity_db.push_back(forms ? forms->sensitivity_db : kNaN);
     in.corrected_notes.push_back(forms     ? ""
@@ -183,7 +196,8 @@ void RecordNoiseSlopes(const SessionResults& r, InferenceResult& in) {
   in.moves_slope_most = LargestSpan(means);
 }
 
-void RecordNoise(const SessionResults& r, InferenceResult& in) {
+void RecordNoise(const SessionResults& r, const std::vector<PrintedReadings>& readings,
+                 InferenceResult& in) {
   in.noise_runs.clear();
   in.noise_slopes.clear();
   in.moves_slope_most = -1;
@@ -197,12 +211,11 @@ void RecordNoise(const SessionResults& r, InferenceResult& in) {
                       ? "the readings at a signal level are not one for each noise condition"
                       : "";
   if (!in.noise_known) return;
-  std::vector<double> m, y;
-  for (const RunResult& run : r.runs) {
-    RunReadings(r, run, &m, &y);
+  for (const PrintedReadings& run : readings) {
+    const std::vector<double>& y = run.y;
     std::vector<int> condition;
     for (std::size_t i = 0; i < y.size(); ++i) condition.push_back(static_cast<int>(i % per_level));
-    const NoiseDecomposition d = DecomposeByNoise(m, y, condition);
+    const NoiseDecomposition d = DecomposeByNoise(run.m, y, condition);
     NoiseRunResult result{d.s_t, d.s_beta, d.s_n_beta, d.s_e, d.present, static_cast<int>(y.size()),
                           {}};
     for (const std::optional<double>& beta : d.beta)
@@ -220,6 +233,7 @@ void RecordInference(SessionResults* r) {
   if (!in.made) return;
   RecordContrasts(*r, in);
   RecordIntervals(*r, in);
-  RecordCorrected(*r, in);
-  RecordNoise(*r, in);
+  const std::vector<PrintedReadings> readings = EveryRunsReadings(*r);
+  RecordCorrected(*r, readings, in);
+  RecordNoise(*r, readings, in);
 }
