@@ -251,6 +251,18 @@ Additivity AdditivityVerdict(float ERRRATIO) {
   return Additivity::kFailure;
 }
 
+const char* AdditivityName(Additivity verdict) {
+  switch (verdict) {
+    case Additivity::kExcellent:
+      return "excellent";
+    case Additivity::kPoor:
+      return "poor";
+    case Additivity::kFailure:
+      return "failure";
+  }
+  return "failure";
+}
+
 float ErrorPercent(float ERRRATIO) {
   return static_cast<float>(std::floor(static_cast<double>(ERRRATIO) * 1000) / 10);
 }

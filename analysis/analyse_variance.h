@@ -35,6 +35,9 @@ enum class Additivity { kExcellent, kPoor, kFailure };
 /// that a failure (the thresholds are the float values of 0.1 and 0.25).
 Additivity AdditivityVerdict(float ERRRATIO);
 
+/// The verdict's name in the result files: "excellent", "poor", "failure".
+const char* AdditivityName(Additivity verdict);
+
 /// P of the verdict: the ratio in per cent, cut (not rounded) to one decimal.
 float ErrorPercent(float ERRRATIO);
 

@@ -167,17 +167,7 @@ void RecordVariance(AnalysisSession& s) {
   r.error_sum_of_squares = s.ERRSQ;
   r.error_ratio = s.ERRRATIO;
   r.error_percent = ErrorPercent(s.ERRRATIO);
-  switch (AdditivityVerdict(s.ERRRATIO)) {
-    case Additivity::kExcellent:
-      r.additivity = "excellent";
-      break;
-    case Additivity::kPoor:
-      r.additivity = "poor";
-      break;
-    case Additivity::kFailure:
-      r.additivity = "failure";
-      break;
-  }
+  r.additivity = AdditivityName(AdditivityVerdict(s.ERRRATIO));
   r.has_anova = true;
   r.has_percent = !s.stop.stopped();
 }

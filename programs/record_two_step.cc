@@ -4,23 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/analyse_variance.h"
 #include "analysis/two_step.h"
 #include "confirm/settings_dialogue.h"
 #include "session/table_index.h"
 
 namespace {
-
-const char* AdditivityName(Additivity verdict) {
-  switch (verdict) {
-    case Additivity::kExcellent:
-      return "excellent";
-    case Additivity::kPoor:
-      return "poor";
-    case Additivity::kFailure:
-      return "failure";
-  }
-  return "failure";
-}
 
 TwoStepAnalysisResult AnalysisResult(const CarriedAnalysis& a, int nf) {
   TwoStepAnalysisResult r;
