@@ -7,15 +7,30 @@
 #include <cstring>
 
 bool BufferedFile::Flush(std::string* err) {
+  if (Failed(err)) return false;
   const std::string_view buffered = Buffered();
   if (!IsOpen()) {
     if (buffered.empty()) return true;
     *err = std::strerror(EBADF);
     return false;
   }
-  const bool written = WriteThrough(buffered, err);
+  if (!Kept(WriteThrough(buffered, err), err)) return false;
   if (buffer_ != nullptr) room_ = {buffer_.get(), capacity_};
+  return true;
+}
+
+bool BufferedFile::Kept(bool written, std::string* err) {
+  if (!written) {
+    failure_ = *err;
+    room_ = {};  // every later write comes to WriteBeyondRoom, which tells the failure
+  }
   return written;
+}
+
+bool BufferedFile::Failed(std::string* err) const {
+  if (failure_.empty()) return false;
+  *err = failure_;
+  return true;
 }
 
 bool BufferedFile::Close(std::string* err) {
@@ -49,6 +64,7 @@ bool BufferedFile::ReadBack(std::string* content, std::string* err) {
 
 // What fits the free room of the buffer never gets here.
 bool BufferedFile::WriteBeyondRoom(std::string_view bytes, std::string* err) {
+  if (Failed(err)) return false;
   if (!IsOpen()) {
     *err = std::strerror(EBADF);
     return false;
@@ -57,7 +73,7 @@ bool BufferedFile::WriteBeyondRoom(std::string_view bytes, std::string* err) {
   // The buffer keeps its full size once it has it: it is emptied before it
   // would grow, and a piece larger than it goes to the file at once.
   if (Buffered().size() + bytes.size() > kBufferSize && !Flush(err)) return false;
-  if (bytes.size() >= kBufferSize) return WriteThrough(bytes, err);
+  if (bytes.size() >= kBufferSize) return Kept(WriteThrough(bytes, err), err);
   // The buffer is taken when the first bytes come, uninitialised, and small:
   // most files are a few lines, and their buffers share pages. It takes its
   // full size when its text needs the room. Only the pages the text reaches

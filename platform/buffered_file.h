@@ -45,6 +45,13 @@ class BufferedFile : public OutputFile {
   bool WriteBeyondRoom(std::string_view bytes, std::string* err) final;
   // The bytes written to the buffer and not yet to the file.
   std::string_view Buffered() const;
+  // |written|, after keeping the reason in |*err| as the file's failure when
+  // it is false: a file a write failed on may be cut short, so every later
+  // write, flush, close and read back fails with that reason, and nothing
+  // after the failure ever reaches the file.
+  bool Kept(bool written, std::string* err);
+  // Whether a write has failed, with its reason in |*err|.
+  bool Failed(std::string* err) const;
 
   // Nine report files are open at once, but only the pages a file's text
   // reaches are ever touched: a small file keeps one page of its buffer.
@@ -57,6 +64,7 @@ class BufferedFile : public OutputFile {
 
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;  // of buffer_
+  std::string failure_;       // why a write failed; empty while none has
 };
 
 /// One read of a system's file, from its byte |at| on, into |size| bytes at

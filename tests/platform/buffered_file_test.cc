@@ -70,3 +70,67 @@ TEST(ReadBoundedTest, FailedReadGivesItsReasonAndNoContent) {
 }
 
 }  // namespace
+
+// A file in memory whose system write fails once, at the write |fail_at|
+// (from 0), and takes every other write.
+class FailingOnceFile : public BufferedFile {
+ public:
+  explicit FailingOnceFile(int fail_at) : fail_at_(fail_at) {}
+  ~FailingOnceFile() override { CloseAtEnd(); }
+  std::string written;
+
+ protected:
+  bool IsOpen() const override { return open_; }
+  bool WriteThrough(std::string_view bytes, std::string* err) override {
+    if (writes_++ == fail_at_) {
+      written.append(bytes.substr(0, bytes.size() / 2));  // cut short
+      *err = "No space left on device";
+      return false;
+    }
+    written.append(bytes);
+    return true;
+  }
+  bool ReadFromStart(std::size_t, std::string* content, std::string*) override {
+    *content = written;
+    return true;
+  }
+  bool CloseThrough(std::string*) override {
+    open_ = false;
+    return true;
+  }
+
+ private:
+  int fail_at_;
+  int writes_ = 0;
+  bool open_ = true;
+};
+
+// A file a write failed on may be cut short: every later step says so with
+// the first reason, and nothing after the failure reaches the file, whether
+// the failed write was a flush of the buffer or a piece too large for it.
+TEST(BufferedFileTest, FailedWriteIsToldByEveryLaterStep) {
+  const std::string large(40000, 'x');
+  for (const bool through_flush : {true, false}) {
+    FailingOnceFile file(0);
+    std::string err;
+    if (through_flush) {
+      ASSERT_TRUE(file.Write("first line\n", &err));
+      EXPECT_FALSE(file.Flush(&err));
+    } else {
+      EXPECT_FALSE(file.Write(large, &err));
+    }
+    EXPECT_EQ("No space left on device", err);
+    const std::string cut = file.written;
+    for (int step = 0; step < 4; ++step) {
+      err.clear();
+      std::string content;
+      const bool ok = step == 0   ? file.Write("later\n", &err)
+                      : step == 1 ? file.Flush(&err)
+                      : step == 2 ? file.ReadBack(&content, &err)
+                                  : file.Close(&err);
+      EXPECT_FALSE(ok) << through_flush << " step " << step;
+      EXPECT_EQ("No space left on device", err) << through_flush << " step " << step;
+    }
+    EXPECT_EQ(cut, file.written) << through_flush;
+  }
+}
