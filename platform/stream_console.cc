@@ -130,7 +130,7 @@ InputResult StreamConsole::ReadLine(std::string* line) {
     std::string reason;
     const InputResult read = streams_->ReadInput(&lines_, &reason);
     if (read == InputResult::kEnd) at_end_ = true;
-    if (!reason.empty()) input_failure_ = "standard input: cannot read: " + reason;
+    if (!reason.empty()) input_failure_ = CannotRead("standard input", reason);
     return read;
   });
   // The screen would show the answer and its line end; a refused line
