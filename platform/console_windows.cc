@@ -37,12 +37,6 @@ constexpr struct {
 constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
 constexpr std::size_t kMostPerConsoleWrite = 8192;
 
-// The reason of a failed read or write of a standard stream, in the words of
-// the POSIX build.
-const char* StreamReason(DWORD error) {
-  return std::strerror(PosixErrorOf(error) == ENOSPC ? ENOSPC : EIO);
-}
-
 // The state the console-event thread and the exit paths may need besides
 // the stream console's marks. The event handler runs on a thread of its
 // own, so the flag is interlocked.
@@ -246,7 +240,7 @@ ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::s
       const DWORD error =
           written == 0 && ::GetLastError() == 0 ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
       if (PosixErrorOf(error) == EPIPE) return Written::kBroken;
-      *reason = StreamReason(error);
+      *reason = std::strerror(StreamErrorOf(error));
       return Written::kFailed;
     }
     *count = written;
@@ -262,7 +256,7 @@ ConsoleStreams::Written WindowsStreams::WriteSome(std::string_view bytes, std::s
     if (::WriteConsoleW(out_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
       // The console is lost (a signal does not end this write): the session
       // ends on it, as on a failed write to a pipe or a file.
-      *reason = StreamReason(::GetLastError());
+      *reason = std::strerror(StreamErrorOf(::GetLastError()));
       return Written::kFailed;
     }
     rest.remove_prefix(written);
@@ -295,7 +289,7 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
         // no end of the answers but a failure.
         const DWORD error = ::GetLastError();
         if (SignalArrived()) return InputResult::kSignal;
-        *reason = StreamReason(error);
+        *reason = std::strerror(StreamErrorOf(error));
         return InputResult::kEnd;
       }
       if (n == 0) {
@@ -323,7 +317,7 @@ InputResult WindowsStreams::ReadInput(AnswerLines* lines, std::string* reason) {
     // The end of the input (ERROR_BROKEN_PIPE for a pipe whose writer has
     // gone), or a stream that cannot be read.
     if (!ok && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
-      *reason = StreamReason(error);
+      *reason = std::strerror(StreamErrorOf(error));
     }
     return InputResult::kEnd;
   }
