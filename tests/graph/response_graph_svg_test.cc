@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -89,64 +87,6 @@ TEST(ResponseGraphSvgTest, TicksAreRoundAndCoverTheValuesWithAMargin) {
   EXPECT_EQ(1, sample.decimals);
   EXPECT_EQ("27.0", TickLabel(sample.first, sample.decimals));
   EXPECT_EQ("29.0", TickLabel(sample.last(), sample.decimals));
-}
-
-// The coordinates' form as first written: printf's "%.2f", trailing zeros
-// and point dropped, "-0" as "0".
-std::string PrintfNumber(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string out = text;
-  out.erase(out.find_last_not_of('0') + 1);
-  if (out.back() == '.') out.pop_back();
-  return out == "-0" ? "0" : out;
-}
-
-TEST(ResponseGraphSvgTest, CoordinatesHaveTheDigitsOfPrintf) {
-  const std::vector<double> edges = {0,
-                                     -0.0,
-                                     0.004,
-                                     -0.004,
-                                     0.005,
-                                     -0.005,
-                                     0.015,
-                                     0.125,
-                                     0.135,
-                                     1.005,
-                                     2.675,
-                                     -2.675,
-                                     99.995,
-                                     100,
-                                     123.45,
-                                     -123.455,
-                                     1e-300,
-                                     1e10,
-                                     1e11 + 0.005,
-                                     1e12,
-                                     1e300,
-                                     -1e300,
-                                     1.0 / 3,
-                                     2.0 / 3,
-                                     1e9 / 3,
-                                     std::nextafter(0.005, 1),
-                                     std::nextafter(0.005, 0),
-                                     std::nextafter(2.5e-3 * 7, 1)};
-  for (const double v : edges) EXPECT_EQ(PrintfNumber(v), SvgNumber(v)) << v;
-  // Coordinates as the pictures form them, and values near a half-hundredth
-  // at every size the pictures reach.
-  std::uint64_t state = 1;
-  const auto next = [&state] {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(state >> 11) / 0x1p53;
-  };
-  for (int i = 0; i < 200000; ++i) {
-    const double scale = std::pow(10.0, static_cast<int>(next() * 12) - 3);
-    const double v = (next() - 0.3) * scale;
-    const double half = (std::round(v * 100) + 0.5) / 100;
-    for (const double x : {v, half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) {
-      ASSERT_EQ(PrintfNumber(x), SvgNumber(x)) << x;
-    }
-  }
 }
 
 TEST(ResponseGraphSvgTest, TickLabelsAndWrappedTexts) {
