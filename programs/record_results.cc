@@ -12,7 +12,6 @@
 #include "analysis/outlying_readings.h"
 #include "confirm/settings_dialogue.h"
 #include "design/noise_layout.h"
-#include "programs/record_inference.h"
 #include "programs/record_two_step.h"
 #include "report/report_files.h"
 #include "results/markup.h"
@@ -237,7 +236,6 @@ void RecordEnd(AnalysisSession& s, int status) {
   r.stop_message = s.stop.message;
   r.stop_lines = s.stop.lines;
   r.warnings = s.warnings;
-  RecordInference(&r);
 }
 
 void RecordConfirmation(AnalysisSession& s) {

@@ -45,8 +45,8 @@ void RecordComparison(AnalysisSession& s, const PrintedComparison& p);
 void RecordConfirmation(AnalysisSession& s);
 
 /// How the session ended: the stop, the stage it came in (empty when the
-/// session ran to its end) and the exit status |status|, and the inference
-/// on what the record holds (RecordInference). Reads stop, warnings.
+/// session ran to its end) and the exit status |status|. Reads stop,
+/// warnings.
 void RecordEnd(AnalysisSession& s, int status);
 
 #endif  // PROGRAMS_RECORD_RESULTS_H_

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "programs/record_inference.h"
 #include "programs/record_results.h"
 #include "programs/result_files.h"
 #include "report/report_files.h"
@@ -96,6 +97,9 @@ int FinishSession(AnalysisSession& s, std::string_view last_stage) {
   // the status as it stands, and kept only when that is the status fixed
   // once they are closed (a close can still fail, or a signal come).
   const bool page = Wants(s, ResultFile::kHtml);
+  // The inference rests on the record alone, not on how the session ends:
+  // formed once for the page and the data alike.
+  if (page || Wants(s, ResultFile::kJson)) end.Run([&] { RecordInference(&s.results); });
   int page_status = 0;
   if (page) {
     page_status = end.StatusNow();
