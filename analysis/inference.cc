@@ -23,12 +23,9 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 std::array<double, 7> ColumnContrasts(const std::array<double, 8>& values) {
+  const std::array<std::array<double, 2>, kColumns> means = ColumnLevelMeans(values);
   std::array<double, 7> contrasts{};
-  for (int c = 1; c <= kColumns; ++c) {
-    double sum[3] = {0, 0, 0};
-    for (int i = 1; i <= kRuns; ++i) sum[L8[i][c]] += values[static_cast<std::size_t>(i - 1)];
-    contrasts[static_cast<std::size_t>(c - 1)] = (sum[2] - sum[1]) / (kRuns / 2.0);
-  }
+  for (std::size_t c = 0; c < contrasts.size(); ++c) contrasts[c] = means[c][1] - means[c][0];
   return contrasts;
 }
 

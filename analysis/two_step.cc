@@ -10,6 +10,7 @@
 #include "analysis/optimum.h"
 #include "analysis/pool_errors.h"
 #include "analysis/reduce_runs.h"
+#include "design/arrays.h"
 #include "session/table_index.h"
 
 namespace {
@@ -185,12 +186,11 @@ const char* RoleName(FactorRole role) {
 
 std::vector<ResponseRow> ResponseTable(const std::array<double, kRuns + 1>& values, int nf) {
   std::vector<ResponseRow> rows(At(std::clamp(nf, 0, kColumns)));
+  std::array<double, kRuns> runs{};
+  std::copy(values.begin() + 1, values.end(), runs.begin());
+  const std::array<std::array<double, 2>, kColumns> means = ColumnLevelMeans(runs);
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    for (int l = 1; l <= 2; ++l) {
-      double sum = 0;
-      for (const int run : ColumnRunSets[k + 1][l]) sum += values[At(run)];
-      rows[k].mean[At(l - 1)] = sum / 4;
-    }
+    rows[k].mean = means[k];
     rows[k].delta = std::fabs(rows[k].mean[1] - rows[k].mean[0]);
   }
   for (std::size_t k = 0; k < rows.size(); ++k) {

@@ -53,3 +53,14 @@ void DeriveRunLevels(AnalysisSession& s) {
     for (std::size_t i = 1; i <= kRuns; ++i) s.LEVCOL[c][i] = s.COLFLAG[c][i] ? 1 : 2;
   }
 }
+
+std::array<std::array<double, 2>, kColumns> ColumnLevelMeans(
+    const std::array<double, kRuns>& values) {
+  std::array<std::array<double, 2>, kColumns> means{};
+  for (int c = 1; c <= kColumns; ++c) {
+    double sum[3] = {0, 0, 0};
+    for (int i = 1; i <= kRuns; ++i) sum[L8[i][c]] += values[static_cast<std::size_t>(i - 1)];
+    means[static_cast<std::size_t>(c - 1)] = {sum[1] / (kRuns / 2), sum[2] / (kRuns / 2)};
+  }
+  return means;
+}
