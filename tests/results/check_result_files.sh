@@ -344,84 +344,9 @@ PY
   Rscript -e 'x <- jsonlite::fromJSON(commandArgs(TRUE)[1], simplifyVector = FALSE)
     if (length(x$outlying_readings) != 1) stop("the planted reading is not the one flagged")' \
     "$work/outlier/SAMPLALR.JSON"
-  # The two-step optimisation against R on the JSON's own runs: the four
-  # response tables by tapply() to 1e-9 relative, both analyses of variance
-  # by aov() to 1e-6 of the total sum of squares, plus what the rounding of
-  # the single-precision level means (8 units in the last place of the
-  # largest value) makes of each sum: a sensitivity of 7.8 dB that varies by
-  # tenths has sums of squares far below its values' own rounding; the roles from the pooling, and the predictions at
-  # the two-step settings and at the adjustment factor's levels to 5e-5 dB.
+  # The two-step optimisation against R (check_two_step.R says what).
   for json in "${jsons[@]}"; do
-    Rscript -e 'x <- jsonlite::fromJSON(commandArgs(TRUE)[1], simplifyVector = FALSE)
-      t <- x$two_step
-      if (is.null(t)) quit(status = 0)
-      single <- function(v) readBin(writeBin(as.double(v), raw(), size = 4), "double", size = 4, n = length(v))
-      runs <- x$runs; codes <- sapply(t$roles, function(r) r$code); nf <- length(codes)
-      lev <- sapply(runs, function(r) unlist(r$levels))
-      lev <- matrix(lev, nrow = nf)
-      beta <- single(sapply(runs, function(r) r$beta))
-      ve <- single(sapply(runs, function(r) r$error_variance))
-      values <- list(sn_db = single(unlist(t$analyses$sn$values_db)),
-                     sensitivity_db = single(unlist(t$analyses$sensitivity$values_db)),
-                     beta = beta, sigma = sqrt(ve))
-      near <- function(a, b, tol) abs(a - b) <= tol * max(abs(b), 1e-300)
-      for (name in names(values)) for (k in seq_len(nf)) {
-        m <- tapply(values[[name]], lev[k, ], mean)
-        row <- t$responses[[name]][[k]]
-        if (!near(row$means[[1]], m[["1"]], 1e-9) || !near(row$means[[2]], m[["2"]], 1e-9) ||
-            !near(row$delta, abs(m[["2"]] - m[["1"]]), 1e-9))
-          stop(sprintf("%s %s: means %.12g %.12g, R %.12g %.12g", name, codes[k],
-                       row$means[[1]], row$means[[2]], m[["1"]], m[["2"]]))
-      }
-      for (name in names(values)) {
-        d <- sapply(t$responses[[name]], function(r) r$delta)
-        ranks <- sapply(t$responses[[name]], function(r) r$rank)
-        if (!identical(as.integer(ranks), rank(-d, ties.method = "first")))
-          stop(sprintf("%s: ranks %s", name, paste(ranks, collapse = " ")))
-      }
-      kept <- list()
-      for (a in c("sn", "sensitivity")) {
-        y <- values[[paste0(a, "_db")]]
-        frame <- data.frame(y = y)
-        for (k in seq_len(nf)) frame[[codes[k]]] <- factor(lev[k, ])
-        fit <- aov(as.formula(paste("y ~", paste(codes, collapse = " + "))), data = frame)
-        ss <- summary(fit)[[1]][["Sum Sq"]]
-        total <- sum((y - mean(y))^2)
-        an <- t$analyses[[a]]
-        for (k in seq_len(nf)) {
-          rounding <- 16 * sqrt(ss[k] / 8) * 8 * 2^-24 * max(abs(y))
-          if (abs(ss[k] - an$factors[[k]]$sum_of_squares) > 1e-6 * total + rounding)
-            stop(sprintf("%s %s: SS %.9g, R %.9g", a, codes[k], an$factors[[k]]$sum_of_squares, ss[k]))
-          p <- an$factors[[k]]$percent_printed
-          if (an$factors[[k]]$pooled != (p < 5 || p < 30 / nf)) stop(sprintf("%s %s: pooling", a, codes[k]))
-        }
-        kept[[a]] <- !sapply(an$factors, function(f) f$pooled)
-      }
-      roles <- ifelse(kept$sn & kept$sensitivity, "both", ifelse(kept$sn, "sn",
-                      ifelse(kept$sensitivity, "adjustment", "neither")))
-      if (!identical(roles, sapply(t$roles, function(r) r$role))) stop("roles")
-      predict <- function(a, settings) {
-        y <- values[[paste0(a, "_db")]]; p <- mean(y)
-        for (k in seq_len(nf)) if (kept[[a]][k] && settings[k] > 0)
-          p <- p + mean(y[lev[k, ] == settings[k]]) - mean(y)
-        p
-      }
-      if (is.null(t$settings)) quit(status = 0)
-      settings <- unlist(t$settings)
-      sn <- predict("sn", settings); s <- predict("sensitivity", settings)
-      if (abs(sn - t$predicted_sn_db) > 5e-5 || abs(s - t$predicted_sensitivity_db) > 5e-5)
-        stop(sprintf("predictions %.9g %.9g, R %.9g %.9g", t$predicted_sn_db, t$predicted_sensitivity_db, sn, s))
-      if (!near(t$predicted_beta, 10^(s / 20), 2e-5)) stop("predicted beta")
-      a <- t$adjustment
-      if (is.null(a)) quit(status = 0)
-      k <- match(a$code, codes); at <- settings
-      S <- sapply(1:2, function(l) { at[k] <- l; predict("sensitivity", at) })
-      if (any(abs(S - unlist(a$predicted_sensitivity_db)) > 5e-5)) stop("S1, S2")
-      target <- 20 * log10(t$target_beta); f <- (target - S[1]) / (S[2] - S[1])
-      if (f >= 0 && f <= 1) {
-        if (abs(f - a$fraction) > 5e-5 / abs(S[2] - S[1])) stop(sprintf("fraction %.9g, R %.9g", a$fraction, f))
-      } else if (!is.null(a$fraction)) stop("a fraction outside the levels")
-      if (a$level != which.min(abs(S - target))) stop("level")' "$json"
+    Rscript "$here/tests/results/check_two_step.R" "$json"
   done
   # The README's three lines, in R and in Python (their output kept whole:
   # a reader that stops early would end them by SIGPIPE).
