@@ -26,8 +26,6 @@ constexpr double kRing = 9;    // the radius of an outlier's circle
 constexpr char kConditionFitStroke[] =
     " stroke-width=\"1.2\" stroke-opacity=\"0.6\" stroke-dasharray=\"6 3\"";
 
-std::string N(double v) { return SvgNumber(v); }
-
 // The picture's marks, over the pictures' element writer.
 class Writer : public SvgWriter {
  public:
@@ -127,8 +125,7 @@ void WriteFrame(Writer& w, const ReadingsLayout& l, const PanelPlace& p) {
   if (p.column == 0) {
     const double x = kReadingsMargin + 10;
     const double y = p.top + kReadingsPlotHeight / 2;
-    w.Text("axis-title", x, y, "middle", l.axis_title, kReadingsTextSize,
-           (" transform=\"rotate(-90 " + N(x) + " " + N(y) + ")\"").c_str());
+    w.AxisTitle("axis-title", x, y, kReadingsTextSize, l.axis_title, kInk);
   }
 }
 
@@ -211,11 +208,11 @@ void WriteReadingsSvg(const SessionResults& r, TextSink& out) {
   for (const PanelPlace& p : l.panels) WritePanel(w, l, p);
   WriteLegend(w, l);
   WriteList(w, l);
-  w.Raw("</g>\n</svg>\n");
+  w.Close();
 }
 
 void WriteReadingsDocument(const SessionResults& r, TextSink& out) {
-  out.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  SvgWriter(out).Declaration();
   WriteReadingsSvg(r, out);
 }
 

@@ -488,8 +488,7 @@ void WriteAxis(Svg& svg, const Layout& l, const Row& row, const std::string& pre
   svg.Line(kind("axis").c_str(), l.left, row.top, l.left, row.bottom);
   const double x = kMargin + 12;
   const double y = (row.top + row.bottom) / 2;
-  svg.Text(kind("axis-title").c_str(), x, y, "middle", kLabelSize, row.quantity, kInk,
-           (" transform=\"rotate(-90 " + SvgNumber(x) + " " + SvgNumber(y) + ")\"").c_str());
+  svg.AxisTitle(kind("axis-title").c_str(), x, y, kLabelSize, row.quantity, kInk);
   const double mean_y = row.At(row.overall_mean);
   svg.Line(kind("mean-line").c_str(), l.left, mean_y, l.right, mean_y, kInk,
            " stroke-width=\"1\" stroke-dasharray=\"2 4\"");
@@ -615,11 +614,11 @@ void WriteResponseGraphSvg(const SessionResults& r, TextSink& out) {
   if (r.has_confirmation) WriteConfirmationPanel(svg, l, r);
   WriteSecondRow(svg, l);
   WriteLegend(svg, l);
-  svg.Raw("</g>\n</svg>\n");
+  svg.Close();
 }
 
 void WriteResponseGraphDocument(const SessionResults& r, TextSink& out) {
-  out.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  SvgWriter(out).Declaration();
   WriteResponseGraphSvg(r, out);
 }
 

@@ -87,6 +87,15 @@ void SvgWriter::Text(const char* kind, double x, double y, const char* anchor, i
   out_.Write("</text>\n");
 }
 
+void SvgWriter::AxisTitle(const char* kind, double x, double y, int size, std::string_view text,
+                          const char* fill) {
+  Element("  <text class=\"", kind, "\" x=\"", x, "\" y=\"", y,
+          "\" text-anchor=\"middle\" font-size=\"", size, "\" fill=\"", fill,
+          "\" transform=\"rotate(-90 ", x, " ", y, ")\">");
+  WriteXmlText(text, out_);
+  out_.Write("</text>\n");
+}
+
 void SvgWriter::Line(const char* kind, double x1, double y1, double x2, double y2,
                      const char* stroke, const char* extra) {
   Element("  <line class=\"", kind, "\" x1=\"", x1, "\" y1=\"", y1, "\" x2=\"", x2, "\" y2=\"", y2,

@@ -26,14 +26,20 @@ class SvgWriter {
  public:
   explicit SvgWriter(TextSink& out) : out_(out) {}
 
+  /// The XML declaration that opens a picture file, before its document.
+  void Declaration() { out_.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"); }
   /// The document's opening: its size, |title| (any length, escaped), a
   /// white ground and the group that holds the picture, in sans-serif with
-  /// |group_attributes|; the picture's writer closes the group and the
-  /// document.
+  /// |group_attributes|; Close ends the group and the document.
   void Open(double width, double height, std::string_view title, std::string_view group_attributes);
+  void Close() { out_.Write("</g>\n</svg>\n"); }
   /// A text of class |kind| at |x|, |y|, escaped.
   void Text(const char* kind, double x, double y, const char* anchor, int size,
             std::string_view text, const char* fill, const char* extra = "");
+  /// A text of class |kind| turned upright, centred on |x|, |y|, escaped:
+  /// the title of a vertical axis.
+  void AxisTitle(const char* kind, double x, double y, int size, std::string_view text,
+                 const char* fill);
   /// A line of class |kind|.
   void Line(const char* kind, double x1, double y1, double x2, double y2, const char* stroke,
             const char* extra = "");
