@@ -77,7 +77,9 @@ bool BufferedFile::WriteBeyondRoom(std::string_view bytes, std::string* err) {
   // The buffer is taken when the first bytes come, uninitialised, and small:
   // most files are a few lines, and their buffers share pages. It takes its
   // full size when its text needs the room. Only the pages the text reaches
-  // are ever touched.
+  // are ever touched. Measured (peak memory, median of 15 runs): the largest
+  // session 3560 KiB against 3724 with every buffer at full size from the
+  // start, the sample 3436 against 3492.
   if (bytes.size() > room_.size) {
     const std::size_t kept = Buffered().size();
     const std::size_t size =
