@@ -56,11 +56,12 @@ void DeriveRunLevels(AnalysisSession& s) {
 
 std::array<std::array<double, 2>, kColumns> ColumnLevelMeans(
     const std::array<double, kRuns>& values) {
+  constexpr double kRunsPerLevel = kRuns / 2.0;
   std::array<std::array<double, 2>, kColumns> means{};
   for (int c = 1; c <= kColumns; ++c) {
     double sum[3] = {0, 0, 0};
     for (int i = 1; i <= kRuns; ++i) sum[L8[i][c]] += values[static_cast<std::size_t>(i - 1)];
-    means[static_cast<std::size_t>(c - 1)] = {sum[1] / (kRuns / 2), sum[2] / (kRuns / 2)};
+    means[static_cast<std::size_t>(c - 1)] = {sum[1] / kRunsPerLevel, sum[2] / kRunsPerLevel};
   }
   return means;
 }
